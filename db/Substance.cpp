@@ -1,0 +1,63 @@
+#include "db/Substance.h"
+
+namespace {
+
+template <typename T> std::optional<T> field(const nlohmann::json& row, const char* name) {
+    auto it = row.find(name);
+    if (it == row.end() || it->is_null()) return std::nullopt;
+    return it->get<T>();
+}
+
+std::string suffixed(const char* base, int n) { return base + std::to_string(n); }
+
+} // namespace
+
+Substance Substance::decode(const nlohmann::json& row) {
+    Substance s;
+    s.row = row;
+    s.isMixture = row.contains("mix");
+    s.mp = field<double>(row, "mp").value_or(0);
+    s.bp = field<double>(row, "bp").value_or(0);
+    s.mm = field<double>(row, "mm").value_or(0);
+    s.solu = field<double>(row, "solu").value_or(0);
+    s.h_c = field<double>(row, "h_c").value_or(0);
+    s.h_d = field<double>(row, "h_d").value_or(0);
+    s.alp = field<double>(row, "alp");
+    for (int n = 0; n <= 4; ++n) {
+        s.col[n] = field<int>(row, suffixed("col", n).c_str());
+        if (n == 0) continue;
+        s.ds[n] = field<double>(row, suffixed("ds", n).c_str());
+        s.alps[n] = field<double>(row, suffixed("alp", n).c_str());
+    }
+    s.ptn1 = field<double>(row, "ptn1");
+    s.ptn2 = field<double>(row, "ptn2");
+    // Only the first present constant of MOH, MH, KOH, KH counts.
+    if (auto v = field<double>(row, "MOH")) s.MOH = *v;
+    else if (auto v = field<double>(row, "MH")) s.MH = *v;
+    else if (auto v = field<double>(row, "KOH")) s.KOH = *v;
+    else if (auto v = field<double>(row, "KH")) s.KH = *v;
+    return s;
+}
+
+double Substance::densityOf(int state) const {
+    if (state >= 1 && state <= 4 && ds[state]) return *ds[state];
+    switch (state) {
+    case 1: return 1.5;
+    case 2:
+    case 4: return 1.1;
+    default: return 0.001;
+    }
+}
+
+std::optional<int> Substance::colorOf(int state) const {
+    if (state >= 0 && state <= 4 && col[state]) return col[state];
+    return col[0];
+}
+
+int Substance::stateAt(double t) const {
+    if (isMixture) return 0;
+    if (t > bp) return 3;
+    if (mp < t && t < bp) return 2;
+    if (t < mp) return 1;
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// One row of the substance table: the row as stored (every field by its table name) and the
+// values the simulation reads every step, decoded once.
+struct Substance {
+    nlohmann::json row;
+    int index = -1; // dense number of the row, used by the reaction lookup
+
+    double mp = 0, bp = 0, mm = 0, solu = 0, h_c = 0, h_d = 0;
+    std::optional<double> alp;
+    std::array<std::optional<double>, 5> ds; // by state code; [0] unused
+    std::array<std::optional<int>, 5> col;   // col0 ... col4
+    std::array<std::optional<double>, 5> alps; // alp1 ... alp4 by state code; [0] unused
+    std::optional<double> ptn1, ptn2;
+    double KOH = 0, KH = 0, MOH = 0, MH = 0; // at most one non-zero, see decode
+    bool isMixture = false;
+
+    static Substance decode(const nlohmann::json& row);
+
+    // Density of a state: the row's own value, else the defaults of solids, liquids and gases.
+    double densityOf(int state) const;
+    // Colour of a state: its own colour, else col0; none when the row has neither.
+    std::optional<int> colorOf(int state) const;
+    // State at temperature t: 1, 2 or 3, and 0 exactly at the melting or boiling point
+    // (and for rows without them).
+    int stateAt(double t) const;
+};

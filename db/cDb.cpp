@@ -1,0 +1,184 @@
+#include "db/cDb.h"
+
+#include "db/BuiltinTables.h"
+#include "sim/cDomain.h"
+#include "sim/cMatter.h"
+#include "sim/cReaction.h"
+
+#include <cmath>
+
+cDb::cDb(cDomain& domain) : cDm(&domain) {
+    domain.cDbs = this;
+    const auto apparatus = builtinTable("apparatus.json");
+    for (const auto& [type, row] : apparatus.items()) cData[type] = row;
+    const auto reactions = builtinTable("reactions.json");
+    for (const auto& [key, row] : reactions.items()) RDb[key] = ReactionRow::decode(key, row);
+    const auto substances = builtinTable("substances.json");
+    for (const auto& [key, row] : substances.items()) SDb[key] = Substance::decode(row);
+    reindex();
+}
+
+void cDb::putSubstance(const std::string& key, const nlohmann::json& row) {
+    // The row object is replaced in place, so matters that point at it stay valid.
+    SDb[key] = Substance::decode(row);
+    reindex();
+}
+
+void cDb::putReaction(const std::string& key, const nlohmann::json& row) {
+    RDb[key] = ReactionRow::decode(key, row);
+    reindex();
+}
+
+bool cDb::isPlainSubstance(const std::string& key) const {
+    auto it = SDb.find(key);
+    return it != SDb.end() && !it->second.isMixture;
+}
+
+double cDb::apparatusField(const std::string& type, const std::string& field) const {
+    auto it = cData.find(type);
+    if (it == cData.end()) return 0;
+    return it->second.value(field, 0.0);
+}
+
+bool cDb::cRead(cMatter& m, int pass) const {
+    auto it = SDb.find(m.cName);
+    if (it == SDb.end()) return false;
+    const Substance& s = it->second;
+    if (pass == 1) {
+        m.cRow = &s;
+        m.cBp = s.bp;
+        m.cMp = s.mp;
+        m.cMm = s.mm;
+        m.cRName = s.row.value("htmlnm", m.cName);
+        m.cH_C = s.h_c;
+        m.cSolu = s.solu;
+        m.cAlp = s.alp.value_or(0);
+        if (s.ptn1) m.cPtn1 = *s.ptn1;
+        if (s.ptn2) m.cPtn2 = *s.ptn2;
+        if (s.alps[2]) m.cAlp2 = *s.alps[2];
+        m.cMOH = s.MOH;
+        m.cMH = s.MH;
+        m.cKOH = s.KOH;
+        m.cKH = s.KH;
+        m.cDisHeat = 0;
+        if (s.solu > 0) {
+            m.cDisHeat = s.h_d;
+            m.cSoluColor = s.col[4].value_or(s.col[0].value_or(0xFFFFFF));
+            m.cAlp4 = s.alps[4].value_or(0);
+        }
+        return true;
+    }
+    if (m.cState == 0) return true;
+    m.cDensity = s.densityOf(m.cState);
+    // A state without a colour of its own in a row without col0 shows white.
+    m.cColor = s.colorOf(m.cState).value_or(0xFFFFFF);
+    return true;
+}
+
+nlohmann::json cDb::cLoad(const std::string& key, const std::string& question) const {
+    auto it = SDb.find(key);
+    if (it == SDb.end()) return 0;
+    const Substance& s = it->second;
+    const int state = s.stateAt(cDm->sTemp);
+    if (question == "cState") return state;
+    if (question == "cDensity") return state == 0 ? 0.001 : s.densityOf(state);
+    if (question == "Alp") {
+        if (state >= 1 && s.alps[state]) return *s.alps[state];
+        return s.alp ? nlohmann::json(*s.alp) : nlohmann::json();
+    }
+    if (question == "Col") {
+        const auto col = s.colorOf(state);
+        return col ? nlohmann::json(*col) : nlohmann::json();
+    }
+    auto field = s.row.find(question);
+    return field == s.row.end() ? nlohmann::json() : *field;
+}
+
+int cDb::substanceIndex(const std::string& key) const {
+    auto it = SDb.find(key);
+    return it == SDb.end() ? -1 : it->second.index;
+}
+
+std::optional<cDb::PairKey> cDb::parseReactionKey(const std::string& key) const {
+    // A key is one substance key, or two joined by "_", either followed by "_2" for the
+    // second variant. Substance keys may hold "_" themselves, so every split is tried.
+    auto parse = [this](const std::string& text, int variant) -> std::optional<PairKey> {
+        if (int single = substanceIndex(text); single >= 0) return PairKey{single, -1, variant};
+        for (size_t at = text.find('_'); at != std::string::npos; at = text.find('_', at + 1)) {
+            const int a = substanceIndex(text.substr(0, at));
+            const int b = substanceIndex(text.substr(at + 1));
+            if (a >= 0 && b >= 0) return PairKey{a, b, variant};
+        }
+        return std::nullopt;
+    };
+    if (key.size() > 2 && key.ends_with("_2"))
+        if (auto second = parse(key.substr(0, key.size() - 2), 1)) return second;
+    return parse(key, 0);
+}
+
+void cDb::reindex() {
+    byIndex_.clear();
+    for (auto& [key, s] : SDb) {
+        s.index = static_cast<int>(byIndex_.size());
+        byIndex_.push_back(&s);
+    }
+    const size_t n = byIndex_.size();
+    for (int v = 0; v < 2; ++v) {
+        pairRows_[v].assign(n * n, nullptr);
+        singleRows_[v].assign(n, nullptr);
+    }
+    for (const auto& [key, row] : RDb) {
+        const auto parsed = parseReactionKey(key);
+        if (!parsed) continue;
+        if (parsed->second < 0)
+            singleRows_[parsed->variant][static_cast<size_t>(parsed->first)] = &row;
+        else
+            pairRows_[parsed->variant][static_cast<size_t>(parsed->first) * n +
+                                       static_cast<size_t>(parsed->second)] = &row;
+    }
+}
+
+const ReactionRow* cDb::lookup(const cMatter& first, const cMatter* second, int variant) const {
+    if (!first.cRow) return nullptr;
+    const auto a = static_cast<size_t>(first.cRow->index);
+    if (!second) return singleRows_[variant][a];
+    if (!second->cRow) return nullptr;
+    const auto b = static_cast<size_t>(second->cRow->index);
+    return pairRows_[variant][a * byIndex_.size() + b];
+}
+
+namespace {
+
+bool fits(int state, double wanted) { return std::abs(state - wanted) < 1; }
+
+} // namespace
+
+std::optional<cReaction> cDb::cTry(cMatter& a, cMatter* b, int variant) const {
+    variant = variant > 0 ? 1 : 0;
+    // The row is keyed by the names in character order.
+    const bool swapped = b && b->cName < a.cName;
+    const cMatter& first = swapped ? *b : a;
+    const cMatter* second = swapped ? &a : b;
+    const ReactionRow* row = lookup(first, second, variant);
+    if (!row) return std::nullopt;
+
+    const bool statesFit =
+        fits(first.cState, row->cS[0]) && (!second || fits(second->cState, row->cS[1]));
+    if (!statesFit) {
+        if (row->multi == 2 && variant == 0) return cTry(a, b, 1);
+        return std::nullopt;
+    }
+
+    auto inWindow = [row](const cMatter& m) {
+        return row->tempLow < m.cTemp && m.cTemp < row->tempHigh;
+    };
+    bool tempsFit = inWindow(first);
+    if (second) {
+        // Beside a non-gas, a gas is not held to the window.
+        const bool firstGas = first.cState == 3, secondGas = second->cState == 3;
+        if (firstGas != secondGas) tempsFit = inWindow(firstGas ? *second : first);
+        else tempsFit = tempsFit && inWindow(*second);
+    }
+    if (!tempsFit) return std::nullopt;
+    return cReaction(a, b, *row);
+}

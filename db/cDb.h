@@ -1,0 +1,59 @@
+#pragma once
+
+#include "db/ReactionRow.h"
+#include "db/Substance.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+class cDomain;
+class cMatter;
+class cReaction;
+
+// The chemical database: the substance, reaction and apparatus tables and the lookup that
+// finds the reaction two matters (or one) undergo now.
+class cDb {
+  public:
+    explicit cDb(cDomain& domain);
+    cDb(const cDb&) = delete;
+    cDb& operator=(const cDb&) = delete;
+
+    cDomain* cDm;
+    std::map<std::string, Substance> SDb;
+    std::map<std::string, ReactionRow> RDb;
+    std::map<std::string, nlohmann::json> cData;
+
+    // Loads a matter's constants (pass 1) or its state-dependent density and colour (pass 2);
+    // false when its name has no row.
+    bool cRead(cMatter& matter, int pass) const;
+    // Answers a question about a substance at room temperature; 0 for an unknown key.
+    nlohmann::json cLoad(const std::string& key, const std::string& question) const;
+    // The reaction the matters undergo in this step, if any.
+    std::optional<cReaction> cTry(cMatter& first, cMatter* second, int variant = 0) const;
+
+    bool isPlainSubstance(const std::string& key) const;
+    double apparatusField(const std::string& type, const std::string& field) const;
+
+    // Puts a substance or reaction row in place of any row of its key.
+    void putSubstance(const std::string& key, const nlohmann::json& row);
+    void putReaction(const std::string& key, const nlohmann::json& row);
+
+  private:
+    struct PairKey {
+        int first = -1, second = -1; // substance indexes, second -1 for one reactant
+        int variant = 0;
+    };
+    std::optional<PairKey> parseReactionKey(const std::string& key) const;
+    int substanceIndex(const std::string& key) const;
+    void reindex();
+    const ReactionRow* lookup(const cMatter& first, const cMatter* second, int variant) const;
+
+    std::vector<const Substance*> byIndex_;
+    // Reaction rows by substance indexes: [variant][first * n + second] for pairs,
+    // [variant][index] for one reactant.
+    std::vector<const ReactionRow*> pairRows_[2];
+    std::vector<const ReactionRow*> singleRows_[2];
+};

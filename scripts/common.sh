@@ -1,0 +1,28 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the build needs.
+# Sourced, not run.
+
+corvane_packages=(
+    cmake ninja-build g++ pkg-config
+    nlohmann-json3-dev libsqlite3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+corvane_sudo() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+corvane_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${corvane_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    corvane_sudo apt-get update -q
+    corvane_sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+corvane_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

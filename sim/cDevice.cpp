@@ -1,0 +1,137 @@
+#include "sim/cDevice.h"
+
+#include "sim/ContainerView.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
+#include "sim/cMatter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kOpenDishRoom = 20;
+
+} // namespace
+
+cDevice::cDevice(std::shared_ptr<cGroup> contents, const std::string& type, cDomain& domain)
+    : cMt(std::move(contents)), cFather(&domain) {
+    cKind = "cDevice";
+    cType = type;
+    cMt->cDv = this;
+    cTemp = domain.sTemp;
+    cMaxTemp = domain.cData(*this, "MaxTemp");
+    cVol = domain.cData(*this, "Vol");
+    cAtm = domain.sAtm;
+    cAtmPct = domain.sAtmPct;
+    fillWithAir();
+}
+
+bool cDevice::isFree() const {
+    return !cLid && cType != "Dropper" && cLinkTo.empty() && !cIsLeak;
+}
+
+void cDevice::cExist() {
+    cMt->cLife = cLife;
+    if (!cLife) return;
+    cAtm = cFather->sAtm;
+    cAtmPct = cFather->sAtmPct;
+
+    const double v = cMt->cGetTotalVol();
+    const double extra = isOpenDish() ? kOpenDishRoom : 0;
+    if (v > cVol + 10 + extra) {
+        if (isFree()) overflow();
+        if (!cLinkTo.empty()) transfer();
+    } else if (v < cVol - 10 || (isOpenDish() && v < cVol + kOpenDishRoom)) {
+        if (isFree()) fillWithAir();
+    }
+
+    cool();
+    if (cMt->cMaxTemp > cMaxTemp) cMt->cIsExp = true;
+}
+
+void cDevice::fillWithAir() {
+    const double room = cVol + (isOpenDish() ? kOpenDishRoom : 0) - cMt->cGetTotalVol();
+    for (size_t i = 0; i < cAtm.size() && i < cAtmPct.size(); ++i) {
+        auto gas = cFather->cCreatMatter(cAtm[i], 0, cTemp);
+        if (!gas) continue;
+        gas->cFlow(room * cAtmPct[i], FlowField::cVoltoMass);
+        cMt->cAddSub(gas, 0);
+    }
+}
+
+void cDevice::overflow() {
+    double topVol = 0;
+    for (const cMatter* m : cMt->cGetSubAt(0)) topVol += m->cVol;
+    const double fraction = (cMt->cGetTotalVol() - cVol) / topVol;
+    cMt->cPopSubAtPct(0, fraction < 1 ? fraction : 1);
+}
+
+void cDevice::transfer() {
+    std::vector<std::shared_ptr<cDevice>> links;
+    for (const auto& weak : cLinkTo)
+        if (auto link = weak.lock()) links.push_back(link);
+    const double v = cMt->cGetTotalVol();
+    double linkedVol = 0;
+    for (const auto& link : links) linkedVol += link->cMt->cGetTotalVol();
+    const double average = (linkedVol + v) / static_cast<double>(links.size() + 1) - cVol;
+    for (const auto& link : links) {
+        if (!(v > link->cMt->cGetTotalVol() + 20)) continue;
+        const double fraction = std::min(1 - average / (v - cVol), 1.0);
+        if (!(fraction > 0)) continue;
+        link->receive(cMt->cPopSubAtPct(0, fraction));
+    }
+}
+
+void cDevice::receive(const std::vector<RemovedPart>& parts) {
+    for (const RemovedPart& part : parts) {
+        if (part.matter->cState != 3) continue;
+        cMatter* same = nullptr;
+        for (const auto& m : cMt->cStack)
+            if (m->cLife && m->cName == part.matter->cName && m->cState == 3) {
+                same = m.get();
+                break;
+            }
+        if (same) {
+            // The mixed gas takes the mass-weighted mean of the two temperatures.
+            const double t1 = same->cTemp;
+            const double m1 = same->cMass;
+            same->cMass += part.vol * same->cDensity;
+            same->cTemp = t1 + (part.temp - t1) / (m1 / part.mass + 1);
+            continue;
+        }
+        if (auto gas = cFather->cCreatMatter(part.matter->cName, part.mass, part.temp))
+            cMt->cAddSub(gas, 1);
+    }
+}
+
+void cDevice::cool() {
+    const int bottom = cMt->cGetMaxDepth();
+    for (int depth = 0; depth < bottom; ++depth) cMt->cHeat(cTemp, depth);
+}
+
+double cDevice::cGetTemp() const { return cMt->cGetTemp(); }
+
+double cDevice::cGetpH() const { return cMt->cGetpH(); }
+
+void cDevice::cHeat(double target) { cMt->cHeat(target, cMt->cGetMaxDepth()); }
+
+void cDevice::cMix(bool on) { cMt->cMix(on); }
+
+void cDevice::cClear() { cMt->cClear(); }
+
+size_t cDevice::cLink(const std::shared_ptr<cDevice>& other) {
+    cLinkTo.push_back(other);
+    return cLinkTo.size() - 1;
+}
+
+bool cDevice::cHasLink(const ContainerView& view) const {
+    const cDevice* device = view.cDv();
+    return std::any_of(cLinkTo.begin(), cLinkTo.end(),
+                       [device](const auto& weak) { return weak.lock().get() == device; });
+}
+
+void cDevice::cDisLink(size_t index) {
+    if (index < cLinkTo.size()) cLinkTo.erase(cLinkTo.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::string cDevice::viewId() const { return iDv ? iDv->reportName() : std::string{}; }

@@ -1,0 +1,231 @@
+// Container contents: the queue, the stack order and layers, totals and queries.
+#include "sim/cGroup.h"
+
+#include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cMatter.h"
+
+#include <algorithm>
+#include <cmath>
+
+cGroup::cGroup(cDomain& domain) : cFather(&domain) {}
+
+cGroup::~cGroup() {
+    // Matters die with the contents that hold them.
+    for (const auto& m : cStack)
+        if (m->cLife) kill(*m);
+}
+
+void cGroup::cExist() {
+    if (!cLife) return;
+    cTime += 1;
+    cScan();
+    cAddSubAll();
+    cQueue();
+    cCombine();
+    cSweep();
+    cProgMatter();
+    cStackShow = cStack;
+}
+
+void cGroup::cAddSub(std::shared_ptr<cMatter> matter, int position, bool isNew) {
+    if (!matter) return;
+    if (isNew) matter->cNew = true;
+    cAddSubList.emplace_back(position, std::move(matter));
+}
+
+void cGroup::cAddSubAll() {
+    cScanSubList();
+    cCombine();
+    cSweep();
+    cSetDepth();
+}
+
+void cGroup::cScanSubList() {
+    for (auto& [position, matter] : cAddSubList) {
+        if (position < 0) continue;
+        const auto at = std::min(static_cast<size_t>(position), cStack.size());
+        cStack.insert(cStack.begin() + static_cast<std::ptrdiff_t>(at), std::move(matter));
+    }
+    cAddSubList.clear();
+}
+
+void cGroup::kill(cMatter& m) {
+    const bool wasAlive = m.cLife;
+    m.cDie();
+    if (wasAlive) Dispose(m.registryKey());
+}
+
+void cGroup::Dispose(const std::string& registryKey) { cFather->cRemove(registryKey); }
+
+void cGroup::cCombine() {
+    size_t i = 0;
+    while (i + 1 < cStack.size()) {
+        cMatter& a = *cStack[i];
+        cMatter& b = *cStack[i + 1];
+        if (a.cAllReturn() != b.cAllReturn()) {
+            ++i;
+            continue;
+        }
+        const bool keepFirst = a.cSign < b.cSign;
+        cMatter& survivor = keepFirst ? a : b;
+        cMatter& other = keepFirst ? b : a;
+        const double total = a.cMass + b.cMass;
+        // Same substance and state, so the same specific heat: the mass-weighted mean
+        // conserves the energy of the two.
+        const bool weighable = a.cMass >= 0 && b.cMass >= 0 && total > 0;
+        survivor.cTemp = weighable ? (a.cMass * a.cTemp + b.cMass * b.cTemp) / total
+                                   : (a.cTemp + b.cTemp) / 2;
+        survivor.cMass = total;
+        kill(other);
+        cStack.erase(cStack.begin() + static_cast<std::ptrdiff_t>(keepFirst ? i + 1 : i));
+    }
+}
+
+void cGroup::cSweep() {
+    std::erase_if(cStack, [this](const std::shared_ptr<cMatter>& m) {
+        if (m->cMass > 0) return false;
+        kill(*m);
+        return true;
+    });
+}
+
+void cGroup::cSetDepth() {
+    int counter = -1;
+    int previousState = -1;
+    cMatter* water = cGetWater();
+    for (const auto& m : cStack) {
+        if (m->cIsMix) {
+            m->cDepth = 1;
+            continue;
+        }
+        m->cIsSurf = false;
+        if (m->cState == 4) {
+            if (water) m->cDepth = water->cDepth;
+            continue;
+        }
+        if (m->cState == 2 || m->cState != previousState) ++counter;
+        m->cDepth = counter;
+        previousState = m->cState;
+    }
+    if (cStack.empty()) return;
+    auto surface = std::find_if(cStack.begin() + 1, cStack.end(),
+                                [](const auto& m) { return m->cState == 2; });
+    (surface != cStack.end() ? *surface : cStack.front())->cIsSurf = true;
+}
+
+void cGroup::cQueue() {
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        for (size_t j = i + 1; j < cStack.size(); ++j) {
+            if (!(cStack[i]->cDensity > cStack[j]->cDensity)) continue;
+            std::swap(cStack[i], cStack[j]);
+            const cMatter& rose = *cStack[i];
+            cMatter& sank = *cStack[j];
+            const bool gasThroughLiquid = rose.cState == 3 && sank.cState == 2;
+            const bool gasThroughSolution = rose.cState == 3 && sank.cState == 4;
+            if (gasThroughLiquid || gasThroughSolution) sank.cDoBubble(true);
+            if (sank.cState != 4) break;
+        }
+    }
+}
+
+void cGroup::cProgMatter() {
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        cMatter& m = *cStack[i];
+        m.cNumber = static_cast<int>(i);
+        m.cIsMix = cIsMix;
+        m.cExist(*this);
+        cMaxTemp = std::max(cMaxTemp, m.cTemp);
+    }
+    cTotalVol = cTotalMVol = cTotalLVol = 0;
+    for (const auto& m : cStack) {
+        if (m->cState != 3) cTotalMVol += m->cVol;
+        if (m->cState == 2 || m->cState == 4) cTotalLVol += m->cVol;
+        const bool dissolvedLiquid = m->cState == 4 && m->cStateInit == 2;
+        if (!dissolvedLiquid) cTotalVol += m->cVol;
+    }
+}
+
+void cGroup::cClear() {
+    for (const auto& m : cStack) kill(*m);
+    cStack.clear();
+}
+
+void cGroup::cMix(bool on) {
+    cIsMix = on;
+    cMixSpeed = on ? 1.5 : 1;
+}
+
+std::vector<cMatter*> cGroup::cGetSubAt(int depth) const {
+    std::vector<cMatter*> layer;
+    for (const auto& m : cStack)
+        if (m->cDepth == depth) layer.push_back(m.get());
+    return layer;
+}
+
+int cGroup::cGetMaxDepth() const {
+    int deepest = 0;
+    for (const auto& m : cStack) deepest = std::max(deepest, m->cDepth);
+    return deepest;
+}
+
+cMatter* cGroup::cGetWater() const {
+    for (const auto& m : cStack)
+        if (m->isWater()) return m.get();
+    return nullptr;
+}
+
+double cGroup::cGetSolVol() const {
+    double vol = 0;
+    for (const auto& m : cStack)
+        if (m->cState == 4 || m->isWater()) vol += m->cVol;
+    return vol;
+}
+
+double cGroup::cGetpH() const {
+    // Hydrogen and hydroxide ions of every solute, netted with water's own ion product.
+    double hydrogen = 0, hydroxide = 0;
+    bool counted = false;
+    for (const auto& m : cStack) {
+        if (m->cState != 4) continue;
+        const bool bearsConstant = m->cMH || m->cKH || m->cMOH || m->cKOH;
+        counted = counted || bearsConstant;
+        if (!(m->cMol > 0)) continue;
+        hydrogen += m->cMol * m->cMH + std::sqrt(m->cMol * m->cKH);
+        hydroxide += m->cMol * m->cMOH + std::sqrt(m->cMol * m->cKOH);
+    }
+    if (!counted) return 7;
+    constexpr double kWater = 1e-14;
+    const double excess = std::abs(hydrogen - hydroxide);
+    const double dominant = (excess + std::sqrt(excess * excess + 4 * kWater)) / 2;
+    const double h = hydrogen >= hydroxide ? dominant : kWater / dominant;
+    return -std::log10(h);
+}
+
+namespace {
+
+// Rounds to the given number of decimals, halves going up (-12.35 gives -12.3).
+double roundHalfUp(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    // A small nudge keeps decimal halves that binary cannot hold from falling below the half.
+    return std::floor(value * scale + 0.5 + 1e-9) / scale;
+}
+
+} // namespace
+
+nlohmann::json cGroup::cShow(size_t index, const std::string& field) const {
+    if (index >= cStackShow.size()) return nullptr;
+    const cMatter& m = *cStackShow[index];
+    const nlohmann::json value = m.field(field);
+    if (!value.is_number()) return value;
+    const double v = value.get<double>();
+    if (v > 0) {
+        const bool amount = field == "cMol" || field == "cMolar";
+        if (v < 0.1) return field == "cMass" ? "<0.1" : "≈0";
+        return roundHalfUp(v, amount ? 2 : 1);
+    }
+    if (field == "cMol" && m.cState != 4) return "-";
+    return roundHalfUp(v, 1);
+}
+
+std::string cGroup::viewId() const { return cDv ? cDv->viewId() : std::string{}; }

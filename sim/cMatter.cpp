@@ -1,0 +1,214 @@
+#include "sim/cMatter.h"
+
+#include "db/cDb.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
+
+#include <cmath>
+
+cMatter::cMatter(const std::string& name, double mass, double temp, cDomain& domain)
+    : cFather(&domain) {
+    cInit(name, mass, temp);
+}
+
+void cMatter::cInit(const std::string& name, double mass, double temp) {
+    cIsMix = cBubbleD = cPrec = cIsIgn = false;
+    cState = cStateInit = 0;
+    cIgnAlp = 0;
+    cIgnCol = 0;
+    cName = name;
+    cMass = mass;
+    cTemp = temp;
+    cLife = true;
+    cIsSurf = false;
+    cFather->cDbs->cRead(*this, 1);
+    cInitState();
+    cFather->cDbs->cRead(*this, 2);
+    cVol = cMass / cDensity;
+}
+
+std::string cMatter::cAllReturn() const { return cName + "_" + std::to_string(cState); }
+
+std::string cMatter::registryKey() const { return cName + "_" + cSign; }
+
+double cMatter::speed() const { return cFather->cSpeed; }
+
+void cMatter::cDoPrec(bool on, int color) {
+    cPrec = on;
+    cPrecColor = color;
+}
+
+void cMatter::cDoMist(bool on, int color) {
+    cMist = on;
+    cMistColor = color;
+}
+
+void cMatter::cDie() {
+    cMass = 0;
+    cLife = false;
+}
+
+void cMatter::cInitState() {
+    // Exactly on the melting or boiling point a new matter takes the lower neighbouring
+    // state; a matter that already had a state keeps it there.
+    if (cTemp > cBp) cStateInit = 3;
+    else if (cMp < cTemp && cTemp < cBp) cStateInit = 2;
+    else if (cTemp < cMp) cStateInit = 1;
+    else if (cStateInit == 0 && cTemp == cMp) cStateInit = 1;
+    else if (cStateInit == 0 && cTemp == cBp) cStateInit = 2;
+    cState = cIsSolu ? 4 : cStateInit;
+}
+
+void cMatter::cReAtt() {
+    cFather->cDbs->cRead(*this, 2);
+    cVol = cMass / cDensity;
+}
+
+void cMatter::cFlow(double amount, FlowField field) {
+    if (cLife) {
+        switch (field) {
+        case FlowField::cMass:
+            cMass += amount * cMm / 1000;
+            break;
+        case FlowField::cVol:
+            cMass = std::max(0.0, cMass - amount * cDensity);
+            break;
+        case FlowField::cVoltoMass:
+            cMass = amount * cDensity;
+            break;
+        case FlowField::cEng: {
+            const double m = cMass < 1 ? 1 : cMass;
+            cPower = amount;
+            const double rise = 1000 * amount / (m * cH_C);
+            if (cState == 2 && cPower > 0.1) cEvp(cPower / 1000);
+            cTemp += rise;
+            break;
+        }
+        }
+    }
+    cReAtt();
+}
+
+void cMatter::cFlowSolu(bool dissolved) {
+    if (cLife) {
+        cIsSolu = dissolved;
+        cInitState();
+    }
+    cReAtt();
+}
+
+void cMatter::cPreFlow(double amount, const cMatter& other) {
+    const double inM = amount * speed();
+    cEva = inM * speed();
+    const double m = cMass < 0.1 ? 0.1 : cMass;
+    const double c1 = m * cH_C;
+    const double c2 = other.cMass * other.cH_C;
+    const double d1 = 1000 * inM / c1;
+    const double d2 = 1000 * inM / c2;
+    const double balance = (other.cTemp - cTemp) / 1000 * c1 * c2 / (c1 + c2);
+    const bool overshoots =
+        inM > 0 ? cTemp + d1 > other.cTemp + d2 : cTemp + d1 < other.cTemp + d2;
+    cFlow(overshoots ? balance : inM, FlowField::cEng);
+}
+
+void cMatter::cPreFlow(double amount, double target) {
+    const double inM = amount * speed();
+    const double m = cMass < 1 ? 1 : cMass;
+    const double e = cState == 3 ? inM * 0.01 : inM;
+    cEva = e;
+    const double d = 1000 * e / (m * cH_C);
+    const bool passes = inM > 0 ? cTemp + d > target : cTemp + d < target;
+    if (passes) cTemp = target;
+    else cFlow(e, FlowField::cEng);
+}
+
+cMatter* cMatter::firstInStack(int state) const {
+    for (const auto& m : cG->cStack)
+        if (m->cLife && m->cName == cName && m->cState == state) return m.get();
+    return nullptr;
+}
+
+void cMatter::cSetState() {
+    if (cIsSolu || !cLife) return;
+    if (cTemp > cBp && cStateInit != 3) {
+        cTransform(false, 3);
+        cTemp = cBp;
+    } else if (cMp < cTemp && cTemp < cBp) {
+        if (cStateInit == 3) {
+            cTransform(true, 2);
+            cTemp = cBp;
+        } else if (cStateInit == 1) {
+            cTransform(false, 2);
+            cTemp = cMp;
+        }
+    } else if (cTemp < cMp && cStateInit != 1) {
+        cTransform(false, 1);
+        cTemp = cMp;
+    }
+}
+
+void cMatter::cTransform(bool aboveSelf, int targetState) {
+    const double amount = std::abs(cPower) * 0.02 * speed();
+    cMass -= amount;
+    if (cMatter* sibling = firstInStack(targetState)) {
+        sibling->cMass += amount;
+        return;
+    }
+    if (auto made = cFather->cCreatMatter(cName, amount, cTemp)) {
+        // The top matter changing downward has no place above it: it goes to the top.
+        const int position = aboveSelf ? cNumber : std::max(0, cNumber - 1);
+        cG->cAddSub(made, position);
+    }
+    cPower = 0;
+}
+
+void cMatter::cEvp(double n) {
+    if (!cG) return;
+    const double amount = speed() * n;
+    cMass -= amount;
+    if (cMatter* vapour = firstInStack(3)) {
+        vapour->cMass += amount;
+        return;
+    }
+    if (auto made = cFather->cCreatMatter(cName, amount, cBp + 1)) cG->cAddSub(made, cNumber);
+}
+
+void cMatter::cScanLife() {
+    if (!cLife) return;
+    const bool spent = cState == 3 ? cMass <= 0 : cMass <= cAppx;
+    if (!spent) return;
+    cLife = false;
+    cMass = 0;
+    if (cG) cG->Dispose(registryKey());
+}
+
+void cMatter::cExist(cGroup& contents) {
+    cG = &contents;
+    cScanLife();
+    cSetState();
+    cReAtt();
+    cAppx = cFather->sFilter;
+    cMix = contents.cIsMix;
+    if (cState == 4) {
+        const double solutionVol = contents.cGetSolVol();
+        cMol = solutionVol > 0 ? cMass / cMm / (solutionVol / 1000) : 0;
+    }
+    cMolar = cMass / cMm;
+    if (cTemp < -273) cTemp = -273;
+}
+
+nlohmann::json cMatter::field(std::string_view name) const {
+    if (name == "cMass") return cMass;
+    if (name == "cVol") return cVol;
+    if (name == "cMolar") return cMolar;
+    if (name == "cTemp") return cTemp;
+    if (name == "cMol") return cMol;
+    if (name == "cDensity") return cDensity;
+    if (name == "cMm") return cMm;
+    if (name == "cState") return cState;
+    if (name == "cDepth") return cDepth;
+    if (name == "cName") return cName;
+    if (name == "cRName") return cRName;
+    if (name == "cSign") return cSign;
+    return nullptr;
+}

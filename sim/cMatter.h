@@ -1,0 +1,107 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+class cDb;
+class cDomain;
+class cGroup;
+struct Substance;
+
+// What cFlow moves into or out of a matter.
+enum class FlowField {
+    cMass,      // millimoles of substance
+    cVol,       // a volume taken out
+    cVoltoMass, // the mass set from a volume
+    cEng,       // energy
+};
+
+// One quantity of one substance in one state inside one container.
+class cMatter {
+  public:
+    cMatter(const std::string& name, double mass, double temp, cDomain& domain);
+
+    bool cLife = true;
+    bool cNew = false;
+    cGroup* cG = nullptr; // the contents that stepped this matter last
+    double cEff = 0;
+    bool cIsSurf = false;
+    cDomain* cFather = nullptr;
+    double cMol = 0;
+    double cKH = 0, cKOH = 0, cMH = 0, cMOH = 0;
+    double cMolar = 0;
+    double cEva = 0;
+    double cPtn1 = 1, cPtn2 = 1;
+    double cAlp2 = 1;
+    double cAppx = 1e-7;
+    bool cPrec = false;
+    int cPrecColor = 0;
+    bool cMist = false;
+    int cMistColor = 0;
+    bool cBubbleD = false;
+    bool cIsMix = false;
+    bool cIsIgn = false;
+    double cIgnAlp = 0;
+    int cIgnCol = 0;
+    bool cMix = false;
+    std::string cRName;
+    std::string cName;
+    int cNumber = 0;
+    std::string cSign;
+    double cMm = 0;
+    double cPower = 0;
+    double cMass = 0;
+    double cVol = 0;
+    double cBp = 0, cMp = 0;
+    double cDensity = 0;
+    double cSolu = 0;
+    bool cIsSolu = false;
+    double cTemp = 0;
+    double cDisHeat = 0;
+    double cH_R = 0.001;
+    double cH_C = 0;
+    int cState = 0;
+    int cStateInit = 0;
+    int cColor = 0xFFFFFF;
+    int cSoluColor = 0;
+    double cAlp = 1;
+    double cAlp4 = 0;
+    int cDepth = 0;
+
+    const Substance* cRow = nullptr; // the substance row this matter was loaded from
+
+    std::string cAllReturn() const;          // substance and state: what merges
+    const std::string& cSignReturn() const { return cSign; }
+    std::string registryKey() const;         // name, "_", serial
+    bool isWater() const { return cName == "H2O" && cState == 2; }
+
+    void cDoPrec(bool on, int color);
+    void cDoMist(bool on, int color);
+    void cDoBubble(bool on) { cBubbleD = on; }
+    void cDie();
+
+    void cFlow(double amount, FlowField field);
+    // Moves the matter into solution (state 4) or out of it (the state its temperature gives).
+    void cFlowSolu(bool dissolved);
+    // Energy exchanged with another matter, held back from overshooting the balance.
+    void cPreFlow(double amount, const cMatter& other);
+    // Energy that heats toward a target temperature, stopping exactly on it.
+    void cPreFlow(double amount, double target);
+
+    void cExist(cGroup& contents);
+    void cInitState();
+    void cSetState();
+    void cReAtt();
+
+    // A numeric or text field by name, for labels; null for an unknown name.
+    nlohmann::json field(std::string_view name) const;
+
+  private:
+    void cInit(const std::string& name, double mass, double temp);
+    void cTransform(bool aboveSelf, int targetState);
+    void cEvp(double amount);
+    void cScanLife();
+    cMatter* firstInStack(int state) const;
+    double speed() const;
+};

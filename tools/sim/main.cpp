@@ -1,0 +1,40 @@
+// corvane-sim: runs a lab scenario on the model alone and prints the contents as JSON.
+#include "db/cDb.h"
+#include "sim/cDomain.h"
+#include "tools/sim/Scenario.h"
+#include "tools/sim/ScenarioRun.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+int fail(const std::string& message) {
+    std::cerr << "corvane-sim: " << message << "\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return fail("usage: corvane-sim SCENARIO.json (or - for standard input)");
+    const std::string path = argv[1];
+    std::stringstream text;
+    if (path == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream file(path);
+        if (!file) return fail("cannot read " + path);
+        text << file.rdbuf();
+    }
+    cDomain domain;
+    cDb db(domain);
+    try {
+        const Scenario scenario = parseScenario(text.str(), db);
+        std::cout << runScenario(scenario, domain).dump() << "\n";
+    } catch (const ScenarioError& e) {
+        return fail(e.what());
+    }
+    return 0;
+}
