@@ -16,6 +16,7 @@ Substance Substance::decode(const nlohmann::json& row) {
     Substance s;
     s.row = row;
     s.isMixture = row.contains("mix");
+    s.isWater = row.value("nm", std::string{}) == "H2O";
     s.mp = field<double>(row, "mp").value_or(0);
     s.bp = field<double>(row, "bp").value_or(0);
     s.mm = field<double>(row, "mm").value_or(0);
@@ -36,6 +37,10 @@ Substance Substance::decode(const nlohmann::json& row) {
     else if (auto v = field<double>(row, "MH")) s.MH = *v;
     else if (auto v = field<double>(row, "KOH")) s.KOH = *v;
     else if (auto v = field<double>(row, "KH")) s.KH = *v;
+    for (int state = 0; state <= 4; ++state) {
+        s.density[state] = s.densityOf(state);
+        s.color[state] = s.colorOf(state);
+    }
     return s;
 }
 

@@ -19,6 +19,10 @@ struct Substance {
     std::optional<double> ptn1, ptn2;
     double KOH = 0, KH = 0, MOH = 0, MH = 0; // at most one non-zero, see decode
     bool isMixture = false;
+    bool isWater = false; // the solvent of the whole simulation
+    // densityOf and colorOf for every state, resolved once (matters re-read them every step).
+    std::array<double, 5> density{};
+    std::array<std::optional<int>, 5> color;
 
     static Substance decode(const nlohmann::json& row);
 

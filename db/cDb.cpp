@@ -41,39 +41,34 @@ double cDb::apparatusField(const std::string& type, const std::string& field) co
 }
 
 bool cDb::cRead(cMatter& m, int pass) const {
+    if (pass != 1) return m.cRow && readState(m, *m.cRow);
     auto it = SDb.find(m.cName);
     if (it == SDb.end()) return false;
     const Substance& s = it->second;
-    if (pass == 1) {
-        m.cRow = &s;
-        m.cBp = s.bp;
-        m.cMp = s.mp;
-        m.cMm = s.mm;
-        m.cRName = s.row.value("htmlnm", m.cName);
-        m.cH_C = s.h_c;
-        m.cSolu = s.solu;
-        m.cAlp = s.alp.value_or(0);
-        if (s.ptn1) m.cPtn1 = *s.ptn1;
-        if (s.ptn2) m.cPtn2 = *s.ptn2;
-        if (s.alps[2]) m.cAlp2 = *s.alps[2];
-        m.cMOH = s.MOH;
-        m.cMH = s.MH;
-        m.cKOH = s.KOH;
-        m.cKH = s.KH;
-        m.cDisHeat = 0;
-        if (s.solu > 0) {
-            m.cDisHeat = s.h_d;
-            m.cSoluColor = s.col[4].value_or(s.col[0].value_or(0xFFFFFF));
-            m.cAlp4 = s.alps[4].value_or(0);
-        }
-        return true;
+    m.cRow = &s;
+    m.cBp = s.bp;
+    m.cMp = s.mp;
+    m.cMm = s.mm;
+    m.cRName = s.row.value("htmlnm", m.cName);
+    m.cH_C = s.h_c;
+    m.cSolu = s.solu;
+    m.cAlp = s.alp.value_or(0);
+    if (s.ptn1) m.cPtn1 = *s.ptn1;
+    if (s.ptn2) m.cPtn2 = *s.ptn2;
+    if (s.alps[2]) m.cAlp2 = *s.alps[2];
+    m.cMOH = s.MOH;
+    m.cMH = s.MH;
+    m.cKOH = s.KOH;
+    m.cKH = s.KH;
+    m.cDisHeat = 0;
+    if (s.solu > 0) {
+        m.cDisHeat = s.h_d;
+        m.cSoluColor = s.col[4].value_or(s.col[0].value_or(0xFFFFFF));
+        m.cAlp4 = s.alps[4].value_or(0);
     }
-    if (m.cState == 0) return true;
-    m.cDensity = s.densityOf(m.cState);
-    // A state without a colour of its own in a row without col0 shows white.
-    m.cColor = s.colorOf(m.cState).value_or(0xFFFFFF);
     return true;
 }
+
 
 nlohmann::json cDb::cLoad(const std::string& key, const std::string& question) const {
     auto it = SDb.find(key);
@@ -139,10 +134,8 @@ void cDb::reindex() {
 }
 
 const ReactionRow* cDb::lookup(const cMatter& first, const cMatter* second, int variant) const {
-    if (!first.cRow) return nullptr;
     const auto a = static_cast<size_t>(first.cRow->index);
     if (!second) return singleRows_[variant][a];
-    if (!second->cRow) return nullptr;
     const auto b = static_cast<size_t>(second->cRow->index);
     return pairRows_[variant][a * byIndex_.size() + b];
 }
@@ -155,8 +148,9 @@ bool fits(int state, double wanted) { return std::abs(state - wanted) < 1; }
 
 std::optional<cReaction> cDb::cTry(cMatter& a, cMatter* b, int variant) const {
     variant = variant > 0 ? 1 : 0;
-    // The row is keyed by the names in character order.
-    const bool swapped = b && b->cName < a.cName;
+    // The row is keyed by the names in character order, which is the order of the rows.
+    if (!a.cRow || (b && !b->cRow)) return std::nullopt;
+    const bool swapped = b && b->cRow->index < a.cRow->index;
     const cMatter& first = swapped ? *b : a;
     const cMatter* second = swapped ? &a : b;
     const ReactionRow* row = lookup(first, second, variant);

@@ -2,6 +2,7 @@
 
 #include "db/ReactionRow.h"
 #include "db/Substance.h"
+#include "sim/cMatter.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,16 @@ class cDb {
     nlohmann::json cLoad(const std::string& key, const std::string& question) const;
     // The reaction the matters undergo in this step, if any.
     std::optional<cReaction> cTry(cMatter& first, cMatter* second, int variant = 0) const;
+
+    // Pass 2 of cRead for a matter whose row is known.
+    static bool readState(cMatter& matter, const Substance& row) {
+        const auto state = static_cast<size_t>(matter.cState);
+        if (state == 0 || state >= row.density.size()) return true;
+        matter.cDensity = row.density[state];
+        // A state without a colour of its own in a row without col0 shows white.
+        matter.cColor = row.color[state].value_or(0xFFFFFF);
+        return true;
+    }
 
     bool isPlainSubstance(const std::string& key) const;
     double apparatusField(const std::string& type, const std::string& field) const;

@@ -63,7 +63,7 @@ void cGroup::cCombine() {
     while (i + 1 < cStack.size()) {
         cMatter& a = *cStack[i];
         cMatter& b = *cStack[i + 1];
-        if (a.cAllReturn() != b.cAllReturn()) {
+        if (!a.sameKindAs(b)) {
             ++i;
             continue;
         }

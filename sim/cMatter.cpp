@@ -1,5 +1,6 @@
 #include "sim/cMatter.h"
 
+#include "db/Substance.h"
 #include "db/cDb.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
@@ -28,6 +29,8 @@ void cMatter::cInit(const std::string& name, double mass, double temp) {
 }
 
 std::string cMatter::cAllReturn() const { return cName + "_" + std::to_string(cState); }
+
+bool cMatter::isWater() const { return cState == 2 && cRow && cRow->isWater; }
 
 std::string cMatter::registryKey() const { return cName + "_" + cSign; }
 
@@ -60,7 +63,8 @@ void cMatter::cInitState() {
 }
 
 void cMatter::cReAtt() {
-    cFather->cDbs->cRead(*this, 2);
+    // Pass 2 of cRead, read straight from the row: this runs after every flow.
+    if (cRow) cDb::readState(*this, *cRow);
     cVol = cMass / cDensity;
 }
 

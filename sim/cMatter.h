@@ -72,9 +72,12 @@ class cMatter {
     const Substance* cRow = nullptr; // the substance row this matter was loaded from
 
     std::string cAllReturn() const;          // substance and state: what merges
+    bool sameKindAs(const cMatter& other) const { // cAllReturn equality without the text
+        return cState == other.cState && cName == other.cName;
+    }
     const std::string& cSignReturn() const { return cSign; }
     std::string registryKey() const;         // name, "_", serial
-    bool isWater() const { return cName == "H2O" && cState == 2; }
+    bool isWater() const; // liquid water
 
     void cDoPrec(bool on, int color);
     void cDoMist(bool on, int color);
