@@ -7,7 +7,12 @@
 
 #include <cmath>
 
-cDb::cDb(cDomain& domain) : cDm(&domain) {
+cDb::cDb(cDomain& domain) : cDb(domain, nullptr) {}
+
+cDb::cDb(cDomain& domain, LocalStore& store) : cDb(domain, &store) {}
+
+cDb::cDb(cDomain& domain, LocalStore* store) : cDm(&domain), store_(store) {
+    // First, so that matters can be made while the database loads.
     domain.cDbs = this;
     const auto apparatus = builtinTable("apparatus.json");
     for (const auto& [type, row] : apparatus.items()) cData[type] = row;
@@ -16,6 +21,11 @@ cDb::cDb(cDomain& domain) : cDm(&domain) {
     const auto substances = builtinTable("substances.json");
     for (const auto& [key, row] : substances.items()) SDb[key] = Substance::decode(row);
     reindex();
+    // Mixtures after the cloud rows: they may hold substances that only the cloud brought.
+    cCloudLoad();
+    cCloudLoadr();
+    cReadSave();
+    cLoadVersion();
 }
 
 void cDb::putSubstance(const std::string& key, const nlohmann::json& row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ReactionRow.h"
+#include "db/StoredMixture.h"
 #include "db/Substance.h"
 #include "sim/cMatter.h"
 
@@ -10,15 +11,27 @@
 #include <string>
 #include <vector>
 
+class LocalStore;
 class cDomain;
 class cMatter;
 class cReaction;
 
 // The chemical database: the substance, reaction and apparatus tables and the lookup that
-// finds the reaction two matters (or one) undergo now.
+// finds the reaction two matters (or one) undergo now; the rows that cloud updates brought
+// and the user's stored mixtures, kept in the local store; the equation texts.
 class cDb {
   public:
+    // Store records.
+    static constexpr const char* kMixtureStore = "Tessal_mdbt9";
+    static constexpr const char* kCloudSubstanceStore = "Tessal_Cloudx16";
+    static constexpr const char* kCloudReactionStore = "Tessal_CloudReactionx16";
+    static constexpr const char* kCloudVersionStore = "Tessal_CloudVersionx16";
+
+    // The built-in tables only; nothing is read or kept.
     explicit cDb(cDomain& domain);
+    // The built-in tables with the cloud rows of the store laid over them, the stored
+    // mixtures and the cloud version. New cloud rows are kept in the store.
+    cDb(cDomain& domain, LocalStore& store);
     cDb(const cDb&) = delete;
     cDb& operator=(const cDb&) = delete;
 
@@ -26,6 +39,25 @@ class cDb {
     std::map<std::string, Substance> SDb;
     std::map<std::string, ReactionRow> RDb;
     std::map<std::string, nlohmann::json> cData;
+    std::map<std::string, StoredMixture> MDb;
+    int MDbN = 0; // stored mixtures found at start; new ones are numbered on from it
+    std::optional<std::string> cCloudVersion; // of the last cloud update; none before any
+
+    // Loads the stored mixtures.
+    void cReadSave();
+    // Lay the stored cloud substance rows and reaction rows over the tables.
+    void cCloudLoad();
+    void cCloudLoadr();
+    void cSaveVersion(const std::string& version);
+    void cLoadVersion();
+    // Add one cloud substance or reaction row (its columns) to the table and keep it in the
+    // store. False when the row is refused: a substance whose molar mass or heat capacity is
+    // no usable number, a reaction that names a key with no substance row.
+    bool cAddReq(const std::vector<std::string>& columns);
+    bool cAddReqR(const std::vector<std::string>& columns);
+    // The equation of a reaction identifier or row key, as "2Ag + Br₂ = 2AgBr"; empty when
+    // the table has no such reaction.
+    std::string iGetFml(const std::string& reactionId) const;
 
     // Loads a matter's constants (pass 1) or its state-dependent density and colour (pass 2);
     // false when its name has no row.
@@ -53,6 +85,11 @@ class cDb {
     void putReaction(const std::string& key, const nlohmann::json& row);
 
   private:
+    cDb(cDomain& domain, LocalStore* store);
+    void keep(const char* record, const std::string& key, const nlohmann::json& row);
+
+    LocalStore* store_ = nullptr;
+
     struct PairKey {
         int first = -1, second = -1; // substance indexes, second -1 for one reactant
         int variant = 0;

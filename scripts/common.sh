@@ -5,6 +5,8 @@ corvane_packages=(
     cmake ninja-build g++ pkg-config
     nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-sensors-dev libgl-dev
+    fonts-dejavu-core
 )
 
 corvane_sudo() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/cCloudLab.h"
 #include "sim/Box.h"
 
 #include <functional>
@@ -41,6 +42,8 @@ class cDomain {
     cDomain& operator=(const cDomain&) = delete;
 
     cDb* cDbs = nullptr;
+    // The cloud database updater; set by whoever wires the HTTP client.
+    std::unique_ptr<cCloudLab> cCL;
     std::unordered_map<std::string, std::shared_ptr<cMatter>> cCore;
     long cCoreN = 0;
     BoxRegistry cBox;

@@ -104,6 +104,7 @@ void cMatter::cFlowSolu(bool dissolved) {
 void cMatter::cPreFlow(double amount, const cMatter& other) {
     const double inM = amount * speed();
     cEva = inM * speed();
+    if (inM == 0) return; // a paused lab exchanges no heat
     const double m = cMass < 0.1 ? 0.1 : cMass;
     const double c1 = m * cH_C;
     const double c2 = other.cMass * other.cH_C;

@@ -4,6 +4,7 @@
 #include "db/cDb.h"
 #include "sim/ContainerView.h"
 #include "sim/cDevice.h"
+#include "sim/cDeviceFigures.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
@@ -33,7 +34,7 @@ class NamedContainer : public ContainerView {
 
 void applySettings(cDomain& domain, const nlohmann::json& settings) {
     for (const auto& [key, value] : settings.items()) {
-        const double v = value.get<double>();
+        const double v = value.is_boolean() ? value.get<bool>() : value.get<double>();
         if (key == "sTemp") domain.sTemp = v;
         else if (key == "cSpeed") domain.cSpeed = v;
         else if (key == "sExp") domain.sExp = v != 0;
@@ -145,21 +146,9 @@ class Run {
     }
 
     static nlohmann::json describe(const NamedContainer& view) {
-        const cDevice& d = *view.device();
-        const cGroup& g = *d.cMt;
-        nlohmann::json stack = nlohmann::json::array();
-        for (const auto& m : g.cG())
-            stack.push_back({{"key", m->cName},
-                             {"state", m->cState},
-                             {"mass", m->cMass},
-                             {"temp", m->cTemp},
-                             {"depth", m->cDepth},
-                             {"vol", m->cVol}});
-        return {{"name", view.name()},       {"type", d.cType},
-                {"temp", d.cGetTemp()},      {"pH", d.cGetpH()},
-                {"totalVol", g.cTotalVol},   {"totalMVol", g.cTotalMVol},
-                {"totalLVol", g.cTotalLVol}, {"exploded", g.cIsExp},
-                {"lid", d.cLid},             {"stack", stack}};
+        nlohmann::json figures = cDeviceFigures(*view.device());
+        figures["name"] = view.name();
+        return figures;
     }
 
     const Scenario& scenario_;

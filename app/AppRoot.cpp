@@ -1,0 +1,68 @@
+#include "app/AppRoot.h"
+
+#include "app/IntroClip.h"
+#include "app/iWelcome.h"
+#include "bench/iLab.h"
+#include "db/cCloudLab.h"
+#include "db/cDb.h"
+#include "panel/iPan.h"
+#include "platform/gui/Accelerometer.h"
+#include "platform/gui/Stage.h"
+#include "platform/sound/SoundPlayer.h"
+#include "platform/store/LocalStore.h"
+#include "sim/cDomain.h"
+
+AppRoot::AppRoot(const AppServices& services)
+    : Clip("AppRoot", kIntroFrames), services_(services) {
+    intro_ = makeIntro(kIntroFrames);
+    addChild(intro_);
+    setScript(3, [this] { pro = 0; });
+    setScript(kIntroFrames, [this] { build(); });
+    play();
+}
+
+AppRoot::~AppRoot() {
+    // The views go before the world and the database they show.
+    removeChild(pPan);
+    removeChild(myLab);
+    pPan.reset();
+    iWc.reset();
+    myLab.reset();
+}
+
+void AppRoot::build() {
+    stop();
+    removeChild(intro_);
+    intro_.reset();
+    Life = true;
+    myDomain = std::make_unique<cDomain>();
+    myDb = std::make_unique<cDb>(*myDomain, services_.store);
+    myLab = std::make_shared<iLab>(*myDomain, *myDb, services_.sound);
+    pPan = std::make_shared<iPan>(services_.stage, *myLab, *myDb, services_.store);
+    if (services_.http) {
+        myDomain->cCL = std::make_unique<cCloudLab>(*services_.http, services_.cloudBase);
+        myDomain->cCL->iSetPan(pPan.get(), *myDb);
+        myDomain->cCL->cLoad();
+    }
+    const bool firstStart = services_.store.value(kWelcomeStore, "pass").is_null();
+    addChild(myLab);
+    addChild(pPan);
+    addChild(makeMaskCorner());
+    addChild(makeFadeIn());
+    if (firstStart) {
+        iWc = std::make_shared<iWelcome>([this] { pPan->iStart(); });
+        addChild(iWc);
+        services_.store.set(kWelcomeStore, "pass", 1);
+        services_.store.flush(kWelcomeStore);
+    } else {
+        pPan->iStart();
+    }
+    services_.tilt.listen([this](double x, double y) { myLab->accelRollingAvg(x, y); });
+    services_.stage.addFrameHandler([this] { frameHandler(); });
+}
+
+void AppRoot::frameHandler() {
+    if (!Life) return;
+    myLab->iProg();
+    myDomain->cExist();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/AppServices.h"
+#include "platform/gui/Clip.h"
+
+#include <memory>
+
+class cDb;
+class cDomain;
+class iLab;
+class iPan;
+class iWelcome;
+
+// The application: it plays the intro, builds the world, the bench, the database and the
+// panel, and then drives everything from its one frame handler.
+class AppRoot : public Clip {
+  public:
+    static constexpr int kIntroFrames = 110;
+    static constexpr const char* kWelcomeStore = "CorvaneWelcome";
+
+    explicit AppRoot(const AppServices& services);
+    ~AppRoot() override;
+
+    bool Life = false;
+    int pro = -1;
+    std::unique_ptr<cDomain> myDomain;
+    std::shared_ptr<iLab> myLab;
+    std::unique_ptr<cDb> myDb;
+    std::shared_ptr<iPan> pPan;
+    std::shared_ptr<iWelcome> iWc;
+
+    // The frame step of the built app: the bench, then the world.
+    void frameHandler();
+    const AppServices& services() const { return services_; }
+
+  private:
+    void build();
+
+    AppServices services_;
+    std::shared_ptr<Clip> intro_;
+};

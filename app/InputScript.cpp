@@ -1,0 +1,187 @@
+#include "app/InputScript.h"
+
+#include "platform/gui/Stage.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+// How many points and plain numbers each command takes (a point is "X Y" or "@PATH").
+struct Shape {
+    int numbersBefore = 0; // e.g. the touch id
+    int points = 0;
+    int numbersAfter = 0;  // e.g. the drag's move count
+};
+
+const std::map<std::string, Shape> kCommands{
+    {"wait", {1, 0, 0}}, {"down", {1, 1, 0}}, {"move", {1, 1, 0}}, {"up", {1, 1, 0}},
+    {"tap", {0, 1, 0}},  {"drag", {0, 2, 1}}, {"tilt", {2, 0, 0}},
+};
+
+bool isNumber(const std::string& word, double& value) {
+    std::istringstream in(word);
+    in >> value;
+    return in && in.eof();
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// Reads the arguments of a command: numbers and points, in the command's shape.
+class Arguments {
+  public:
+    Arguments(const Stage& stage, const std::vector<std::string>& words)
+        : stage_(stage), words_(words) {}
+
+    bool number(double& out) { return at_ < words_.size() && isNumber(words_[at_++], out); }
+    bool point(QPointF& out, std::string& error) {
+        if (at_ >= words_.size()) return false;
+        if (words_[at_].starts_with("@")) {
+            const auto found = InputScript::resolve(stage_, words_[at_].substr(1));
+            if (!found) {
+                error = words_[at_] + " names nothing visible";
+                return false;
+            }
+            ++at_;
+            out = *found;
+            return true;
+        }
+        double px = 0, py = 0;
+        if (!number(px) || !number(py)) return false;
+        out = QPointF(px, py);
+        return true;
+    }
+    bool done() const { return at_ == words_.size(); }
+
+  private:
+    const Stage& stage_;
+    const std::vector<std::string>& words_;
+    size_t at_ = 1;
+};
+
+void collectNamed(const DisplayObject& node, const std::string& name,
+                  std::vector<const DisplayObject*>& found) {
+    for (const auto& c : node.children()) {
+        if (c->name == name) found.push_back(c.get());
+        collectNamed(*c, name, found);
+    }
+}
+
+} // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+    InputScript script;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++number;
+        const std::string line = raw.substr(0, raw.find('#'));
+        auto words = split(line);
+        if (words.empty()) continue;
+        const std::string& command = words[0];
+        const bool free = command == "type" || command == "key" || command == "shot" ||
+                          command == "dump";
+        if (!free && !kCommands.contains(command)) {
+            error = "line " + std::to_string(number) + ": unknown command \"" + command + "\"";
+            return std::nullopt;
+        }
+        if (free && words.size() < 2) {
+            error = "line " + std::to_string(number) + ": " + command + " needs an argument";
+            return std::nullopt;
+        }
+        const auto start = line.find(command) + command.size();
+        std::string rest = line.substr(start);
+        rest.erase(0, rest.find_first_not_of(" \t"));
+        rest.erase(rest.find_last_not_of(" \t\r") + 1);
+        script.lines_.push_back({number, std::move(words), std::move(rest)});
+    }
+    return script;
+}
+
+std::optional<QPointF> InputScript::resolve(const Stage& stage, const std::string& path) {
+    std::vector<std::string> names;
+    std::istringstream in(path);
+    for (std::string n; std::getline(in, n, '.');) names.push_back(n);
+    if (names.empty()) return std::nullopt;
+    std::vector<const DisplayObject*> candidates;
+    collectNamed(stage, names[0], candidates);
+    for (const DisplayObject* c : candidates) {
+        const DisplayObject* at = c;
+        for (size_t i = 1; at && i < names.size(); ++i) at = at->find(names[i]);
+        if (at && at->isShown() && !at->bounds().isNull()) return at->bounds().center();
+    }
+    return std::nullopt;
+}
+
+bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) const {
+    for (const Line& line : lines_) {
+        const std::string& command = line.words[0];
+        auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(line.number) + ": " + why;
+            return false;
+        };
+        if (command == "type") {
+            stage.typeText(QString::fromStdString(line.rest));
+            continue;
+        }
+        if (command == "key") {
+            stage.key(line.rest);
+            continue;
+        }
+        if (command == "shot" || command == "dump") {
+            const auto& write = command == "shot" ? hooks.shot : hooks.dump;
+            if (!write(QString::fromStdString(line.rest))) return fail("cannot write " + line.rest);
+            continue;
+        }
+        const Shape shape = kCommands.at(command);
+        Arguments args(stage, line.words);
+        std::vector<double> numbers;
+        std::vector<QPointF> points;
+        std::string why;
+        for (int i = 0; i < shape.numbersBefore + shape.points + shape.numbersAfter; ++i) {
+            const bool isPoint = i >= shape.numbersBefore && i < shape.numbersBefore + shape.points;
+            bool ok;
+            if (isPoint) {
+                QPointF p;
+                ok = args.point(p, why);
+                points.push_back(p);
+            } else {
+                double v = 0;
+                ok = args.number(v);
+                numbers.push_back(v);
+            }
+            if (!ok) return fail(why.empty() ? "cannot read \"" + command + "\" arguments" : why);
+        }
+        if (!args.done()) return fail("too many arguments for " + command);
+
+        if (command == "wait") {
+            for (int i = 0; i < static_cast<int>(numbers[0]); ++i) hooks.step();
+        } else if (command == "down") {
+            stage.touchBegin(static_cast<int>(numbers[0]), points[0]);
+        } else if (command == "move") {
+            stage.touchMove(static_cast<int>(numbers[0]), points[0]);
+        } else if (command == "up") {
+            stage.touchEnd(static_cast<int>(numbers[0]), points[0]);
+        } else if (command == "tap") {
+            stage.touchBegin(0, points[0]);
+            hooks.step();
+            stage.touchEnd(0, points[0]);
+        } else if (command == "drag") {
+            const int moves = std::max(1, static_cast<int>(numbers[0]));
+            stage.touchBegin(0, points[0]);
+            for (int i = 1; i <= moves; ++i) {
+                stage.touchMove(0, points[0] + (points[1] - points[0]) * (double(i) / moves));
+                hooks.step();
+            }
+            stage.touchEnd(0, points[1]);
+        } else if (command == "tilt") {
+            hooks.tilt(numbers[0], numbers[1]);
+        }
+    }
+    return true;
+}

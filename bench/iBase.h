@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/gui/DisplayObject.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class Box;
+class iLab;
+class iPanLink;
+
+// What a holder (stand, ring, tripod) holds in one slot.
+struct HeldSlot {
+    class iBase* view = nullptr;
+    QPointF offset;
+    DisplayObject* against = nullptr; // the clip the held view is placed against
+};
+
+// The base of every apparatus view on the bench.
+class iBase : public DisplayObject {
+  public:
+    iBase(std::string name, iLab& lab, std::shared_ptr<Box> model);
+
+    std::string iName;
+    std::string iKind;
+    std::string iType;
+    std::string iGenr;           // "Container", "Heater", "Structure"; "" for tubes
+    std::shared_ptr<Box> cDv;    // the model in the world
+    bool iLife = true;
+    bool iIsExp = false;         // shows the remains of an explosion
+    iBase* iLink = nullptr;      // the holder that holds this view
+    std::array<HeldSlot, 2> iLinkBox; // slot 0 the base, slot 1 the upper place (holders)
+    bool iFirst = true;
+    iLab* iLabs;
+    int iNumber = 0;
+    std::string iUID;
+    bool iIsLink = false;        // placed on a holder (or, for a holder, holding something)
+    std::string iLinked;         // "Tripod" for a heater held under a tripod's base
+    bool iIsLid = false;         // a container with a lid or stopper
+    bool iIsTube = false;        // a container with a tube in it
+    bool iPouring = false;       // a container being poured out
+
+    bool isContainer() const { return iGenr == "Container"; }
+    bool isHeater() const { return iGenr == "Heater"; }
+    bool isHolder() const { return iGenr == "Structure"; }
+    bool isTripod() const { return iType == "Tripod"; }
+    bool isDropper() const { return iKind == "iDropper"; }
+
+    // A named hit area of this view (iHitObj, iHitObj2, iSr), or none.
+    DisplayObject* area(const std::string& areaName) const { return find(areaName); }
+
+    // The frame step of the view.
+    virtual void iProg() {}
+    // Removes the view from the bench; a quiet delete records nothing.
+    virtual void iDelete(bool quiet);
+    // Holder operations.
+    virtual void iLinkTo(iBase& held, int slotKind);
+    virtual void iDisLink(iBase& held);
+    virtual bool iScanLink(const iBase* held, int slot) const;
+    virtual void iDragLink() {}
+    // Held views: the holder's y for the depth look.
+    virtual void ref(double /*holderY*/) {}
+    // After loading.
+    virtual void iTestHit() {}
+    virtual void iSetDown() {}
+    virtual void iLinkUp() {}
+    // Tubes: attach the first or second end to a container.
+    virtual void iLinkTo1(iBase& /*container*/) {}
+    virtual void iLinkTo2(iBase& /*container*/) {}
+};

@@ -1,0 +1,352 @@
+#include "bench/iLab.h"
+
+#include "bench/iBase.h"
+#include "bench/iPanLink.h"
+#include "panel/ActionType.h"
+#include "panel/iControl.h"
+#include "panel/iFml.h"
+#include "panel/iReport.h"
+#include "platform/gui/Stage.h"
+#include "platform/gui/SvgArt.h"
+#include "platform/sound/SoundPlayer.h"
+#include "sim/Box.h"
+#include "sim/cDomain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::map<std::string, iLab::ViewFactory>& factories() {
+    static std::map<std::string, iLab::ViewFactory> byKind;
+    return byKind;
+}
+
+constexpr int kDeskLooks = 4;
+constexpr int kResetFrames = 24;
+
+// The desk picture of the desk clip's current look, shifted by the tilt.
+class DeskPicture : public DisplayObject {
+  public:
+    explicit DeskPicture(const Clip& desk) : DisplayObject("Bmp"), desk_(desk) {
+        touchEnabled = false;
+    }
+    void paint(QPainter& p) const override {
+        SvgArt::draw(p, "desk", QString("deskLook%1").arg(desk_.currentFrame()));
+    }
+    QRectF ownBounds() const override { return QRectF(-550, -410, 1100, 820); }
+
+  private:
+    const Clip& desk_;
+};
+
+// The desk surface, from the back edge to the front: what a click on the desk hits.
+class DeskSurface : public DisplayObject {
+  public:
+    DeskSurface() : DisplayObject("hitObj") {}
+    QRectF ownBounds() const override {
+        return QRectF(-512, DepthLook::kBackEdge - 384, 1024, DepthLook::kFrontEdge - DepthLook::kBackEdge);
+    }
+};
+
+// The clear-all animation: a band of light sweeping over the desk from frame 2.
+std::shared_ptr<Clip> resetSweep() {
+    auto clip = std::make_shared<Clip>("iReset", kResetFrames);
+    clip->touchEnabled = false;
+    clip->setPainter(
+        [](QPainter& p, int frame) {
+            if (frame < 2) return;
+            const double t = (frame - 2.0) / (kResetFrames - 2);
+            const double cx = -620 + t * 1240;
+            QLinearGradient band(cx - 120, 0, cx + 120, 0);
+            band.setColorAt(0, QColor(255, 255, 255, 0));
+            band.setColorAt(0.5, QColor(180, 240, 235, 90));
+            band.setColorAt(1, QColor(255, 255, 255, 0));
+            p.fillRect(QRectF(cx - 120, DepthLook::kBackEdge - 384, 240, 494), band);
+        },
+        QRectF(-512, -384, 1024, 768));
+    clip->setScript(kResetFrames, [raw = clip.get()] { raw->gotoAndStop(1); });
+    return clip;
+}
+
+} // namespace
+
+iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
+    : DisplayObject("myLab"), cDm(&world), db(&database), sound(&player) {
+    buildDesk();
+    iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
+    iDeviceBox->touchEnabled = false;
+    iCtrl = std::make_shared<iControl>();
+    myReport = std::make_unique<iReport>(world);
+    iFmls = std::make_shared<iFml>(database, *myReport);
+    iFmls->x = 512;
+    iFmls->y = 220;
+    addChild(iDsk);
+    addChild(iDeviceBox);
+    addChild(iCtrl);
+    addChild(iFmls);
+    iCtrl->visible = false;
+    iDsk->child("hitObj")->on(TouchKind::Click, [this](const TouchEvent&) { cancelAll2(); });
+    mSd = {{"inmLeak", "mLeak"},       {"inmSLeak", "mSLeak"},   {"inmTap", "mDrip"},
+           {"inmDrop", "mDrop"},       {"inmDropHeater", "mDropHeater"},
+           {"inmIgn", "mIgn"},         {"inmIr", "mIr"},         {"inmPreIgn", "mPreIgn"},
+           {"inmFrz", "mFrz"},         {"inmFreeze", "mFreeze"}, {"inmFlame", "mFlame"},
+           {"inmFlame2", "mFlame2"},   {"inmDelete", "mDelete"}, {"inmClear", "mClear"},
+           {"inmReset", "mReset"},     {"inmAch", "mAch"}};
+}
+
+iLab::~iLab() = default;
+
+void iLab::buildDesk() {
+    iDsk = std::make_shared<Clip>("iDsk", kDeskLooks);
+    iDsk->x = 512;
+    iDsk->y = 384;
+    iDsk->gotoAndStop(1);
+    iDsk->addChild(std::make_shared<DeskPicture>(*iDsk));
+    iDsk->addChild(std::make_shared<DeskSurface>());
+    iDsk->addChild(resetSweep());
+}
+
+void iLab::registerKind(const std::string& kind, ViewFactory factory) {
+    factories()[kind] = std::move(factory);
+}
+
+iBase* iLab::view(const std::string& name) const {
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : iBox_[it->second].get();
+}
+
+void iLab::playSound(const std::string& key, double volume, double pan) {
+    auto it = mSd.find(key);
+    if (it != mSd.end()) sound->play(it->second, 0, volume, pan);
+}
+
+void iLab::iProg() {
+    const auto views = iBox_; // a step may create or remove views
+    for (const auto& v : views) v->iProg();
+    iFmlShow();
+    if (++iStoreTime > 30) {
+        if (iStore) iStore();
+        iStoreTime = 0;
+    }
+}
+
+iBase* iLab::iCreate(const std::string& name, const std::string& kind, std::shared_ptr<Box> model) {
+    auto factory = factories().find(kind);
+    if (factory == factories().end()) return nullptr;
+    auto v = factory->second(name, *this, std::move(model));
+    if (!v) return nullptr;
+    v->iKind = kind;
+    if (auto old = index_.find(name); old != index_.end()) iBox_[old->second]->iLife = false;
+    index_[name] = iBox_.size();
+    iBox_.push_back(v);
+    iDeviceBox->addChild(v);
+    return v.get();
+}
+
+void iLab::iRemove(iBase& view) {
+    cancelAll();
+    view.removeFromParent();
+    view.iLife = false;
+    if (view.cDv) view.cDv->cLife = false;
+}
+
+void iLab::iDvNumSet(int n) {
+    iDvNum += n;
+    if (iPans) iPans->setRefreshVisible(iDvNum != 0);
+}
+
+void iLab::iSelected(iBase* view) {
+    iSelect_ = view;
+    iCtrl->iSet(view);
+}
+
+void iLab::iIgn(bool on) {
+    iIsIgn_ = on;
+    if (on) iIsFrz_ = false;
+}
+
+void iLab::iFrz(bool on) {
+    iIsFrz_ = on;
+    if (on) iIsIgn_ = false;
+}
+
+void iLab::iLink(iBase& holder, iBase& held, int slotKind) {
+    holder.iLinkTo(held, slotKind);
+    held.iLink = &holder;
+    myReport->NewAction(ActionType::PUT, holder.iUID, held.iUID);
+    held.iIsLink = !(holder.isTripod() && held.isHeater());
+    holder.iIsLink = true;
+    iSortDepth();
+}
+
+void iLab::iInitLink() {
+    if (iTheLink && iDoLink1) iTheLink->iLinkTo1(*iDoLink1);
+}
+
+void iLab::iCreateLink() {
+    if (!iTheLink || !iDoLink2) return;
+    iTheLink->iLinkTo2(*iDoLink2);
+    myReport->NewAction(ActionType::LINKTUBE, iDoLink1 ? iDoLink1->iUID : std::string{},
+                        iDoLink2->iUID);
+}
+
+template <typename Test> iBase* iLab::firstLive(Test test) const {
+    for (const auto& v : iBox_)
+        if (v->iLife && test(*v)) return v.get();
+    return nullptr;
+}
+
+namespace {
+
+bool areaContains(const iBase& v, const char* area, QPointF at) {
+    const DisplayObject* a = v.area(area);
+    return a && a->isShown() && a->hitTestPoint(at);
+}
+
+bool areasOverlap(const iBase& a, const char* areaA, const iBase& b, const char* areaB) {
+    const DisplayObject* x = a.area(areaA);
+    const DisplayObject* y = b.area(areaB);
+    return x && y && x->hitTestObject(*y);
+}
+
+} // namespace
+
+DisplayObject* iLab::iHitDev(const iBase& v) const {
+    for (const auto& entry : iBox_) {
+        const iBase& w = *entry;
+        if (!w.iLife || &w == &v) continue;
+        if (w.isContainer()) {
+            if (areaContains(w, "iHitObj2", QPointF(v.x, v.y)) && !w.iIsLid && !v.iIsTube)
+                return entry.get();
+            continue;
+        }
+        if (!w.isHolder()) continue;
+        // The first holder that overlaps decides, also when it refuses.
+        if (areasOverlap(w, "iHitObj2", v, "iHitObj")) {
+            if (w.iScanLink(&v, 0) || w.isTripod()) return nullptr;
+            return entry.get();
+        }
+        if (areasOverlap(w, "iSr", v, "iHitObj")) {
+            if (w.iScanLink(&v, 1)) return nullptr;
+            if (w.isTripod() && (v.iType == "Funnel" || v.iType == "TT")) return nullptr;
+            return w.area("iSr");
+        }
+    }
+    return nullptr;
+}
+
+iBase* iLab::iHitForHeater(const iBase& h) const {
+    iBase* holder = firstLive([&h](const iBase& w) {
+        if (&w == &h) return false;
+        if (w.iType == "SteelStand") return areasOverlap(w, "iHitObj2", h, "iHitObj2");
+        if (w.isTripod()) return areasOverlap(w, "iHitObj", h, "iHitObj2");
+        return false;
+    });
+    if (holder && holder->iScanLink(&h, 0)) return nullptr;
+    return holder;
+}
+
+iLab::TripodHit iLab::iHitTripod(const iBase& t) const {
+    iBase* heater = firstLive([&t](const iBase& w) {
+        return &w != &t && w.isHeater() && w.iLinked.empty() &&
+               areasOverlap(w, "iHitObj2", t, "iHitObj");
+    });
+    return {heater ? 2 : 0, heater};
+}
+
+iBase* iLab::iHitTap() const { return iHitTool(stage() ? stage()->pointer() : QPointF()); }
+
+iBase* iLab::iHitTool(QPointF at) const {
+    return firstLive([at](const iBase& w) { return w.isContainer() && areaContains(w, "iHitObj2", at); });
+}
+
+iBase* iLab::iHitToolPoint(QPointF at) const {
+    return firstLive([at](const iBase& w) {
+        return w.isContainer() && !w.iPouring && areaContains(w, "iHitObj2", at);
+    });
+}
+
+iBase* iLab::iHitToolPointDr(QPointF at) const {
+    return firstLive([at](const iBase& w) {
+        return w.isContainer() && !w.iPouring && areaContains(w, "iHitObj", at);
+    });
+}
+
+iBase* iLab::iHitToolPointHeat(QPointF at) const {
+    return firstLive([at](const iBase& w) {
+        return (w.isContainer() && areaContains(w, "iHitObj2", at)) ||
+               (w.isHeater() && areaContains(w, "iHitObj", at));
+    });
+}
+
+void iLab::iClear(int n) {
+    bool deleted = false;
+    const auto views = iBox_;
+    for (const auto& v : views) {
+        if (v->iIsExp || (n == 2 && v->iLife)) {
+            v->iDelete(true);
+            deleted = true;
+        }
+    }
+    if (deleted) playSound(n == 2 ? "inmReset" : "inmClear");
+    cancelAll();
+    if (n == 1) {
+        myReport->NewAction(ActionType::CLEAN);
+        return;
+    }
+    if (iPans) iPans->iRollingClear();
+    myReport->NewReport();
+}
+
+void iLab::iCleanMove(double dx) {
+    for (const auto& v : iBox_)
+        if (v->iIsExp) v->x += dx;
+}
+
+void iLab::iSortDepth() {
+    std::vector<iBase*> free, held;
+    for (const auto& v : iBox_) {
+        const bool underTripod = v->iLinked == "Tripod";
+        if ((!v->iLink && !v->isDropper()) || underTripod) free.push_back(v.get());
+        else held.push_back(v.get());
+    }
+    auto byDepth = [](const iBase* a, const iBase* b) { return a->y < b->y; };
+    std::stable_sort(free.begin(), free.end(), byDepth);
+    std::stable_sort(held.begin(), held.end(), byDepth);
+    for (const auto& list : {free, held})
+        for (iBase* v : list)
+            if (v->iLife && v->parent() == iDeviceBox.get())
+                iDeviceBox->moveToTop(v->shared_from_this());
+}
+
+void iLab::iFmlShow() {
+    if (!cDm->sFml) {
+        iFmls->alpha = 0;
+        return;
+    }
+    iFmls->alpha = 1;
+    if (cDm->cFmlBoxId.empty() || cDm->cFmlBoxId == iFmlBox) return;
+    iFmlBox = cDm->cFmlBoxId;
+    playSound("inmAch");
+    iFmls->iShowFml(cDm->cFmlBoxId, cDm->cFmlBoxIdD);
+    cDm->cFmlBoxId.clear();
+    cDm->cFmlBoxIdD.clear();
+    if (iPans && iPans->trayPage() == 3) iPans->doblack2();
+}
+
+void iLab::accelRollingAvg(double x, double y) {
+    constexpr double kFactor = 0.25;
+    if (DisplayObject* bmp = iDsk->child("Bmp")) {
+        bmp->x = -rollingX * 30;
+        bmp->y = rollingY * 20;
+    }
+    rollingX = kFactor * x + (1 - kFactor) * rollingX;
+    rollingY = kFactor * y + (1 - kFactor) * rollingY;
+}
+
+QPointF iLab::iProgZax(double y) const {
+    const double d = std::floor(y / 34 + 0.5);
+    const double k = std::pow(1.2, d);
+    return {-k * rollingX, k * rollingY};
+}

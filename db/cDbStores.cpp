@@ -1,0 +1,115 @@
+// The parts of cDb that read and write the local store.
+#include "db/cDb.h"
+
+#include "db/CloudRowFormat.h"
+#include "platform/store/LocalStore.h"
+#include "sim/cDomain.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string textOf(const json& entry, const char* field) {
+    auto it = entry.find(field);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A stored [key, grams, °C] triple, when it is one.
+struct Triple {
+    std::string key;
+    double mass = 0, temp = 0;
+};
+
+std::optional<Triple> tripleOf(const json& item) {
+    if (!item.is_array() || item.size() < 3 || !item[0].is_string() || !item[1].is_number() ||
+        !item[2].is_number())
+        return std::nullopt;
+    return Triple{item[0].get<std::string>(), item[1].get<double>(), item[2].get<double>()};
+}
+
+} // namespace
+
+void cDb::cReadSave() {
+    if (!store_) return;
+    const json mixtures = store_->value(kMixtureStore, "MDb");
+    if (!mixtures.is_object() && !mixtures.is_array()) return;
+    for (const auto& [name, entry] : mixtures.items()) {
+        if (entry.is_null()) continue;
+        ++MDbN;
+        if (!entry.is_object()) continue;
+        StoredMixture& mixture = MDb[name];
+        mixture.nm = textOf(entry, "nm");
+        mixture.nm2 = textOf(entry, "nm2");
+        mixture.ctn = textOf(entry, "ctn");
+        if (auto id = entry.find("id"); id != entry.end() && id->is_number())
+            mixture.id = id->get<int>();
+        if (entry.contains("mixn")) mixture.mixn = textOf(entry, "mixn");
+        const auto mix = entry.find("mix");
+        if (mix == entry.end() || !mix->is_array()) continue;
+        for (const auto& item : *mix) {
+            // A key that the table no longer has makes no matter; the rest still loads.
+            const auto triple = tripleOf(item);
+            if (!triple) continue;
+            if (auto matter = cDm->cCreatMatter(triple->key, triple->mass, triple->temp))
+                mixture.mix.push_back(std::move(matter));
+        }
+    }
+}
+
+void cDb::cCloudLoad() {
+    if (!store_) return;
+    const json rows = store_->values(kCloudSubstanceStore);
+    for (const auto& [field, row] : rows.items())
+        if (const std::string key = textOf(row, "nm"); !key.empty())
+            SDb[key] = Substance::decode(row);
+    reindex();
+}
+
+void cDb::cCloudLoadr() {
+    if (!store_) return;
+    const json rows = store_->values(kCloudReactionStore);
+    for (const auto& [field, row] : rows.items())
+        if (const std::string key = textOf(row, "nm"); !key.empty())
+            RDb[key] = ReactionRow::decode(key, row);
+    reindex();
+}
+
+void cDb::cSaveVersion(const std::string& version) {
+    cCloudVersion = version;
+    if (!store_) return;
+    store_->set(kCloudVersionStore, "versions", version);
+    store_->flush(kCloudVersionStore);
+}
+
+void cDb::cLoadVersion() {
+    if (!store_) return;
+    const json version = store_->value(kCloudVersionStore, "versions");
+    if (version.is_string()) cCloudVersion = version.get<std::string>();
+    else if (version.is_number()) cCloudVersion = version.dump();
+}
+
+bool cDb::cAddReq(const std::vector<std::string>& columns) {
+    const auto row = cloudSubstanceRow(columns);
+    if (!row) return false;
+    const std::string key = (*row)["nm"];
+    putSubstance(key, *row);
+    keep(kCloudSubstanceStore, key, *row);
+    return true;
+}
+
+bool cDb::cAddReqR(const std::vector<std::string>& columns) {
+    const json row = cloudReactionRow(columns);
+    for (const char* list : {"cA", "cP"})
+        for (const auto& key : row[list])
+            if (!isPlainSubstance(key.get<std::string>())) return false;
+    const std::string key = row["nm"];
+    putReaction(key, row);
+    keep(kCloudReactionStore, key, row);
+    return true;
+}
+
+void cDb::keep(const char* record, const std::string& key, const json& row) {
+    if (!store_) return;
+    store_->set(record, key, row);
+    store_->flush(record);
+}

@@ -1,0 +1,305 @@
+#include "panel/iPan.h"
+
+#include "bench/iLab.h"
+#include "db/cDb.h"
+#include "panel/ButtonSet.h"
+#include "panel/ChooserTray.h"
+#include "panel/DarkOverlay.h"
+#include "panel/MenuClip.h"
+#include "panel/eAlpha.h"
+#include "panel/iBtnCo.h"
+#include "panel/iFml.h"
+#include "platform/gui/Stage.h"
+#include "platform/store/LocalStore.h"
+
+namespace {
+
+constexpr int kLabelTypes = 6;
+
+std::shared_ptr<iBtnCo> roundButton(const char* name, QPointF at) {
+    return std::make_shared<iBtnCo>(name, "panel", name, at);
+}
+
+// The icon of the label type: one frame per type.
+std::shared_ptr<Clip> labelIcon() {
+    auto icon = std::make_shared<Clip>("iconLabel", kLabelTypes);
+    icon->touchEnabled = false;
+    icon->setPainter(
+        [](QPainter& p, int frame) {
+            SvgArt::draw(p, "panel", QString("iconLabel%1").arg(frame));
+        },
+        QRectF(-20, -20, 40, 40));
+    return icon;
+}
+
+} // namespace
+
+iPan::iPan(Stage& stage, iLab& bench, cDb& db, LocalStore& localStore)
+    : DisplayObject("pPan"), iStage(stage), myLab(bench), myDb(db), store(localStore) {
+    buildButtons();
+    if (auto desk = store.value(ConfigSo, "iDesk"); desk.is_number())
+        myLab.iDsk->gotoAndStop(desk.get<int>());
+    if (auto shown = store.value(ConfigSo, "iShowLabel"); shown.is_boolean()) {
+        iShowLabel = shown.get<bool>();
+        const auto type = store.value(ConfigSo, "LabelType");
+        LabelType = type.is_number() ? std::clamp(type.get<int>(), 0, kLabelTypes - 1) : 0;
+        if (iShowLabel) iconLabel->gotoAndStop(LabelType + 1);
+    }
+    iChemnN = db.MDbN;
+    iconLabel->visible = pLabel->visible = pMenu->visible = false;
+    pRefresh->alpha = 0;
+    pRefresh->visible = myLab.iDvNum != 0;
+    alpha = 0;
+    btnSet->gotoAndPlay(ButtonSet::kHideFrom);
+    btnSet->btnEquip->visible = btnSet->btnSub->visible = btnSet->btnSave->visible = false;
+    myLab.iPans = this;
+}
+
+iPan::~iPan() {
+    if (myLab.iPans == this) myLab.iPans = nullptr;
+}
+
+void iPan::buildButtons() {
+    iBlack = std::make_shared<DarkOverlay>();
+    iCreator = std::make_shared<ChooserTray>();
+    btnSet = std::make_shared<ButtonSet>();
+    btnSet->onRest = [this] { iShowNewNum2(); };
+    pRefresh = roundButton("pRefresh", QPointF(820, 46));
+    pLabel = roundButton("pLabel", QPointF(898, 46));
+    iconLabel = labelIcon();
+    pLabel->addChild(iconLabel);
+    pMenu = roundButton("pMenu", QPointF(976, 46));
+    iMenu = std::make_shared<MenuClip>();
+    mClean = std::make_shared<ArtObject>("mClean", "panel", "pRefresh");
+    mClean->visible = false;
+    mClean->x = 595;
+    mClean->y = 700;
+    for (const auto& part : {std::static_pointer_cast<DisplayObject>(iBlack),
+                             std::static_pointer_cast<DisplayObject>(iCreator),
+                             std::static_pointer_cast<DisplayObject>(btnSet), pRefresh, pLabel,
+                             pMenu, mClean, std::static_pointer_cast<DisplayObject>(iMenu)})
+        addChild(part);
+    for (auto* button : {btnSet->btnEquip, btnSet->btnSub, btnSet->btnSave, pRefresh.get(),
+                         pLabel.get(), pMenu.get()})
+        static_cast<iBtnCo*>(button)->attach(iStage);
+
+    btnSet->btnEquip->on(TouchKind::Click, [this](const TouchEvent&) { add_Device(); });
+    btnSet->btnSub->on(TouchKind::Click, [this](const TouchEvent&) { add_Sub(); });
+    btnSet->btnSave->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Tool"); });
+    pMenu->on(TouchKind::Click, [this](const TouchEvent&) { openPage("StSet1"); });
+    pRefresh->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Reset"); });
+    pLabel->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Label"); });
+    connectPages();
+}
+
+void iPan::connectPages() {
+    iMenu->SetLabelHandler = [this](int n) { SetLabel(n); };
+    iMenu->iResetHandler = [this] {
+        d_quit();
+        d_ac();
+    };
+    for (const char* label : MenuClip::kPages) {
+        DisplayObject* page = iMenu->page(label);
+        auto* close = static_cast<iBtnCo*>(page->child("pClose"));
+        close->attach(iStage);
+        close->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
+    }
+    DisplayObject* tools = iMenu->page("Tool");
+    for (const char* tool : MenuClip::kTools) {
+        auto* button = static_cast<iBtnCo*>(tools->child(tool));
+        button->attach(iStage);
+        // The tools themselves take over from here; starting one closes the menu.
+        button->on(TouchKind::Begin, [this](const TouchEvent&) { d_quit(); });
+    }
+    auto* reset = static_cast<iBtnCo*>(iMenu->page("Reset")->child("btnReset"));
+    reset->attach(iStage);
+    reset->on(TouchKind::Click, [this](const TouchEvent&) { iMenu->iReset(); });
+    DisplayObject* labels = iMenu->page("Label");
+    for (int n = 0; n < kLabelTypes; ++n) {
+        auto* button = static_cast<iBtnCo*>(labels->child(MenuClip::kLabelButtons[static_cast<size_t>(n)]));
+        button->attach(iStage);
+        button->on(TouchKind::Press, [this, n](const TouchEvent&) { iMenu->SetLabel(n); });
+    }
+}
+
+void iPan::openPage(const char* label) {
+    if (menuFade_) {
+        iStage.removeFrameHandler(menuFade_);
+        menuFade_ = 0;
+    }
+    iMenu->alpha = 1;
+    iMenu->gotoAndStop(label);
+    if (std::string(label) == "Label") iMenu->selectLabel(LabelType);
+}
+
+std::string iPan::menuPage() const {
+    return iMenu->currentFrame() == 1 ? std::string{} : iMenu->currentLabel();
+}
+
+void iPan::iStart() {
+    iStage.runUntil([self = std::weak_ptr<DisplayObject>(weak_from_this())] {
+        auto panel = self.lock();
+        if (!panel) return true;
+        panel->alpha = std::min(1.0, panel->alpha + 0.2);
+        return panel->alpha >= 1;
+    });
+    iconLabel->visible = pMenu->visible = pLabel->visible = true;
+    pRefresh->alpha = 1;
+    btnSet->gotoAndStop(1);
+    btnSet->btnEquip->visible = btnSet->btnSub->visible = btnSet->btnSave->visible = true;
+}
+
+void iPan::d_quit() {
+    if (menuFade_) return;
+    menuFade_ = iStage.runUntil([this] {
+        iMenu->alpha -= 0.1;
+        if (iMenu->alpha > 0) return false;
+        iMenu->gotoAndStop(1);
+        iMenu->alpha = 1;
+        menuFade_ = 0;
+        return true;
+    });
+}
+
+void iPan::d_ac() {
+    mClean->visible = false;
+    mClean->x = 595;
+    mClean->clearListeners(TouchKind::Press);
+    myLab.iFmls->iClear();
+    myLab.iClear(2);
+    if (auto* sweep = dynamic_cast<Clip*>(myLab.iDsk->child("iReset"))) sweep->gotoAndPlay(2);
+}
+
+void iPan::SetLabel(int n) {
+    iShowLabel = n != 0;
+    LabelType = n;
+    saveLabel();
+    iMenu->selectLabel(n);
+    iconLabel->gotoAndStop(LabelType + 1);
+}
+
+void iPan::saveLabel() {
+    store.set(ConfigSo, "iShowLabel", iShowLabel);
+    store.set(ConfigSo, "LabelType", LabelType);
+    store.flush(ConfigSo);
+}
+
+bool iPan::chooserOpen() const { return pRefresh->alpha == 0 && alpha > 0; }
+
+int iPan::trayPage() const { return iCreator->page(); }
+
+void iPan::add_Device() {
+    if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
+    iconLabel->visible = pMenu->visible = false;
+    pRefresh->alpha = 0;
+    eAlpha::iAlpha(iStage, btnSet, 1);
+    btnSet->gotoAndPlay(ButtonSet::kHideFrom);
+    myLab.iFmls->visible = false;
+    iCreator->gotoAndStop(ChooserTray::Apparatus);
+    iBlack->gotoAndPlay("Equip");
+    slideIn();
+}
+
+void iPan::add_Sub() {
+    if (!btnSet->atRest()) return;
+    iNewNum = 0;
+    btnSet->hideBadge();
+    iconLabel->visible = pMenu->visible = false;
+    pRefresh->alpha = 0;
+    btnSet->gotoAndPlay(ButtonSet::kHideFrom);
+    myLab.iFmls->visible = false;
+    iCreator->gotoAndStop(ChooserTray::Substances);
+    iBlack->gotoAndPlay("Sub");
+    slideIn();
+}
+
+void iPan::slideIn() {
+    if (slide_) iStage.removeFrameHandler(slide_);
+    slide_ = iStage.runUntil([this] {
+        iCreator->y += (28 - iCreator->y) * 0.3;
+        if (iCreator->y < ChooserTray::kShown) return false;
+        iCreator->y = ChooserTray::kShown;
+        listenOnBench(iCreator->page());
+        slide_ = 0;
+        return true;
+    });
+}
+
+void iPan::closeCreate() {
+    if (pRefresh->alpha != 0) return;
+    slideOut();
+    eAlpha::iAlpha(iStage, btnSet, 2);
+    btnSet->gotoAndPlay(ButtonSet::kShowFrom);
+    myLab.iFmls->visible = true;
+    iconLabel->visible = pMenu->visible = true;
+    pRefresh->alpha = 1;
+    iBlack->gotoAndStop(1);
+}
+
+void iPan::slideOut() {
+    if (slide_) iStage.removeFrameHandler(slide_);
+    slide_ = iStage.runUntil([this] {
+        iCreator->y -= (iCreator->y + 207) * 0.3;
+        if (iCreator->y > ChooserTray::kHidden) return false;
+        iCreator->y = ChooserTray::kHidden;
+        btnSet->gotoAndStop(1);
+        btnSet->btnEquip->visible = btnSet->btnSub->visible = btnSet->btnSave->visible = true;
+        iCreator->gotoAndStop(ChooserTray::Closed);
+        slide_ = 0;
+        return true;
+    });
+}
+
+void iPan::listenOnBench(int page) {
+    DisplayObject* desk = myLab.iDsk->child("hitObj");
+    desk->clearListeners(TouchKind::Click);
+    desk->on(TouchKind::Click, [this, page](const TouchEvent&) {
+        myLab.cancelAll2();
+        if (page == ChooserTray::Substances) doblack2();
+        else doblack1();
+    });
+}
+
+void iPan::stopBenchListening() {
+    DisplayObject* desk = myLab.iDsk->child("hitObj");
+    desk->clearListeners(TouchKind::Click);
+    desk->on(TouchKind::Click, [this](const TouchEvent&) { myLab.cancelAll2(); });
+}
+
+void iPan::doblack1() {
+    closeCreate();
+    iBlack->gotoAndPlay("EquipClose");
+    stopBenchListening();
+}
+
+void iPan::doblack2() {
+    if (iCreator->page() == ChooserTray::Substances) {
+        if (btnSet->atRest()) return;
+        closeCreate();
+        iBlack->gotoAndStop(1);
+        stopBenchListening();
+        return;
+    }
+    if (iTap) {
+        iBlack->gotoAndStop(1);
+        stopBenchListening();
+    }
+}
+
+void iPan::iShowNewNum(int count) {
+    if (!btnSet->atRest()) return;
+    iNewNum = count;
+    if (count > 0) btnSet->showBadge(count);
+}
+
+void iPan::iShowNewNum2() {
+    if (iNewNum != 0) btnSet->showBadge(iNewNum);
+}
+
+void iPan::iRollingAdd(const std::string& type) { ++iRolling[type]; }
+
+void iPan::iRollingClear() {
+    for (auto& [type, count] : iRolling) count = 0;
+}
+
+void iPan::setRefreshVisible(bool shown) { pRefresh->visible = shown; }

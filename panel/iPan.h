@@ -1,0 +1,82 @@
+#pragma once
+
+#include "bench/iPanLink.h"
+#include "db/NewItemsBadge.h"
+#include "platform/gui/DisplayObject.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class ButtonSet;
+class ChooserTray;
+class Clip;
+class DarkOverlay;
+class MenuClip;
+class Stage;
+class LocalStore;
+class cDb;
+class iLab;
+
+// The control panel: the main buttons, the settings, reset and label buttons, the menu
+// pages and the chooser tray that frame the bench.
+class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
+  public:
+    iPan(Stage& stage, iLab& bench, cDb& db, LocalStore& store);
+    ~iPan() override;
+
+    Stage& iStage;
+    iLab& myLab;
+    cDb& myDb;
+    LocalStore& store;
+    static constexpr const char* ConfigSo = "Corvane_save1"; // the settings record
+
+    int num = 0;
+    bool iTap = false;
+    bool iShowLabel = false;
+    int LabelType = 0;
+    int iNewNum = 0;
+    int iChemnN = 0;
+    std::map<std::string, int> iRolling;
+
+    std::shared_ptr<ButtonSet> btnSet;
+    std::shared_ptr<DisplayObject> pMenu, pRefresh, pLabel;
+    std::shared_ptr<Clip> iconLabel;
+    std::shared_ptr<MenuClip> iMenu;
+    std::shared_ptr<ChooserTray> iCreator;
+    std::shared_ptr<DarkOverlay> iBlack;
+    std::shared_ptr<DisplayObject> mClean;
+
+    void iStart();
+    void d_quit();
+    void d_ac();
+    void SetLabel(int n);
+    void saveLabel();
+    void add_Device();
+    void add_Sub();
+    void closeCreate();
+    void doCreate() { closeCreate(); }
+    void doblack1();
+    void doblack2() override;
+    void iShowNewNum(int count) override;
+    void iShowNewNum2();
+    void iRollingAdd(const std::string& type);
+    void iRollingClear() override;
+    void setRefreshVisible(bool shown) override;
+    int trayPage() const override;
+    bool chooserOpen() const;
+    // The menu page shown now ("" for none).
+    std::string menuPage() const;
+
+  private:
+    void buildButtons();
+    void connectPages();
+    void openPage(const char* label);
+    void slideIn();
+    void slideOut();
+    void listenOnBench(int page);
+    void stopBenchListening();
+
+    int menuFade_ = 0;
+    int slide_ = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The system services the app hands work to: the browser or mail program, and the photo
+// album (on a desktop, the user's pictures folder).
+class DesktopServices {
+  public:
+    virtual ~DesktopServices() = default;
+    virtual bool openUrl(const QString& url);
+    // Saves the picture as a new PNG in the album; the path written, or empty on failure.
+    virtual QString addToAlbum(const QImage& picture, const QString& baseName);
+};

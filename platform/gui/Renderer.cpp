@@ -1,0 +1,94 @@
+#include "platform/gui/Renderer.h"
+
+#include "platform/gui/DisplayObject.h"
+#include "platform/gui/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void paintNode(QPainter& p, const DisplayObject& o);
+
+void paintContent(QPainter& p, const DisplayObject& o) {
+    o.paint(p);
+    for (const auto& c : o.children()) paintNode(p, *c);
+}
+
+// Multiplies each channel of a premultiplied picture.
+void applyTint(QImage& image, const ColorTint& tint) {
+    for (int row = 0; row < image.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = 0; col < image.width(); ++col) {
+            const QRgb c = line[col];
+            const int a = qAlpha(c);
+            auto scaled = [a](int channel, double factor) {
+                return std::clamp(static_cast<int>(channel * factor), 0, a);
+            };
+            line[col] = qRgba(scaled(qRed(c), tint.red), scaled(qGreen(c), tint.green),
+                              scaled(qBlue(c), tint.blue), a);
+        }
+    }
+}
+
+// A soft blur: the picture scaled down and back up smoothly.
+QImage blurred(const QImage& image, double radiusPixels) {
+    const double factor = std::clamp(1.0 / (1 + radiusPixels / 2), 0.05, 1.0);
+    const QSize small(std::max(1, static_cast<int>(image.width() * factor)),
+                      std::max(1, static_cast<int>(image.height() * factor)));
+    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Draws the object and its children into a layer, tints and blurs the layer, draws it.
+void paintLayered(QPainter& p, const DisplayObject& o) {
+    const QRectF local = o.contentBounds();
+    if (local.isNull()) return;
+    const QTransform device = p.worldTransform();
+    const double scale = std::max(0.05, std::sqrt(std::abs(device.determinant())));
+    const double margin = o.blur * 2;
+    const QRectF area = local.adjusted(-margin, -margin, margin, margin);
+    const QSize pixels(std::max(1, static_cast<int>(std::ceil(area.width() * scale))),
+                       std::max(1, static_cast<int>(std::ceil(area.height() * scale))));
+    if (pixels.width() * pixels.height() > 16'000'000) return;
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(p.renderHints());
+        lp.scale(scale, scale);
+        lp.translate(-area.topLeft());
+        paintContent(lp, o);
+    }
+    if (!o.tint.isIdentity()) applyTint(layer, o.tint);
+    if (o.blur > 0) layer = blurred(layer, o.blur * scale);
+    p.drawImage(area, layer);
+}
+
+void paintNode(QPainter& p, const DisplayObject& o) {
+    if (!o.visible || o.alpha <= 0) return;
+    p.save();
+    p.setWorldTransform(o.localTransform() * p.worldTransform());
+    p.setOpacity(p.opacity() * std::min(1.0, o.alpha));
+    if (o.tint.isIdentity() && o.blur <= 0) paintContent(p, o);
+    else paintLayered(p, o);
+    p.restore();
+}
+
+} // namespace
+
+void Renderer::paint(QPainter& painter, const DisplayObject& root) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintNode(painter, root);
+}
+
+QImage Renderer::picture(const DisplayObject& root, double scale, QColor background) {
+    QImage image(static_cast<int>(Stage::kWidth * scale), static_cast<int>(Stage::kHeight * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter p(&image);
+    p.scale(scale, scale);
+    paint(p, root);
+    return image;
+}

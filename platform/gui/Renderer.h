@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+class DisplayObject;
+
+// Paints a display tree with QPainter: each object in its place, at its opacity, with its
+// colour tint and blur applied to it and its children together.
+class Renderer {
+  public:
+    static void paint(QPainter& painter, const DisplayObject& root);
+    // The tree drawn into a picture of the stage's size, scaled by `scale`.
+    static QImage picture(const DisplayObject& root, double scale = 1,
+                          QColor background = Qt::black);
+};

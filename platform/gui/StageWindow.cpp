@@ -1,0 +1,90 @@
+#include "platform/gui/StageWindow.h"
+
+#include "platform/gui/Accelerometer.h"
+#include "platform/gui/Renderer.h"
+#include "platform/gui/Stage.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+#include <algorithm>
+
+StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), tilt_(tilt) {
+    setTitle("Corvane");
+    setMinimumSize(QSize(512, 384));
+    resize(1024, 768);
+    reportContentOrientationChange(Qt::LandscapeOrientation);
+}
+
+bool StageWindow::allowsOrientation(Qt::ScreenOrientation orientation) {
+    return orientation == Qt::LandscapeOrientation ||
+           orientation == Qt::InvertedLandscapeOrientation;
+}
+
+QTransform StageWindow::stageToWindow() const {
+    const double scale = std::min(width() / Stage::kWidth, height() / Stage::kHeight);
+    QTransform t;
+    t.translate((width() - Stage::kWidth * scale) / 2, (height() - Stage::kHeight * scale) / 2);
+    t.scale(scale, scale);
+    return t;
+}
+
+QPointF StageWindow::toStage(QPointF windowPos) const {
+    return stageToWindow().inverted().map(windowPos);
+}
+
+void StageWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(QRect(QPoint(), size()), Qt::black);
+    p.setTransform(stageToWindow());
+    p.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight));
+    Renderer::paint(p, stage_);
+}
+
+void StageWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->source() == Qt::MouseEventNotSynthesized) stage_.touchBegin(0, toStage(e->position()));
+}
+
+void StageWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (e->source() == Qt::MouseEventNotSynthesized) stage_.touchMove(0, toStage(e->position()));
+}
+
+void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->source() == Qt::MouseEventNotSynthesized) stage_.touchEnd(0, toStage(e->position()));
+}
+
+void StageWindow::touchEvent(QTouchEvent* e) {
+    // The first finger down is touch 0 and acts as the mouse; others keep their own ids.
+    for (const QEventPoint& point : e->points()) {
+        const int id = point.id() == e->points().front().id() ? 0 : point.id() + 1;
+        const QPointF pos = toStage(point.position());
+        switch (point.state()) {
+        case QEventPoint::Pressed: stage_.touchBegin(id, pos); break;
+        case QEventPoint::Updated: stage_.touchMove(id, pos); break;
+        case QEventPoint::Released: stage_.touchEnd(id, pos); break;
+        default: break;
+        }
+    }
+    e->accept();
+}
+
+void StageWindow::arrowKey(int key, bool pressed) {
+    if (key == Qt::Key_Left) tilt_.key(-1, 0, pressed);
+    else if (key == Qt::Key_Right) tilt_.key(1, 0, pressed);
+    else if (key == Qt::Key_Up) tilt_.key(0, -1, pressed);
+    else if (key == Qt::Key_Down) tilt_.key(0, 1, pressed);
+}
+
+void StageWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    arrowKey(e->key(), true);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_.key("Enter");
+    else if (e->key() == Qt::Key_Backspace) stage_.key("Backspace");
+    else if (e->key() == Qt::Key_Escape) stage_.key("Escape");
+    else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_.typeText(e->text());
+}
+
+void StageWindow::keyReleaseEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat()) arrowKey(e->key(), false);
+}

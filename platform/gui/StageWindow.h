@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QRasterWindow>
+#include <functional>
+
+class Stage;
+class Accelerometer;
+
+// A desktop window showing the stage letterboxed into any size with its aspect kept. Mouse
+// and touch input reach the stage in stage units; the arrow keys tilt the bench.
+class StageWindow : public QRasterWindow {
+  public:
+    StageWindow(Stage& stage, Accelerometer& tilt);
+
+    // Whether the app turns to a screen orientation: only the two landscape sides.
+    static bool allowsOrientation(Qt::ScreenOrientation orientation);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void touchEvent(QTouchEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+  private:
+    QTransform stageToWindow() const;
+    QPointF toStage(QPointF windowPos) const;
+    void arrowKey(int key, bool pressed);
+
+    Stage& stage_;
+    Accelerometer& tilt_;
+};

@@ -1,0 +1,70 @@
+#include "platform/gui/TextField.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace {
+
+// Font sizes in markup are point sizes at the stage's scale.
+QString htmlFor(const TextField& field) {
+    const QString alignment = field.align == TextField::Align::Center ? "center"
+                              : field.align == TextField::Align::Right ? "right"
+                                                                       : "left";
+    QString body = field.isRich() ? field.text() : field.text().toHtmlEscaped();
+    // <font size='N'> means N units here, not the old HTML size steps.
+    body.replace(QRegularExpression("<font([^>]*)size\\s*=\\s*'(\\d+)'"),
+                 "<font\\1style='font-size:\\2px'");
+    return QString("<div align='%1' style='color:%2; font-size:%3px; font-weight:%4'>%5</div>")
+        .arg(alignment, field.color.name(QColor::HexArgb))
+        .arg(field.fontSize)
+        .arg(field.bold ? 700 : 400)
+        .arg(body);
+}
+
+} // namespace
+
+TextField::TextField(std::string name, double width, double height)
+    : DisplayObject(std::move(name)), width(width), height(height) {}
+
+void TextField::paint(QPainter& p) const {
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(QFont("DejaVu Sans"));
+    doc.setHtml(htmlFor(*this));
+    doc.setTextWidth(width);
+    p.save();
+    p.setClipRect(ownBounds());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, color);
+    doc.documentLayout()->draw(&p, context);
+    p.restore();
+}
+
+InputField::InputField(std::string name, double width, double height, int maxLength)
+    : TextField(std::move(name), width, height), maxLength(maxLength) {}
+
+void InputField::typeText(const QString& typed) {
+    if (!focused) return;
+    text_ = (text_ + typed).left(maxLength);
+}
+
+void InputField::backspace() {
+    if (focused) text_.chop(1);
+}
+
+void InputField::paint(QPainter& p) const {
+    p.save();
+    p.setPen(QPen(QColor(0x2E, 0xC4, 0xB6), focused ? 2 : 1));
+    p.setBrush(QColor(0x10, 0x18, 0x20, 200));
+    p.drawRoundedRect(ownBounds(), 8, 8);
+    p.restore();
+    p.save();
+    p.translate(10, (height - fontSize * 1.3) / 2);
+    TextField inner("", width - 20, height);
+    inner.color = color;
+    inner.fontSize = fontSize;
+    inner.setText(text_ + (focused ? "|" : ""));
+    inner.paint(p);
+    p.restore();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/gui/DisplayObject.h"
+
+#include <QColor>
+#include <QString>
+
+// Text with simple markup (<font color='#666666' size='17'>, <b>, <br>), laid out in a box
+// whose top-left corner is the origin.
+class TextField : public DisplayObject {
+  public:
+    enum class Align { Left, Center, Right };
+
+    TextField(std::string name, double width, double height);
+
+    QString text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
+    void setHtml(const QString& html) { text_ = html; rich_ = true; }
+    bool isRich() const { return rich_; }
+
+    double width, height;
+    QColor color = QColor(0xEE, 0xF3, 0xF7);
+    double fontSize = 18;
+    bool bold = false;
+    Align align = Align::Left;
+
+    void paint(QPainter& p) const override;
+    QRectF ownBounds() const override { return QRectF(0, 0, width, height); }
+
+  protected:
+    QString text_;
+    bool rich_ = false;
+};
+
+// A text field the user types into while it has the focus.
+class InputField : public TextField {
+  public:
+    InputField(std::string name, double width, double height, int maxLength = 40);
+
+    bool focused = false;
+    int maxLength;
+    std::function<void()> onEnter;
+
+    void typeText(const QString& typed);
+    void backspace();
+    void paint(QPainter& p) const override;
+};

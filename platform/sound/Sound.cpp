@@ -1,0 +1,31 @@
+#include "platform/sound/Sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+Sound Sound::mono(const Signal& signal, double peak, Kind kind) {
+    std::vector<StereoFrame> frames(signal.size());
+    std::transform(signal.begin(), signal.end(), frames.begin(),
+                   [](float s) { return StereoFrame{s, s}; });
+    return {std::move(frames), peak, kind};
+}
+
+Sound Sound::midSide(const Signal& mid, const Signal& side, double width, double peak,
+                     Kind kind) {
+    const auto w = static_cast<float>(width);
+    std::vector<StereoFrame> frames(std::min(mid.size(), side.size()));
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = {mid[i] + w * side[i], mid[i] - w * side[i]};
+    return {std::move(frames), peak, kind};
+}
+
+Sound::Sound(std::vector<StereoFrame> frames, double peak, Kind kind)
+    : frames_(std::move(frames)), kind_(kind) {
+    float largest = 0;
+    for (const auto& f : frames_)
+        largest = std::max({largest, std::abs(f.left), std::abs(f.right)});
+    if (largest == 0) return;
+    const auto scale = static_cast<float>(peak / largest);
+    for (auto& f : frames_)
+        f = {f.left * scale, f.right * scale};
+}

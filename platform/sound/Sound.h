@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/sound/Signal.h"
+#include "platform/sound/StereoFrame.h"
+
+#include <vector>
+
+// A finished sound: stereo frames at kSampleRate, scaled to a chosen peak, and whether it
+// was made to repeat seamlessly.
+class Sound {
+  public:
+    enum class Kind { OneShot, Loop };
+
+    // The same signal on both sides.
+    static Sound mono(const Signal& signal, double peak, Kind kind = Kind::OneShot);
+    // A centre signal with `side` added to the left and taken from the right, giving a
+    // source `width` wide (0: a point in the middle). The two signals have the same length.
+    static Sound midSide(const Signal& mid, const Signal& side, double width, double peak,
+                         Kind kind);
+
+    const std::vector<StereoFrame>& frames() const { return frames_; }
+    int size() const { return static_cast<int>(frames_.size()); }
+    double seconds() const { return static_cast<double>(frames_.size()) / kSampleRate; }
+    bool loops() const { return kind_ == Kind::Loop; }
+
+  private:
+    Sound(std::vector<StereoFrame> frames, double peak, Kind kind);
+
+    std::vector<StereoFrame> frames_;
+    Kind kind_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+// Named records of keyed values that outlive the program. A change is held in memory until
+// its record is flushed; a flush writes the record's changes all at once or not at all.
+class LocalStore {
+  public:
+    virtual ~LocalStore() = default;
+
+    // Every value of the record, keyed by name, flushed or not; an empty object for a
+    // record that holds nothing.
+    virtual nlohmann::json values(const std::string& record) const = 0;
+    virtual void set(const std::string& record, const std::string& key, nlohmann::json value) = 0;
+    // Writes the record's changes; false when they could not be written (they stay pending).
+    virtual bool flush(const std::string& record) = 0;
+
+    // One value of a record; null when the record has no such key.
+    nlohmann::json value(const std::string& record, const std::string& key) const {
+        const auto all = values(record);
+        auto it = all.find(key);
+        return it == all.end() ? nlohmann::json() : *it;
+    }
+};

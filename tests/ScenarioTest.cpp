@@ -1,0 +1,442 @@
+// The headless simulation: scenarios read from JSON, run on the model, reported as JSON; the
+// corvane-sim program around it.
+#include "db/cDb.h"
+#include "sim/cDomain.h"
+#include "tools/sim/Scenario.h"
+#include "tools/sim/ScenarioRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kSolid = 1, kGas = 3, kSolution = 4;
+
+json simulate(const std::string& text) {
+    cDomain domain;
+    cDb db(domain);
+    return runScenario(parseScenario(text, db), domain);
+}
+
+struct ToolResult {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs corvane-sim on a scenario file, or with "-" and the file on standard input.
+ToolResult runTool(const std::filesystem::path& scenario, bool viaStdin = false) {
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    const auto out = dir / "corvane-sim.out", err = dir / "corvane-sim.err";
+    const std::string arg = viaStdin ? "- < '" + scenario.string() + "'" : "'" + scenario.string() + "'";
+    const std::string command = std::string("'") + CORVANE_SIM_TOOL + "' " + arg + " > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ToolResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readAll(out);
+    r.err = readAll(err);
+    return r;
+}
+
+std::filesystem::path writeScenario(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::path(::testing::TempDir()) / (name + ".json");
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::filesystem::path example(const std::string& name) {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "sim" /
+           "examples" / name;
+}
+
+const json& containerNamed(const json& containers, const std::string& name) {
+    for (const auto& c : containers)
+        if (c["name"] == name) return c;
+    static const json none;
+    ADD_FAILURE() << "no container " << name;
+    return none;
+}
+
+double massOf(const json& container, const std::string& key, int state = -1) {
+    double sum = 0;
+    for (const auto& m : container["stack"])
+        if (m["key"] == key && (state < 0 || m["state"] == state)) sum += m["mass"].get<double>();
+    return sum;
+}
+
+const json* matterIn(const json& container, const std::string& key, int state) {
+    for (const auto& m : container["stack"])
+        if (m["key"] == key && m["state"] == state) return &m;
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The program.
+
+TEST(SimToolTest, ZincInHydrochloricAcidExample) {
+    const auto r = runTool(example("zinc-in-acid.json"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json out = json::parse(r.out);
+    EXPECT_EQ(out["steps"], 300);
+    ASSERT_EQ(out["containers"].size(), 1u);
+    const json& a = out["containers"][0];
+    EXPECT_EQ(a["name"], "A");
+    EXPECT_EQ(a["type"], "Beaker1");
+    EXPECT_EQ(a["lid"], false);
+    EXPECT_EQ(a["exploded"], false);
+    for (const char* field : {"temp", "pH", "totalVol", "totalMVol", "totalLVol"})
+        EXPECT_TRUE(a[field].is_number()) << field;
+    for (const auto& m : a["stack"])
+        for (const char* field : {"key", "state", "mass", "temp", "depth", "vol"})
+            EXPECT_TRUE(m.contains(field)) << field;
+
+    // The report agrees with its own stack: every solute here is a solid or a gas when pure.
+    double mass = 0, heat = 0, all = 0, notGas = 0, liquid = 0;
+    for (const auto& m : a["stack"]) {
+        const double mm = m["mass"], vol = m["vol"];
+        mass += mm;
+        heat += mm * m["temp"].get<double>();
+        all += vol;
+        if (m["state"] != kGas) notGas += vol;
+        if (m["state"] == 2 || m["state"] == kSolution) liquid += vol;
+    }
+    EXPECT_NEAR(a["temp"].get<double>(), heat / mass, 1e-9);
+    EXPECT_NEAR(a["totalVol"].get<double>(), all, 1e-9);
+    EXPECT_NEAR(a["totalMVol"].get<double>(), notGas, 1e-9);
+    EXPECT_NEAR(a["totalLVol"].get<double>(), liquid, 1e-9);
+
+    EXPECT_GT(massOf(a, "H2", kGas), 0);
+    const double zinc = massOf(a, "Zn");
+    EXPECT_LT(zinc, 2);
+    // One zinc chloride for every zinc.
+    EXPECT_NEAR(massOf(a, "ZnCl2"), (2 - zinc) / 65.38 * 136.28, 1e-9);
+
+    ASSERT_EQ(out["reactions"].size(), 1u);
+    EXPECT_EQ(out["reactions"][0]["id"], "HCl_Zn");
+    EXPECT_EQ(out["reactions"][0]["container"], "A");
+    EXPECT_GE(out["reactions"][0]["step"].get<int>(), 1);
+
+    ASSERT_EQ(out["snapshots"].size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out["snapshots"][i]["step"], 100 * (i + 1));
+    EXPECT_EQ(out["snapshots"][2]["containers"], out["containers"]);
+    EXPECT_LT(massOf(out["snapshots"][1]["containers"][0], "Zn"),
+              massOf(out["snapshots"][0]["containers"][0], "Zn"));
+}
+
+TEST(SimToolTest, ReadsTheScenarioFromStandardInput) {
+    const auto fromFile = runTool(example("zinc-in-acid.json"));
+    const auto fromStdin = runTool(example("zinc-in-acid.json"), true);
+    ASSERT_EQ(fromStdin.code, 0) << fromStdin.err;
+    EXPECT_EQ(json::parse(fromStdin.out), json::parse(fromFile.out));
+}
+
+struct BadInput {
+    const char* label;
+    const char* text;
+};
+
+class BadScenarioTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadScenarioTest, RejectedWithExitCode2AndNoOutput) {
+    const auto& c = GetParam();
+    const auto r = runTool(writeScenario(c.label, c.text));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_FALSE(r.err.empty());
+
+    cDomain domain;
+    cDb db(domain);
+    EXPECT_THROW(parseScenario(c.text, db), ScenarioError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadScenarioTest,
+    ::testing::Values(
+        BadInput{"MalformedJson", R"({"containers": [{"name": "A", "type": "Beaker1"}], )"},
+        BadInput{"NotAnObject", R"([1, 2, 3])"},
+        BadInput{"UnknownApparatus",
+                 R"({"containers": [{"name": "A", "type": "Cauldron"}], "steps": 1})"},
+        BadInput{"UnknownSubstance",
+                 R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["Zq", 1]]}],
+                     "steps": 1})"},
+        BadInput{"UnknownSubstanceAdded",
+                 R"({"containers": [{"name": "A", "type": "Beaker1"}],
+                     "actions": [{"at": 0, "do": "add", "container": "A", "matter": ["Zq", 1]}],
+                     "steps": 1})"},
+        BadInput{"ActionNamesNoContainer",
+                 R"({"containers": [{"name": "A", "type": "Beaker1"}],
+                     "actions": [{"at": 0, "do": "heat", "temp": 500}], "steps": 1})"},
+        BadInput{"ActionNamesAnUnknownContainer",
+                 R"({"containers": [{"name": "A", "type": "Beaker1"}],
+                     "actions": [{"at": 0, "do": "stir", "container": "B", "on": true}],
+                     "steps": 1})"},
+        BadInput{"LinkNamesOneContainer",
+                 R"({"containers": [{"name": "A", "type": "Beaker1"}],
+                     "actions": [{"at": 0, "do": "link", "a": "A"}], "steps": 1})"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The on/off settings are booleans; a scenario may give them as such.
+TEST(SimToolTest, AcceptsBooleanSettings) {
+    const auto r = runTool(writeScenario("boolean-settings", R"({
+        "settings": {"sExp": false, "sIgn": true, "sSound": false},
+        "containers": [{"name": "A", "type": "TT"}],
+        "actions": [{"at": 1, "do": "set", "sFml": false}],
+        "steps": 2})"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(json::parse(r.out)["steps"], 2);
+}
+
+TEST(SimToolTest, MissingScenarioFileIsBadInput) {
+    const auto r = runTool(std::filesystem::path(::testing::TempDir()) / "no-such-scenario.json");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenarios.
+
+TEST(ScenarioTest, ContainersAreReportedInTheirOrderWithoutSnapshotsUnlessAsked) {
+    const json out = simulate(R"({
+        "containers": [{"name": "B", "type": "TT"}, {"name": "A", "type": "Beaker2"}],
+        "steps": 2})");
+    ASSERT_EQ(out["containers"].size(), 2u);
+    EXPECT_EQ(out["containers"][0]["name"], "B");
+    EXPECT_EQ(out["containers"][0]["type"], "TT");
+    EXPECT_EQ(out["containers"][1]["name"], "A");
+    EXPECT_FALSE(out.contains("snapshots"));
+    EXPECT_TRUE(out["reactions"].empty());
+    EXPECT_NEAR(out["containers"][0]["totalVol"].get<double>(), 50, 1e-9);
+    EXPECT_NEAR(out["containers"][1]["totalVol"].get<double>(), 100, 1e-9);
+}
+
+TEST(ScenarioTest, AddActsJustBeforeTheStepAfterIt) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 50]]}],
+        "actions": [{"at": 3, "do": "add", "container": "A", "matter": ["Au", 2, 80]}],
+        "steps": 5, "every": 1})");
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        const json& a = out["snapshots"][step - 1]["containers"][0];
+        const json* gold = matterIn(a, "Au", kSolid);
+        if (step <= 3) {
+            EXPECT_EQ(gold, nullptr);
+        } else {
+            ASSERT_NE(gold, nullptr);
+            EXPECT_EQ((*gold)["mass"], 2);
+        }
+    }
+    // The water was in the stack from the first step on.
+    EXPECT_NE(matterIn(out["snapshots"][0]["containers"][0], "H2O", 2), nullptr);
+}
+
+// The heater acts before steps 1 to 10; before the first step the water is not yet in the
+// stack, so it is heated nine times.
+TEST(ScenarioTest, UntilRepeatsTheActionThroughItsLastStep) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
+        "actions": [{"at": 0, "until": 10, "do": "heat", "container": "A", "temp": 500}],
+        "steps": 13, "every": 1})");
+    auto waterTemp = [&](int step) {
+        const json* w = matterIn(out["snapshots"][step - 1]["containers"][0], "H2O", 2);
+        EXPECT_NE(w, nullptr) << step;
+        return w ? (*w)["temp"].get<double>() : 0;
+    };
+    EXPECT_EQ(waterTemp(1), 25);
+    EXPECT_NEAR(waterTemp(2) - waterTemp(1), 0.115, 0.002);
+    EXPECT_NEAR(waterTemp(10) - waterTemp(9), 0.115, 0.002);
+    EXPECT_LT(std::abs(waterTemp(12) - waterTemp(11)), 0.002);
+    EXPECT_NEAR(waterTemp(10) - 25, 9 * 0.115, 0.02);
+}
+
+TEST(ScenarioTest, MattersTakeTheRoomTemperatureUnlessGiven) {
+    const json out = simulate(R"({"settings": {"sTemp": 40},
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["Au", 2], ["Ag", 2, 70]]}],
+        "steps": 1})");
+    const json& a = out["containers"][0];
+    ASSERT_NE(matterIn(a, "Au", kSolid), nullptr);
+    ASSERT_NE(matterIn(a, "Ag", kSolid), nullptr);
+    EXPECT_EQ((*matterIn(a, "O2", kGas))["temp"], 40) << "the air is at room temperature";
+    EXPECT_EQ((*matterIn(a, "Au", kSolid))["temp"], 40);
+    EXPECT_EQ((*matterIn(a, "Ag", kSolid))["temp"], 70);
+}
+
+TEST(ScenarioTest, PresetMixtureAddsItsComponents) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "lid": true, "add": [["HCl_", 50]]}],
+        "steps": 4})");
+    const json& a = out["containers"][0];
+    EXPECT_NEAR(massOf(a, "HCl"), 7, 1e-9);
+    EXPECT_NEAR(massOf(a, "H2O"), 43, 1e-9);
+    EXPECT_NEAR(massOf(a, "HCl", kSolution), 7, 1e-9) << "the hydrogen chloride dissolves";
+    EXPECT_EQ(massOf(a, "HCl_"), 0);
+}
+
+struct AtmosphereCase {
+    int preset;
+    std::set<std::string> gases;
+};
+
+class AtmosphereTest : public ::testing::TestWithParam<AtmosphereCase> {};
+
+TEST_P(AtmosphereTest, PresetFillsTheVessels) {
+    const auto& c = GetParam();
+    const json out = simulate(R"({"settings": {"sAtmN": )" + std::to_string(c.preset) +
+                              R"(}, "containers": [{"name": "A", "type": "Beaker1"}], "steps": 1})");
+    std::set<std::string> gases;
+    for (const auto& m : out["containers"][0]["stack"]) {
+        gases.insert(m["key"].get<std::string>());
+        EXPECT_EQ(m["state"], kGas);
+    }
+    EXPECT_EQ(gases, c.gases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, AtmosphereTest,
+    ::testing::Values(AtmosphereCase{1, {"O2"}}, AtmosphereCase{2, {"N2"}},
+                      AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne", "He"}},
+                      AtmosphereCase{5, {"H2"}}, AtmosphereCase{7, {"CO2"}}),
+    [](const auto& info) { return "Preset" + std::to_string(info.param.preset); });
+
+TEST(ScenarioTest, ProtectiveGasFillsAQuarterLitreOfNitrogen) {
+    const json out = simulate(R"({"settings": {"sAtmN": 2},
+        "containers": [{"name": "A", "type": "Beaker1"}], "steps": 2})");
+    const json& a = out["containers"][0];
+    EXPECT_NEAR(massOf(a, "N2"), 250 * 0.001145, 1e-12);
+}
+
+TEST(ScenarioTest, LiddedBeakerKeepsTheHydrogen) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "lid": true,
+                        "add": [["HCl_", 50], ["Zn", 2]]}],
+        "actions": [{"at": 200, "do": "lid", "container": "A", "on": false}],
+        "steps": 201, "every": 200})");
+    const json& before = out["snapshots"][0]["containers"][0];
+    EXPECT_EQ(before["lid"], true);
+    const double zincUsed = 2 - massOf(before, "Zn");
+    ASSERT_GT(zincUsed, 0);
+    EXPECT_NEAR(massOf(before, "H2"), zincUsed / 65.38 * 2.02, 1e-9);
+    EXPECT_EQ(out["containers"][0]["lid"], false);
+}
+
+TEST(ScenarioTest, ExplosionIsReported) {
+    const json out = simulate(R"({"settings": {"sTemp": 30},
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["H2", 0.01]]}],
+        "steps": 3})");
+    EXPECT_EQ(out["containers"][0]["exploded"], true);
+    ASSERT_FALSE(out["reactions"].empty());
+    EXPECT_EQ(out["reactions"][0]["id"], "H2_O2");
+    EXPECT_EQ(out["reactions"][0]["container"], "A");
+}
+
+class IgniteTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IgniteTest, FlameSetsMagnesiumBurning) {
+    const bool ignite = GetParam();
+    const std::string actions =
+        ignite ? R"([{"at": 0, "until": 20, "do": "ignite", "container": "A"}])" : "[]";
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["Mg", 1]]}],
+        "actions": )" + actions + R"(, "steps": 25})");
+    const json& a = out["containers"][0];
+    if (ignite) {
+        EXPECT_GT(massOf(a, "MgO"), 0);
+        ASSERT_FALSE(out["reactions"].empty());
+        EXPECT_EQ(out["reactions"][0]["id"], "Mg_O2");
+    } else {
+        EXPECT_EQ(massOf(a, "MgO"), 0);
+        EXPECT_TRUE(out["reactions"].empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IgniteTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Lit" : "Unlit"; });
+
+TEST(ScenarioTest, FreezeSprayTurnsWaterToIce) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "TT", "add": [["H2O", 5]]}],
+        "actions": [{"at": 0, "until": 150, "do": "freeze", "container": "A"}],
+        "steps": 150})");
+    EXPECT_GT(massOf(out["containers"][0], "H2O", kSolid), 0);
+}
+
+class LinkTest : public ::testing::TestWithParam<bool> {};
+
+// Magnesium in acid makes hydrogen in A; only through a tube does any of it reach B.
+TEST_P(LinkTest, TubeCarriesGasToTheOtherContainer) {
+    const bool linked = GetParam();
+    const std::string actions =
+        linked ? R"([{"at": 0, "do": "link", "a": "A", "b": "B"}])" : "[]";
+    const json out = simulate(R"({"settings": {"sAtmN": 2},
+        "containers": [{"name": "A", "type": "Beaker2", "add": [["HCl_", 20], ["Mg", 1]]},
+                       {"name": "B", "type": "Beaker2"}],
+        "actions": )" + actions + R"(, "steps": 300})");
+    const json& b = containerNamed(out["containers"], "B");
+    if (linked) {
+        EXPECT_GT(massOf(b, "H2"), 0);
+    } else {
+        EXPECT_EQ(massOf(b, "H2"), 0);
+    }
+    for (const auto& note : out["reactions"]) EXPECT_EQ(note["container"], "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Linked" : "Apart"; });
+
+TEST(ScenarioTest, UnlinkStopsTheTransfer) {
+    const json out = simulate(R"({"settings": {"sAtmN": 2},
+        "containers": [{"name": "A", "type": "Beaker2", "add": [["HCl_", 20], ["Mg", 1]]},
+                       {"name": "B", "type": "Beaker2"}],
+        "actions": [{"at": 0, "do": "link", "a": "A", "b": "B"},
+                    {"at": 0, "do": "unlink", "a": "B", "b": "A"}],
+        "steps": 300})");
+    EXPECT_EQ(massOf(containerNamed(out["containers"], "B"), "H2"), 0);
+}
+
+TEST(ScenarioTest, SetActionChangesTheWorldMidway) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["HCl_", 50], ["Zn", 2]]}],
+        "actions": [{"at": 50, "do": "set", "cSpeed": 0}],
+        "steps": 100, "every": 50})");
+    const double at50 = massOf(out["snapshots"][0]["containers"][0], "Zn");
+    EXPECT_LT(at50, 2);
+    EXPECT_EQ(massOf(out["containers"][0], "Zn"), at50);
+}
+
+TEST(ScenarioTest, ClearEmptiesAndTheAirReturns) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["NaCl", 5], ["H2O", 20]]}],
+        "actions": [{"at": 5, "do": "clear", "container": "A"}],
+        "steps": 10})");
+    const json& a = out["containers"][0];
+    EXPECT_EQ(massOf(a, "NaCl"), 0);
+    EXPECT_EQ(massOf(a, "H2O"), 0);
+    EXPECT_NEAR(a["totalVol"].get<double>(), 250, 1e-9);
+}
+
+TEST(ScenarioTest, StirringPutsEverythingInOneLayer) {
+    const json out = simulate(R"({
+        "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 20], ["Fe", 5]]}],
+        "actions": [{"at": 2, "do": "stir", "container": "A", "on": true}],
+        "steps": 5})");
+    for (const auto& m : out["containers"][0]["stack"]) EXPECT_EQ(m["depth"], 1) << m["key"];
+}
