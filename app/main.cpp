@@ -7,11 +7,13 @@
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/StageWindow.h"
+#include "platform/config/ServiceSettings.h"
+#include "platform/config/UserFolders.h"
+#include "platform/http/QtHttpClient.h"
 #include "platform/sound/SynthSoundPlayer.h"
 #include "platform/store/SqliteStore.h"
 
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -79,8 +81,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
 }
 
 std::filesystem::path dataFolder(const Options& o) {
-    if (!o.dataDir.empty()) return o.dataDir;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    return o.dataDir.empty() ? userDataFolder() : std::filesystem::path(o.dataDir);
 }
 
 bool hasDisplay() {
@@ -140,7 +141,10 @@ int main(int argc, char** argv) {
     Accelerometer tilt;
     DesktopServices desktop;
     auto stage = std::make_shared<Stage>();
-    auto root = std::make_shared<AppRoot>(AppServices{*stage, store, sound, tilt, desktop});
+    const ServiceSettings services = ServiceSettings::loadForUser();
+    QtHttpClient http;
+    auto root = std::make_shared<AppRoot>(
+        AppServices{*stage, store, sound, tilt, desktop, &http, services.cloudService});
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);

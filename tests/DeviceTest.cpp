@@ -84,20 +84,15 @@ TEST_P(ApparatusTypeTest, FillsWithAirToItsCapacity) {
     EXPECT_EQ(air.cTemp, 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ApparatusTypeTest,
-                         ::testing::Values(TypeCase{"Beaker1", 250, 900, 250},
-                                           TypeCase{"Beaker2", 100, 900, 100},
-                                           TypeCase{"Awl", 250, 900, 250},
-                                           TypeCase{"Awl2", 100, 900, 100},
-                                           TypeCase{"Boiler", 250, 1600, 250},
-                                           TypeCase{"Boiler2", 100, 1600, 100},
-                                           TypeCase{"TT", 50, 900, 50},
-                                           TypeCase{"GasBottle", 250, 900, 250},
-                                           TypeCase{"Watch", 12, 900, 32},
-                                           TypeCase{"Bowl", 50, 199900, 70},
-                                           TypeCase{"Funnel", 100, 400, 100},
-                                           TypeCase{"Dropper", 5, 999990, 5}),
-                         [](const auto& info) { return std::string(info.param.type); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, ApparatusTypeTest,
+    ::testing::Values(TypeCase{"Beaker1", 250, 900, 250}, TypeCase{"Beaker2", 100, 900, 100},
+                      TypeCase{"Awl", 250, 900, 250}, TypeCase{"Awl2", 100, 900, 100},
+                      TypeCase{"Boiler", 250, 1600, 250}, TypeCase{"Boiler2", 100, 1600, 100},
+                      TypeCase{"TT", 50, 900, 50}, TypeCase{"GasBottle", 250, 900, 250},
+                      TypeCase{"Watch", 12, 900, 32}, TypeCase{"Bowl", 50, 199900, 70},
+                      TypeCase{"Funnel", 100, 400, 100}, TypeCase{"Dropper", 5, 999990, 5}),
+    [](const auto& info) { return std::string(info.param.type); });
 
 TEST_F(DeviceTest, NewLargeBeakerHoldsAQuarterLitreOfOxygen) {
     auto beaker = container("Beaker1");
@@ -116,7 +111,8 @@ TEST_F(DeviceTest, AirFollowsTheRoomAndTheAtmosphere) {
     step();
     EXPECT_NEAR(volOf(*beaker->cMt, "N2"), 200, 1e-9);
     EXPECT_NEAR(volOf(*beaker->cMt, "O2"), 50, 1e-9);
-    for (const auto& m : beaker->cMt->cG()) EXPECT_EQ(m->cTemp, 40) << m->cName;
+    for (const auto& m : beaker->cMt->cG())
+        EXPECT_EQ(m->cTemp, 40) << m->cName;
 }
 
 // A change of the lab's atmosphere reaches a vessel the next time it takes in air.
@@ -164,15 +160,14 @@ TEST_P(OverflowTest, SpillsOnlyPastCapacityAndTolerance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverflowTest,
-    ::testing::Values(
-        OverflowCase{"BeakerWithinTolerance", "Beaker2", 10, 100},
-        OverflowCase{"BeakerPastTolerance", "Beaker2", 15, 100 - 15},
-        // An open dish holds 20 mL more before it spills: 32 + 10 = 42 stays.
-        OverflowCase{"WatchGlassWithinRoom", "Watch", 10, 32},
-        // 47 mL: the top layer loses (47 - 12) / 32 > 1 of itself, so all of it.
-        OverflowCase{"WatchGlassPastRoom", "Watch", 15, 0},
-        OverflowCase{"DishWithinRoom", "Bowl", 10, 70},
-        OverflowCase{"DishPastRoom", "Bowl", 25, 70 - (95.0 - 50)}),
+    ::testing::Values(OverflowCase{"BeakerWithinTolerance", "Beaker2", 10, 100},
+                      OverflowCase{"BeakerPastTolerance", "Beaker2", 15, 100 - 15},
+                      // An open dish holds 20 mL more before it spills: 32 + 10 = 42 stays.
+                      OverflowCase{"WatchGlassWithinRoom", "Watch", 10, 32},
+                      // 47 mL: the top layer loses (47 - 12) / 32 > 1 of itself, so all of it.
+                      OverflowCase{"WatchGlassPastRoom", "Watch", 15, 0},
+                      OverflowCase{"DishWithinRoom", "Bowl", 10, 70},
+                      OverflowCase{"DishPastRoom", "Bowl", 25, 70 - (95.0 - 50)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DeviceTest, WatchGlassRefillsWhileBelowItsRoom) {

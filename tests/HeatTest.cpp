@@ -20,7 +20,8 @@ double massOf(const cGroup& g, const std::string& key, int state = -1) {
 class HeatTest : public ModelFixture {
   protected:
     // Bare contents whose stack is exactly these matters (top first), each in the given layer.
-    std::shared_ptr<cGroup> laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
+    std::shared_ptr<cGroup>
+    laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
         auto g = contents("laid" + std::to_string(++laid_));
         for (const auto& [m, depth] : layers) {
             m->cDepth = depth;
@@ -72,8 +73,8 @@ TEST_F(HeatTest, HeatedBeakerWaterComesToTheBoil) {
 
 struct LayerCase {
     const char* label;
-    int depth;           // the layer heated
-    int heated;          // index of the matter that takes the heat, -1 for none
+    int depth;  // the layer heated
+    int heated; // index of the matter that takes the heat, -1 for none
 };
 
 class HeatLayerTest : public HeatTest, public ::testing::WithParamInterface<LayerCase> {};
@@ -89,7 +90,8 @@ TEST_P(HeatLayerTest, DrivesTheFirstUndissolvedMatterOfTheLayer) {
                    {solution("KCl", 2), 2},
                    {solution("NaNO3", 2), 2}});
     std::vector<double> before;
-    for (const auto& m : g->cStack) before.push_back(m->cTemp);
+    for (const auto& m : g->cStack)
+        before.push_back(m->cTemp);
     g->cHeat(500, c.depth);
     for (size_t i = 0; i < g->cStack.size(); ++i) {
         SCOPED_TRACE(g->cStack[i]->cName);
@@ -126,12 +128,12 @@ TEST_P(HeatInflowTest, TakesATenthOfTheGapScaledForGases) {
     EXPECT_NEAR(m->cTemp - c.temp, 1000 * c.inflow / (c.mass * m->cH_C), 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeatInflowTest,
-    ::testing::Values(InflowCase{"WaterUnderHeater", "H2O", 100, 25, 500, 47.5},
-                      InflowCase{"GasGetsOnePercent", "N2", 2, 25, 900, 0.875},
-                      InflowCase{"CoolingWater", "H2O", 100, 80, 25, -5.5}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, HeatInflowTest,
+                         ::testing::Values(InflowCase{"WaterUnderHeater", "H2O", 100, 25, 500,
+                                                      47.5},
+                                           InflowCase{"GasGetsOnePercent", "N2", 2, 25, 900, 0.875},
+                                           InflowCase{"CoolingWater", "H2O", 100, 80, 25, -5.5}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HeatTest, LandsExactlyOnTheTargetAndStays) {
     // Salt has so small a heat capacity that one step would carry it past 30 °C.

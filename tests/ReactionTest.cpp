@@ -33,7 +33,9 @@ double grams(const cDb& db, const std::string& key, double mmol) {
     return mmol * db.SDb.at(key).mm / 1000;
 }
 
-bool fits(int state, double wanted) { return std::abs(state - wanted) < 1; }
+bool fits(int state, double wanted) {
+    return std::abs(state - wanted) < 1;
+}
 
 constexpr int kSolid = 1, kLiquid = 2, kGas = 3, kSolution = 4;
 
@@ -51,9 +53,9 @@ TEST_F(ReactionTableTest, HoldsTheListedOneReactantRowsAndVariants) {
         ASSERT_TRUE(db.RDb.contains(key)) << key;
         EXPECT_EQ(db.RDb.at(key).cA, Names{key});
     }
-    const Names firstVariants{"Ag_HNO3",    "C_HNO3",    "Cu_HNO3",     "Fe2O3_HNO3",
-                              "Fe3O4_HNO3", "Fe_HNO3",   "Fe_O2",       "FeCl2_HNO3",
-                              "FeO_HNO3",   "HNO3_Mg",   "HNO3_Zn"};
+    const Names firstVariants{"Ag_HNO3",    "C_HNO3",  "Cu_HNO3", "Fe2O3_HNO3",
+                              "Fe3O4_HNO3", "Fe_HNO3", "Fe_O2",   "FeCl2_HNO3",
+                              "FeO_HNO3",   "HNO3_Mg", "HNO3_Zn"};
     for (const auto& key : firstVariants) {
         ASSERT_TRUE(db.RDb.contains(key)) << key;
         ASSERT_TRUE(db.RDb.contains(key + "_2")) << key;
@@ -61,7 +63,8 @@ TEST_F(ReactionTableTest, HoldsTheListedOneReactantRowsAndVariants) {
         EXPECT_FALSE(db.RDb.at(key + "_2").row.contains("multi")) << key;
     }
     int withMulti = 0;
-    for (const auto& [key, row] : db.RDb) withMulti += row.multi == 2;
+    for (const auto& [key, row] : db.RDb)
+        withMulti += row.multi == 2;
     EXPECT_EQ(withMulti, 11);
 }
 
@@ -259,14 +262,35 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"HgOJustAbove", "HgO", kSolid, 90.5, nullptr, 0, 0, "HgO_HgO", {"Hg", "O2"}},
         LookupCase{"HgOOnUpperEdge", "HgO", kSolid, 1000, nullptr, 0, 0, nullptr, {}},
         LookupCase{"ZincAloneHasNoRow", "Zn", kSolid, 500, nullptr, 0, 0, nullptr, {}},
-        LookupCase{"CopperLiquidAcid", "Cu", kSolid, 25, "HNO3", kLiquid, 25, "Cu_HNO3",
+        LookupCase{"CopperLiquidAcid",
+                   "Cu",
+                   kSolid,
+                   25,
+                   "HNO3",
+                   kLiquid,
+                   25,
+                   "Cu_HNO3",
                    {"CuNO32", "NO2", "H2O"}},
-        LookupCase{"CopperAcidVapour", "Cu", kSolid, 25, "HNO3", kGas, 25, "Cu_HNO3",
+        LookupCase{"CopperAcidVapour",
+                   "Cu",
+                   kSolid,
+                   25,
+                   "HNO3",
+                   kGas,
+                   25,
+                   "Cu_HNO3",
                    {"CuNO32", "NO2", "H2O"}},
-        LookupCase{"CopperDissolvedAcid", "HNO3", kSolution, 25, "Cu", kSolid, 25, "Cu_HNO3",
+        LookupCase{"CopperDissolvedAcid",
+                   "HNO3",
+                   kSolution,
+                   25,
+                   "Cu",
+                   kSolid,
+                   25,
+                   "Cu_HNO3",
                    {"CuNO32", "NO", "H2O"}},
-        LookupCase{"CopperDissolvedAcidTooCold", "Cu", kSolid, 10, "HNO3", kSolution, 10, nullptr,
-                   {}},
+        LookupCase{
+            "CopperDissolvedAcidTooCold", "Cu", kSolid, 10, "HNO3", kSolution, 10, nullptr, {}},
         LookupCase{"HydrogenOxygenAtRoom", "H2", kGas, 25, "O2", kGas, 25, nullptr, {}},
         LookupCase{"HydrogenOxygenWarm", "O2", kGas, 30, "H2", kGas, 30, "H2_O2", {"H2O"}},
         LookupCase{"OnlyOneOfTwoGasesWarm", "H2", kGas, 30, "O2", kGas, 25, nullptr, {}},
@@ -352,7 +376,8 @@ class ReactionStepTest : public ModelFixture {
   protected:
     // Bare contents whose stack, at the start of the next step, is exactly these matters (top
     // first), each in the given layer.
-    std::shared_ptr<cGroup> laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
+    std::shared_ptr<cGroup>
+    laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
         auto g = contents("laid" + std::to_string(++laid_));
         for (const auto& [m, depth] : layers) {
             m->cDepth = depth;
@@ -396,7 +421,6 @@ TEST_F(ReactionStepTest, HydrogenBurnsInOxygenByTheWorkedFigures) {
     cMatter* water = findIn(*g, "H2O");
     ASSERT_TRUE(water);
     EXPECT_NEAR(water->cTemp, 30 + 1000.0 / 14300, 1e-6);
-
 }
 
 TEST_F(ReactionStepTest, NothingReactsBetweenGasesBelowTheWindow) {
@@ -496,7 +520,8 @@ TEST_F(ReactionStepTest, ZeroCoefficientReactantIsNotConsumed) {
     auto g = settled({water, sugar, acid});
     ASSERT_EQ(sugar->cDepth, water->cDepth);
     ASSERT_EQ(acid->cDepth, water->cDepth);
-    for (const auto& m : g->cStack) m->cPrec = false;
+    for (const auto& m : g->cStack)
+        m->cPrec = false;
 
     g->cExist();
     EXPECT_NEAR(10 - sugar->cMass, grams(db, "C12H22O11", 0.3), 1e-9);
@@ -543,14 +568,24 @@ TEST_P(OneSubstanceTest, DecomposesAStepAtATime) {
     EXPECT_EQ(notes[0].first, std::string(c.key) + "_" + c.key);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OneSubstanceTest,
-    ::testing::Values(
-        OneSubstanceCase{"MercuryOxide", "HgO", 10, 95, 2 * 0.17 * 216.59 / 1000,
-                         {{"Hg", 2 * 0.17 * 200.59 / 1000}, {"O2", 0.17 * 32.0 / 1000}}, 0.2},
-        OneSubstanceCase{"Limestone", "CaCO3", 10, 800, 0.2 * 100.09 / 1000,
-                         {{"CaO", 0.2 * 56.08 / 1000}, {"CO2", 0.2 * 44.01 / 1000}}, -0.3}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, OneSubstanceTest,
+                         ::testing::Values(OneSubstanceCase{"MercuryOxide",
+                                                            "HgO",
+                                                            10,
+                                                            95,
+                                                            2 * 0.17 * 216.59 / 1000,
+                                                            {{"Hg", 2 * 0.17 * 200.59 / 1000},
+                                                             {"O2", 0.17 * 32.0 / 1000}},
+                                                            0.2},
+                                           OneSubstanceCase{"Limestone",
+                                                            "CaCO3",
+                                                            10,
+                                                            800,
+                                                            0.2 * 100.09 / 1000,
+                                                            {{"CaO", 0.2 * 56.08 / 1000},
+                                                             {"CO2", 0.2 * 44.01 / 1000}},
+                                                            -0.3}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct RateCase {
     const char* label;
@@ -605,9 +640,11 @@ TEST_P(BubbleTest, AcidBubblesOnlyIntoExistingGas) {
     ms.push_back(acid);
     ms.push_back(matter("Zn", 2));
     auto g = contents("bubbles");
-    for (const auto& m : ms) g->cAddSub(m, static_cast<int>(g->cAddSubList.size()));
+    for (const auto& m : ms)
+        g->cAddSub(m, static_cast<int>(g->cAddSubList.size()));
     g->cExist();
-    for (const auto& m : g->cStack) m->cBubbleD = false;
+    for (const auto& m : g->cStack)
+        m->cBubbleD = false;
 
     g->cExist();
     ASSERT_GT(massOf(*g, "H2"), hydrogenAbove ? 0.01 : 0.0) << "the reaction ran";
@@ -687,7 +724,8 @@ TEST_P(LayerDistanceTest, LayersTwoApartReactOnlyWhenStirred) {
     g->cAddSub(matter("O2", 1), 0);
     g->cAddSub(matter("H2O", 10), 1);
     g->cAddSub(matter("Mg", 1, 500), 2);
-    for (int i = 0; i < 5; ++i) g->cExist();
+    for (int i = 0; i < 5; ++i)
+        g->cExist();
     if (stirred) {
         EXPECT_GT(massOf(*g, "MgO"), 0);
     } else {
@@ -704,7 +742,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerDistanceTest, ::testing::Bool(),
 TEST_F(ReactionStepTest, RunningReactionIsNotedOnce) {
     listen();
     auto g = settled({matter("HgO", 500, 95)});
-    for (int i = 0; i < 100; ++i) g->cExist();
+    for (int i = 0; i < 100; ++i)
+        g->cExist();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].first, "HgO_HgO");
     EXPECT_EQ(notes[0].second, "") << "contents without a container view";
@@ -723,9 +762,11 @@ TEST_P(NoteAgainTest, NotedAgainAfterAPause) {
         hgo->cTemp = temp;
         g->cExist();
     };
-    for (int i = 0; i < 3; ++i) stepAt(95);
+    for (int i = 0; i < 3; ++i)
+        stepAt(95);
     ASSERT_EQ(notes.size(), 1u);
-    for (int i = 1; i < gap; ++i) stepAt(50);
+    for (int i = 1; i < gap; ++i)
+        stepAt(50);
     const double before = hgo->cMass;
     stepAt(95); // runs `gap` steps after its last run
     ASSERT_LT(hgo->cMass, before) << "the reaction ran";
@@ -734,9 +775,7 @@ TEST_P(NoteAgainTest, NotedAgainAfterAPause) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoteAgainTest,
                          ::testing::Values(std::pair{30, false}, std::pair{31, true}),
-                         [](const auto& info) {
-                             return "Gap" + std::to_string(info.param.first);
-                         });
+                         [](const auto& info) { return "Gap" + std::to_string(info.param.first); });
 
 namespace {
 
@@ -803,20 +842,20 @@ TEST_P(DissolveTest, DissolvesAtOnceUpToTheLimit) {
     EXPECT_NEAR(massOf(*g, c.key) - massOf(*g, c.key, kSolution), c.grams - c.dissolved, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DissolveTest,
-    ::testing::Values(DissolveCase{"SaltBelowLimit", "NaCl", 10, 10},
-                      DissolveCase{"SaltAboveLimit", "NaCl", 50, 35.899},
-                      DissolveCase{"OxygenAboveLimit", "O2", 2, 1.099},
-                      DissolveCase{"InsolubleZinc", "Zn", 5, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, DissolveTest,
+                         ::testing::Values(DissolveCase{"SaltBelowLimit", "NaCl", 10, 10},
+                                           DissolveCase{"SaltAboveLimit", "NaCl", 50, 35.899},
+                                           DissolveCase{"OxygenAboveLimit", "O2", 2, 1.099},
+                                           DissolveCase{"InsolubleZinc", "Zn", 5, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ReactionStepTest, LaterSaltCountsWhatIsDissolvedAlready) {
     auto g = settled({matter("H2O", 100), matter("NaCl", 10)});
     g->cExist();
     ASSERT_NEAR(massOf(*g, "NaCl", kSolution), 10, 1e-9);
     g->cAddSub(matter("NaCl", 30), 1);
-    for (int i = 0; i < 3; ++i) g->cExist();
+    for (int i = 0; i < 3; ++i)
+        g->cExist();
     EXPECT_NEAR(massOf(*g, "NaCl", kSolution), 35.899, 1e-9);
     EXPECT_NEAR(massOf(*g, "NaCl", kSolid), 4.101, 1e-9);
 }
@@ -854,7 +893,8 @@ TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
     ASSERT_NEAR(massOf(*g, "NaCl", kSolution), 35.899, 1e-9);
 
     water->cMass = 50;
-    for (int i = 0; i < 5; ++i) g->cExist();
+    for (int i = 0; i < 5; ++i)
+        g->cExist();
     EXPECT_NEAR(massOf(*g, "NaCl", kSolution), 17.95, 0.0011);
     EXPECT_NEAR(massOf(*g, "NaCl", kSolid), 50 - 17.95, 0.0011);
     EXPECT_NEAR(massOf(*g, "NaCl"), 50, 1e-9);

@@ -1,8 +1,8 @@
 // The headless simulation: scenarios read from JSON, run on the model, reported as JSON; the
 // corvane-sim program around it.
+#include "tools/sim/Scenario.h"
 #include "db/cDb.h"
 #include "sim/cDomain.h"
-#include "tools/sim/Scenario.h"
 #include "tools/sim/ScenarioRun.h"
 
 #include <cstdlib>
@@ -43,7 +43,8 @@ std::string readAll(const std::filesystem::path& path) {
 ToolResult runTool(const std::filesystem::path& scenario, bool viaStdin = false) {
     const auto dir = std::filesystem::path(::testing::TempDir());
     const auto out = dir / "corvane-sim.out", err = dir / "corvane-sim.err";
-    const std::string arg = viaStdin ? "- < '" + scenario.string() + "'" : "'" + scenario.string() + "'";
+    const std::string arg =
+        viaStdin ? "- < '" + scenario.string() + "'" : "'" + scenario.string() + "'";
     const std::string command = std::string("'") + CORVANE_SIM_TOOL + "' " + arg + " > '" +
                                 out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
@@ -135,7 +136,8 @@ TEST(SimToolTest, ZincInHydrochloricAcidExample) {
     EXPECT_GE(out["reactions"][0]["step"].get<int>(), 1);
 
     ASSERT_EQ(out["snapshots"].size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(out["snapshots"][i]["step"], 100 * (i + 1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(out["snapshots"][i]["step"], 100 * (i + 1));
     EXPECT_EQ(out["snapshots"][2]["containers"], out["containers"]);
     EXPECT_LT(massOf(out["snapshots"][1]["containers"][0], "Zn"),
               massOf(out["snapshots"][0]["containers"][0], "Zn"));
@@ -300,8 +302,9 @@ class AtmosphereTest : public ::testing::TestWithParam<AtmosphereCase> {};
 
 TEST_P(AtmosphereTest, PresetFillsTheVessels) {
     const auto& c = GetParam();
-    const json out = simulate(R"({"settings": {"sAtmN": )" + std::to_string(c.preset) +
-                              R"(}, "containers": [{"name": "A", "type": "Beaker1"}], "steps": 1})");
+    const json out =
+        simulate(R"({"settings": {"sAtmN": )" + std::to_string(c.preset) +
+                 R"(}, "containers": [{"name": "A", "type": "Beaker1"}], "steps": 1})");
     std::set<std::string> gases;
     for (const auto& m : out["containers"][0]["stack"]) {
         gases.insert(m["key"].get<std::string>());
@@ -310,12 +313,13 @@ TEST_P(AtmosphereTest, PresetFillsTheVessels) {
     EXPECT_EQ(gases, c.gases);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presets, AtmosphereTest,
-    ::testing::Values(AtmosphereCase{1, {"O2"}}, AtmosphereCase{2, {"N2"}},
-                      AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne", "He"}},
-                      AtmosphereCase{5, {"H2"}}, AtmosphereCase{7, {"CO2"}}),
-    [](const auto& info) { return "Preset" + std::to_string(info.param.preset); });
+INSTANTIATE_TEST_SUITE_P(Presets, AtmosphereTest,
+                         ::testing::Values(AtmosphereCase{1, {"O2"}}, AtmosphereCase{2, {"N2"}},
+                                           AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne", "He"}},
+                                           AtmosphereCase{5, {"H2"}}, AtmosphereCase{7, {"CO2"}}),
+                         [](const auto& info) {
+                             return "Preset" + std::to_string(info.param.preset);
+                         });
 
 TEST(ScenarioTest, ProtectiveGasFillsAQuarterLitreOfNitrogen) {
     const json out = simulate(R"({"settings": {"sAtmN": 2},
@@ -348,17 +352,26 @@ TEST(ScenarioTest, ExplosionIsReported) {
     EXPECT_EQ(out["reactions"][0]["container"], "A");
 }
 
-class IgniteTest : public ::testing::TestWithParam<bool> {};
+struct ToolCase {
+    const char* label;
+    bool used;
+    double target; // the tool's temperature setting
+    bool changes;
+};
 
+class IgniteTest : public ::testing::TestWithParam<ToolCase> {};
+
+// Magnesium burns in oxygen above 200 °C.
 TEST_P(IgniteTest, FlameSetsMagnesiumBurning) {
-    const bool ignite = GetParam();
+    const auto& c = GetParam();
     const std::string actions =
-        ignite ? R"([{"at": 0, "until": 20, "do": "ignite", "container": "A"}])" : "[]";
-    const json out = simulate(R"({
+        c.used ? R"([{"at": 0, "until": 20, "do": "ignite", "container": "A"}])" : "[]";
+    const json out = simulate(R"({"settings": {"sIgnTemp": )" + std::to_string(c.target) + R"(},
         "containers": [{"name": "A", "type": "Beaker1", "add": [["Mg", 1]]}],
-        "actions": )" + actions + R"(, "steps": 25})");
+        "actions": )" + actions +
+                              R"(, "steps": 25})");
     const json& a = out["containers"][0];
-    if (ignite) {
+    if (c.changes) {
         EXPECT_GT(massOf(a, "MgO"), 0);
         ASSERT_FALSE(out["reactions"].empty());
         EXPECT_EQ(out["reactions"][0]["id"], "Mg_O2");
@@ -368,35 +381,55 @@ TEST_P(IgniteTest, FlameSetsMagnesiumBurning) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IgniteTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Lit" : "Unlit"; });
+INSTANTIATE_TEST_SUITE_P(Cases, IgniteTest,
+                         ::testing::Values(ToolCase{"Unlit", false, 900, false},
+                                           ToolCase{"Lit", true, 900, true},
+                                           ToolCase{"CoolFlame", true, 150, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ScenarioTest, FreezeSprayTurnsWaterToIce) {
-    const json out = simulate(R"({
+class FreezeTest : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(FreezeTest, SprayTurnsWaterToIce) {
+    const auto& c = GetParam();
+    const std::string actions =
+        c.used ? R"([{"at": 0, "until": 150, "do": "freeze", "container": "A"}])" : "[]";
+    const json out = simulate(R"({"settings": {"sFrzTemp": )" + std::to_string(c.target) + R"(},
         "containers": [{"name": "A", "type": "TT", "add": [["H2O", 5]]}],
-        "actions": [{"at": 0, "until": 150, "do": "freeze", "container": "A"}],
-        "steps": 150})");
-    EXPECT_GT(massOf(out["containers"][0], "H2O", kSolid), 0);
+        "actions": )" + actions +
+                              R"(, "steps": 150})");
+    const double ice = massOf(out["containers"][0], "H2O", kSolid);
+    if (c.changes) {
+        EXPECT_GT(ice, 0);
+    } else {
+        EXPECT_EQ(ice, 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreezeTest,
+                         ::testing::Values(ToolCase{"Unused", false, -100, false},
+                                           ToolCase{"Sprayed", true, -100, true},
+                                           ToolCase{"MildSpray", true, 5, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class LinkTest : public ::testing::TestWithParam<bool> {};
 
 // Magnesium in acid makes hydrogen in A; only through a tube does any of it reach B.
 TEST_P(LinkTest, TubeCarriesGasToTheOtherContainer) {
     const bool linked = GetParam();
-    const std::string actions =
-        linked ? R"([{"at": 0, "do": "link", "a": "A", "b": "B"}])" : "[]";
+    const std::string actions = linked ? R"([{"at": 0, "do": "link", "a": "A", "b": "B"}])" : "[]";
     const json out = simulate(R"({"settings": {"sAtmN": 2},
         "containers": [{"name": "A", "type": "Beaker2", "add": [["HCl_", 20], ["Mg", 1]]},
                        {"name": "B", "type": "Beaker2"}],
-        "actions": )" + actions + R"(, "steps": 300})");
+        "actions": )" + actions +
+                              R"(, "steps": 300})");
     const json& b = containerNamed(out["containers"], "B");
     if (linked) {
         EXPECT_GT(massOf(b, "H2"), 0);
     } else {
         EXPECT_EQ(massOf(b, "H2"), 0);
     }
-    for (const auto& note : out["reactions"]) EXPECT_EQ(note["container"], "A");
+    for (const auto& note : out["reactions"])
+        EXPECT_EQ(note["container"], "A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkTest, ::testing::Bool(),
@@ -438,5 +471,6 @@ TEST(ScenarioTest, StirringPutsEverythingInOneLayer) {
         "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 20], ["Fe", 5]]}],
         "actions": [{"at": 2, "do": "stir", "container": "A", "on": true}],
         "steps": 5})");
-    for (const auto& m : out["containers"][0]["stack"]) EXPECT_EQ(m["depth"], 1) << m["key"];
+    for (const auto& m : out["containers"][0]["stack"])
+        EXPECT_EQ(m["depth"], 1) << m["key"];
 }

@@ -2,6 +2,8 @@
 
 #include "platform/gui/TextField.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <algorithm>
 
 namespace {
@@ -146,6 +148,8 @@ void Stage::setFocus(InputField* field) {
     if (focus_) focus_->focused = false;
     focus_ = field;
     if (focus_) focus_->focused = true;
+    // The platform's keyboard comes up while a field has the focus (on touch devices).
+    if (qGuiApp) QGuiApplication::inputMethod()->setVisible(field != nullptr);
 }
 
 void Stage::typeText(const QString& text) {

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = TestHttpServer::Answer::Kind;
+using Answer = TestHttpServer::Answer;
 
 class QtHttpClientTest : public ::testing::Test {
   protected:
@@ -30,7 +30,7 @@ class QtHttpClientTest : public ::testing::Test {
 };
 
 TEST_F(QtHttpClientTest, GetSendsPercentEncodedQueryAndReadsTheBody) {
-    server.answerWith({.status = 200, .body = "A|7|2|\u00c4"});
+    server.answerWith(Answer::whole(200, "A|7|2|\u00c4"));
     auto request = http.get(server.base() + "/CloudLab/DDbRequest.aspx?x=1",
                             {{"v", "7"}, {"q", "a+b &=%/?#\u00e9~"}}, keep());
     finish();
@@ -46,16 +46,16 @@ TEST_F(QtHttpClientTest, GetSendsPercentEncodedQueryAndReadsTheBody) {
 TEST_F(QtHttpClientTest, FailedExchangesAreErrors) {
     struct Case {
         const char* what;
-        TestHttpServer::Answer answer;
+        Answer answer;
         int status;
     };
     const Case cases[] = {
-        {"not found", {.status = 404, .body = "missing"}, 404},
-        {"server error", {.status = 500}, 500},
-        {"redirect", {.status = 302}, 302},
-        {"body cut short", {.status = 200, .body = "A|7", .kind = Kind::broken}, 200},
-        {"no answer in time", {.kind = Kind::silent}, 0},
-        {"answer too late", {.status = 200, .body = "A", .delay = 1500ms}, 0},
+        {"not found", Answer::whole(404, "missing"), 404},
+        {"server error", Answer::whole(500), 500},
+        {"redirect", Answer::whole(302), 302},
+        {"body cut short", Answer::broken(200, "A|7"), 200},
+        {"no answer in time", Answer::silent(), 0},
+        {"answer too late", Answer::whole(200, "A", 1500ms), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +78,7 @@ TEST_F(QtHttpClientTest, RefusedConnectionIsAnError) {
 }
 
 TEST_F(QtHttpClientTest, CompletionComesLaterOnTheEventThread) {
-    server.answerWith({.body = "N"});
+    server.answerWith(Answer::whole(200, "N"));
     QThread* deliveredOn = nullptr;
     auto request = http.get(server.base() + "/x", {}, [&](const HttpResponse& r) {
         deliveredOn = QThread::currentThread();
@@ -92,7 +92,7 @@ TEST_F(QtHttpClientTest, CompletionComesLaterOnTheEventThread) {
 }
 
 TEST_F(QtHttpClientTest, DroppingTheRequestCancelsItsCompletion) {
-    server.answerWith({.body = "A", .delay = 100ms});
+    server.answerWith(Answer::whole(200, "A", 100ms));
     bool called = false;
     auto request = http.get(server.base() + "/x", {}, [&](const HttpResponse&) { called = true; });
     ASSERT_TRUE(runEventsUntil([&] { return !server.requests().empty(); }));
@@ -102,7 +102,7 @@ TEST_F(QtHttpClientTest, DroppingTheRequestCancelsItsCompletion) {
 }
 
 TEST_F(QtHttpClientTest, PutSendsBodyWithBasicAuthentication) {
-    server.answerWith({.status = 204});
+    server.answerWith(Answer::whole(204));
     auto request = http.put(server.base() + "/api/device_tokens/abc", "token body",
                             {"appkey", "pässword"}, keep());
     finish();
@@ -190,7 +190,9 @@ TEST(CredentialRules, PlainHttpOnlyToThisMachine) {
     for (const auto& [url, credentials, allowed] : cases) {
         const auto refusal = credentialsRefusal(QUrl(url), credentials);
         EXPECT_EQ(!refusal, allowed) << url;
-        if (refusal) EXPECT_EQ(refusal->find(credentials.password), std::string::npos);
+        if (refusal) {
+            EXPECT_EQ(refusal->find(credentials.password), std::string::npos);
+        }
     }
 }
 

@@ -21,6 +21,15 @@ class TestHttpServer {
         std::string body;
         Kind kind = Kind::whole;
         std::chrono::milliseconds delay{0}; // before answering
+
+        static Answer whole(int status, std::string body = {},
+                            std::chrono::milliseconds delay = {}) {
+            return {status, std::move(body), Kind::whole, delay};
+        }
+        static Answer silent() { return {0, {}, Kind::silent, {}}; }
+        static Answer broken(int status, std::string body) {
+            return {status, std::move(body), Kind::broken, {}};
+        }
     };
 
     struct Request {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ const std::vector<Asset> kAssets{
     {"mDelete", false}, {"mClear", false},  {"mReset", false}, {"mAch", false},
     {"Solid", false},   {"Liquid", false},  {"Save", false},
 };
+
+void PrintTo(const Asset& asset, std::ostream* out) { *out << asset.name; }
 
 std::vector<Asset> assetsThatLoop(bool loops) {
     std::vector<Asset> chosen;
@@ -200,6 +203,8 @@ const std::vector<Character> kCharacters{
     {"freezing crackles high",
      [] { return measure::centroid(leftOf("mFreeze")); }, 5000, kHuge},
 };
+
+void PrintTo(const Character& character, std::ostream* out) { *out << character.what; }
 
 class SoundCharacter : public testing::TestWithParam<Character> {};
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct Placement {
     float right;
 };
 
+void PrintTo(const Placement& p, std::ostream* out) {
+    *out << "volume " << p.volume << ", pan " << p.pan;
+}
+
 class SoundMixerPlacement : public testing::TestWithParam<Placement> {};
 
 TEST_P(SoundMixerPlacement, ScalesEachSide) {
@@ -84,6 +89,8 @@ struct Change {
     float left; // the gain expected on each side afterwards
     float right;
 };
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
 
 class SoundMixerChange : public testing::TestWithParam<Change> {};
 
@@ -145,6 +152,8 @@ struct Repeats {
     int loops;
     int frames; // how long the channel sounds for a 100-frame sound
 };
+
+void PrintTo(const Repeats& r, std::ostream* out) { *out << r.loops << " loops"; }
 
 class SoundMixerLoops : public testing::TestWithParam<Repeats> {};
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 namespace {
 
@@ -52,6 +53,11 @@ struct Response {
     double lowestGain;
     double highestGain;
 };
+
+void PrintTo(const Response& r, std::ostream* out) {
+    constexpr const char* kPasses[] = {"low-pass", "band-pass", "high-pass"};
+    *out << kPasses[static_cast<int>(r.pass)] << " given " << r.toneHz << " Hz";
+}
 
 class SoundFilter : public testing::TestWithParam<Response> {};
 
