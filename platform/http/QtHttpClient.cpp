@@ -52,7 +52,7 @@ HttpResponse responseOf(QNetworkReply& reply, bool timedOut, std::chrono::millis
     HttpResponse response;
     response.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Bytes that are not UTF-8 become replacement characters.
-    response.body = QString::fromUtf8(reply.readAll()).toStdString();
+    if (reply.isOpen()) response.body = QString::fromUtf8(reply.readAll()).toStdString();
     if (timedOut)
         response.error = "no answer within " + std::to_string(timeout.count()) + " ms";
     else if (response.status == 0)

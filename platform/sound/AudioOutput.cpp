@@ -36,9 +36,13 @@ void reportSilence(const QString& why) {
     if (!std::exchange(told, true)) qWarning("Sound is off: %s", qPrintable(why));
 }
 
-qint16 toPcm(float sample) { return static_cast<qint16>(std::lround(sample * 32767.0f)); }
+qint16 toPcm(float sample) {
+    return static_cast<qint16>(std::lround(sample * 32767.0f));
+}
 
-bool hasEventLoop() { return QCoreApplication::instance() != nullptr; }
+bool hasEventLoop() {
+    return QCoreApplication::instance() != nullptr;
+}
 
 } // namespace
 
@@ -91,8 +95,10 @@ QString AudioOutput::startDevice() {
 void AudioOutput::tick() {
     if (sink_ && (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError))
         dropDevice();
-    if (sink_) feedDevice();
-    else keepTime();
+    if (sink_)
+        feedDevice();
+    else
+        keepTime();
 }
 
 void AudioOutput::feedDevice() {

@@ -38,8 +38,7 @@ Sound finish(Signal signal, double seconds, double fadeOut, double peak) {
 Sound recipes::removeSwoosh() {
     constexpr double kLength = 0.45;
     Random random(1501);
-    Signal swoosh =
-        filtered(whiteNoise(kLength, random), Pass::Band, glide(2800, 350, 0.4), 2.5);
+    Signal swoosh = filtered(whiteNoise(kLength, random), Pass::Band, glide(2800, 350, 0.4), 2.5);
     applyEnvelope(swoosh, [](double t) { return envelope::swell(t, 0, kLength - 0.01); });
     // A faint falling tone makes the direction clear.
     addGlide(swoosh, 0, kLength - 0.01, 900, 280, 0.06, raisedSine);
@@ -55,12 +54,23 @@ Sound recipes::brushSweep() {
     applyEnvelope(sweep, stroke);
     // The bristles flicking, and a few bits of debris knocked along.
     addGrains(sweep, random,
-              {.length = kLength, .rate = 2500, .lowHz = 1500, .highHz = 7000, .decay = 0.0003,
-               .amplitude = 0.25, .skew = 2},
+              {.length = kLength,
+               .rate = 2500,
+               .lowHz = 1500,
+               .highHz = 7000,
+               .decay = 0.0003,
+               .amplitude = 0.25,
+               .skew = 2},
               stroke);
     addGrains(sweep, random,
-              {.start = 0.1, .length = 0.5, .rate = 14, .lowHz = 1200, .highHz = 3500,
-               .decay = 0.004, .amplitude = 0.4, .skew = 1.5},
+              {.start = 0.1,
+               .length = 0.5,
+               .rate = 14,
+               .lowHz = 1200,
+               .highHz = 3500,
+               .decay = 0.004,
+               .amplitude = 0.4,
+               .skew = 1.5},
               stroke);
     return finish(sweep, kLength, 0.02, 0.6);
 }

@@ -12,9 +12,12 @@ constexpr std::size_t kRetuneEvery = 16;
 
 float pick(const Svf::Outputs& out, Pass pass) {
     switch (pass) {
-    case Pass::Low: return out.low;
-    case Pass::Band: return out.band;
-    case Pass::High: return out.high;
+    case Pass::Low:
+        return out.low;
+    case Pass::Band:
+        return out.band;
+    case Pass::High:
+        return out.high;
     }
     return out.band;
 }
@@ -32,7 +35,8 @@ Signal filtered(const Signal& input, Pass pass, const Sweep& hz, double q) {
 }
 
 Signal filtered(const Signal& input, Pass pass, double hz, double q) {
-    return filtered(input, pass, [hz](double) { return hz; }, q);
+    return filtered(
+        input, pass, [hz](double) { return hz; }, q);
 }
 
 Sweep glide(double from, double to, double length, double start) {

@@ -27,11 +27,21 @@ Signal glowLayer(Random& random) {
         return 0.75 + 0.15 * kGlow.wave(t, 4) + 0.1 * kGlow.wave(t, 7, 2.1);
     });
     addGrains(glow, random,
-              {.length = seconds, .rate = 10, .lowHz = 900, .highHz = 4000, .decay = 0.0009,
-               .amplitude = 0.9, .skew = 3});
+              {.length = seconds,
+               .rate = 10,
+               .lowHz = 900,
+               .highHz = 4000,
+               .decay = 0.0009,
+               .amplitude = 0.9,
+               .skew = 3});
     addGrains(glow, random,
-              {.length = seconds, .rate = 70, .lowHz = 2000, .highHz = 7000, .decay = 0.0004,
-               .amplitude = 0.3, .skew = 2});
+              {.length = seconds,
+               .rate = 70,
+               .lowHz = 2000,
+               .highHz = 7000,
+               .decay = 0.0004,
+               .amplitude = 0.3,
+               .skew = 2});
     trimAndLoop(glow, kGlow);
     return glow;
 }
@@ -41,16 +51,22 @@ Signal roarLayer(Random& random) {
     const double seconds = kRoar.synthesised();
     Signal roar = filtered(whiteNoise(seconds, random), Pass::Low, 380, 0.8);
     mixInto(roar,
-            filtered(whiteNoise(seconds, random), Pass::Band,
-                     [](double t) { return 160 + 30 * kRoar.wave(t, 5); }, 2),
+            filtered(
+                whiteNoise(seconds, random), Pass::Band,
+                [](double t) { return 160 + 30 * kRoar.wave(t, 5); }, 2),
             1.5);
     mixInto(roar, filtered(whiteNoise(seconds, random), Pass::Band, 1500, 0.8), 0.06);
     applyEnvelope(roar, [](double t) {
         return 0.6 + 0.25 * kRoar.wave(t, 3) + 0.15 * kRoar.wave(t, 8, 1.1);
     });
     addGrains(roar, random,
-              {.length = seconds, .rate = 25, .lowHz = 700, .highHz = 3500, .decay = 0.001,
-               .amplitude = 0.5, .skew = 3});
+              {.length = seconds,
+               .rate = 25,
+               .lowHz = 700,
+               .highHz = 3500,
+               .decay = 0.001,
+               .amplitude = 0.5,
+               .skew = 3});
     trimAndLoop(roar, kRoar);
     return roar;
 }
@@ -86,8 +102,7 @@ Sound recipes::burnerLighting() {
     mixInto(sound, filtered(whiteNoise(kLength, random), Pass::Low, 220), 0.6);
     applyEnvelope(sound, rush);
     // The pop of the flame taking hold.
-    addGlide(sound, kPop, 0.07, 230, 80, 0.6,
-             [](double p) { return envelope::pluck(p, 0.03, 5); });
+    addGlide(sound, kPop, 0.07, 230, 80, 0.6, [](double p) { return envelope::pluck(p, 0.03, 5); });
     Signal pop = filtered(whiteNoise(0.06, random), Pass::Low, 1500);
     applyEnvelope(pop, [](double t) { return envelope::strike(t, 0.0005, 0.01); });
     mixInto(sound, pop, 0.5, kPop);
@@ -114,13 +129,23 @@ Sound recipes::icyCrackle() {
     const auto spread = [](double t) { return envelope::strike(t, 0.15, 0.35); };
     Signal ice = silence(kLength);
     addGrains(ice, random,
-              {.length = 1.15, .rate = 220, .lowHz = 3500, .highHz = 11000, .decay = 0.0012,
-               .amplitude = 0.8, .skew = 2.5},
+              {.length = 1.15,
+               .rate = 220,
+               .lowHz = 3500,
+               .highHz = 11000,
+               .decay = 0.0012,
+               .amplitude = 0.8,
+               .skew = 2.5},
               spread);
     // Crystals tinkling as they form.
     addGrains(ice, random,
-              {.length = 1.0, .rate = 14, .lowHz = 5000, .highHz = 9000, .decay = 0.03,
-               .amplitude = 0.25, .skew = 1},
+              {.length = 1.0,
+               .rate = 14,
+               .lowHz = 5000,
+               .highHz = 9000,
+               .decay = 0.03,
+               .amplitude = 0.25,
+               .skew = 1},
               spread);
     Signal frost = filtered(whiteNoise(kLength, random), Pass::High, 6000);
     applyEnvelope(frost, spread);

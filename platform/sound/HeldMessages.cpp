@@ -10,8 +10,10 @@ std::atomic<std::thread::id> holdingThread;
 QStringList held;
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (std::this_thread::get_id() == holdingThread.load()) held.append(message);
-    else if (const QtMessageHandler next = passOn.load()) next(type, context, message);
+    if (std::this_thread::get_id() == holdingThread.load())
+        held.append(message);
+    else if (const QtMessageHandler next = passOn.load())
+        next(type, context, message);
 }
 
 } // namespace
@@ -27,4 +29,6 @@ HeldMessages::~HeldMessages() {
     holdingThread = std::thread::id{};
 }
 
-const QStringList& HeldMessages::messages() const { return held; }
+const QStringList& HeldMessages::messages() const {
+    return held;
+}

@@ -31,14 +31,16 @@ struct Impact {
     std::vector<Mode> modes;
 };
 
-double thudShape(double progress) { return envelope::pluck(progress, 0.03, 5); }
+double thudShape(double progress) {
+    return envelope::pluck(progress, 0.03, 5);
+}
 
 void addImpact(Signal& signal, Random& random, double start, const Impact& impact, double level) {
     if (impact.thudLevel > 0)
         addGlide(signal, start, impact.thudLength, impact.thudFromHz, impact.thudToHz,
                  level * impact.thudLevel, thudShape);
-    Signal knock = filtered(whiteNoise(impact.knockDecay * 8, random), impact.knockPass,
-                            impact.knockHz);
+    Signal knock =
+        filtered(whiteNoise(impact.knockDecay * 8, random), impact.knockPass, impact.knockHz);
     applyEnvelope(knock, [&](double t) { return envelope::strike(t, 0.0003, impact.knockDecay); });
     mixInto(signal, knock, level * impact.knockLevel, start);
     for (const auto& mode : impact.modes)
@@ -51,12 +53,24 @@ Sound finish(Signal signal, double seconds, double peak) {
     return Sound::mono(signal, peak);
 }
 
-const Impact kGlass{0.9,  170,  90,   0.09, Pass::Low, 700, 0.9, 0.006,
-                    {{2350, 0.25, 0.06}, {3580, 0.18, 0.045}, {5170, 0.12, 0.03}, {6930, 0.07, 0.02}}};
-const Impact kHeavy{1,    110,  55,   0.15, Pass::Low, 400, 0.8, 0.02,
-                    {{420, 0.2, 0.18}, {1130, 0.15, 0.12}, {1990, 0.1, 0.08}, {2870, 0.06, 0.05}}};
-const Impact kClick{0,    0,    0,    0,    Pass::High, 2500, 0.7, 0.0007,
-                    {{3200, 0.5, 0.012}, {5600, 0.35, 0.008}, {8300, 0.25, 0.005}}};
+const Impact kGlass{
+    0.9,
+    170,
+    90,
+    0.09,
+    Pass::Low,
+    700,
+    0.9,
+    0.006,
+    {{2350, 0.25, 0.06}, {3580, 0.18, 0.045}, {5170, 0.12, 0.03}, {6930, 0.07, 0.02}}};
+const Impact kHeavy{
+    1,    110,       55,
+    0.15, Pass::Low, 400,
+    0.8,  0.02,      {{420, 0.2, 0.18}, {1130, 0.15, 0.12}, {1990, 0.1, 0.08}, {2870, 0.06, 0.05}}};
+const Impact kClick{
+    0,   0,          0,
+    0,   Pass::High, 2500,
+    0.7, 0.0007,     {{3200, 0.5, 0.012}, {5600, 0.35, 0.008}, {8300, 0.25, 0.005}}};
 
 } // namespace
 
@@ -89,14 +103,21 @@ Sound recipes::flintStrike() {
     constexpr double kSparks = 0.045;
     Random random(901);
     // The wheel scraping across the flint.
-    Signal sound = filtered(whiteNoise(kScrape, random), Pass::Band, glide(3500, 5500, kScrape), 1.5);
+    Signal sound =
+        filtered(whiteNoise(kScrape, random), Pass::Band, glide(3500, 5500, kScrape), 1.5);
     multiply(sound, roughness(kScrape, random, 0.0015, 0.9));
     applyEnvelope(sound, [](double t) { return envelope::swell(t, 0, kScrape); });
     sound.resize(static_cast<std::size_t>(framesIn(0.35)));
     // The shower of sparks.
     addGrains(sound, random,
-              {.start = kSparks, .length = 0.25, .rate = 600, .lowHz = 3000, .highHz = 10000,
-               .decay = 0.0004, .amplitude = 1.4, .skew = 2.5},
+              {.start = kSparks,
+               .length = 0.25,
+               .rate = 600,
+               .lowHz = 3000,
+               .highHz = 10000,
+               .decay = 0.0004,
+               .amplitude = 1.4,
+               .skew = 2.5},
               [](double t) { return envelope::strike(t - kSparks, 0.005, 0.07); });
     return finish(filtered(sound, Pass::High, 1200), 0.35, 0.7);
 }

@@ -31,7 +31,7 @@ Signal roughness(double seconds, Random& random, double hold, double depth) {
 void addGrains(Signal& signal, Random& random, const Grains& grains,
                const std::function<double(double)>& density) {
     const double end = grains.start + grains.length;
-    for (double t = grains.start;; ) {
+    for (double t = grains.start;;) {
         t += -std::log(1 - random.uniform()) / grains.rate;
         if (t >= end) return;
         const double hz = grains.lowHz * std::pow(grains.highHz / grains.lowHz, random.uniform());

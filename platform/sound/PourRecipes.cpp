@@ -52,12 +52,22 @@ Signal sandLayer(Random& random) {
     const auto flow = [](double t) { return 0.75 + 0.25 * kSand.wave(t, 5) * kSand.wave(t, 3); };
     Signal sand = silence(seconds);
     addGrains(sand, random,
-              {.length = seconds, .rate = 2600, .lowHz = 2500, .highHz = 9000, .decay = 0.0006,
-               .amplitude = 0.35, .skew = 2},
+              {.length = seconds,
+               .rate = 2600,
+               .lowHz = 2500,
+               .highHz = 9000,
+               .decay = 0.0006,
+               .amplitude = 0.35,
+               .skew = 2},
               flow);
     addGrains(sand, random,
-              {.length = seconds, .rate = 90, .lowHz = 1400, .highHz = 4000, .decay = 0.0025,
-               .amplitude = 0.6, .skew = 1.5},
+              {.length = seconds,
+               .rate = 90,
+               .lowHz = 1400,
+               .highHz = 4000,
+               .decay = 0.0025,
+               .amplitude = 0.6,
+               .skew = 1.5},
               flow);
     Signal hiss = filtered(whiteNoise(seconds, random), Pass::Band, 5000, 0.7);
     applyEnvelope(hiss, flow);
@@ -101,13 +111,23 @@ Sound recipes::solidPouredIn() {
     const auto burst = [](double t) { return envelope::strike(t, 0.02, 0.09); };
     Signal rattle = silence(kLength);
     addGrains(rattle, random,
-              {.length = 0.4, .rate = 1400, .lowHz = 2200, .highHz = 8000, .decay = 0.0007,
-               .amplitude = 0.5, .skew = 2},
+              {.length = 0.4,
+               .rate = 1400,
+               .lowHz = 2200,
+               .highHz = 8000,
+               .decay = 0.0007,
+               .amplitude = 0.5,
+               .skew = 2},
               burst);
     // Grains striking the vessel's wall ring it faintly.
     addGrains(rattle, random,
-              {.length = 0.3, .rate = 60, .lowHz = 2500, .highHz = 5000, .decay = 0.012,
-               .amplitude = 0.3, .skew = 1.5},
+              {.length = 0.3,
+               .rate = 60,
+               .lowHz = 2500,
+               .highHz = 5000,
+               .decay = 0.012,
+               .amplitude = 0.3,
+               .skew = 1.5},
               burst);
     rattle.resize(static_cast<std::size_t>(framesIn(kLength)));
     rattle = filtered(rattle, Pass::High, 700);

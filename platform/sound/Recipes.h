@@ -21,8 +21,8 @@ Sound flintStrike();
 
 // Burners, flames, spray and frost.
 Sound burnerLighting();
-Sound glowLoop();  // loop
-Sound roarLoop();  // loop
+Sound glowLoop(); // loop
+Sound roarLoop(); // loop
 Sound sprayHiss();
 Sound icyCrackle();
 

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-int framesIn(double seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
+int framesIn(double seconds) {
+    return static_cast<int>(std::lround(seconds * kSampleRate));
+}
 
-Signal silence(double seconds) { return Signal(static_cast<std::size_t>(framesIn(seconds))); }
+Signal silence(double seconds) {
+    return Signal(static_cast<std::size_t>(framesIn(seconds)));
+}
 
 void mixInto(Signal& to, const Signal& from, double gain, double offset) {
     const auto start = static_cast<std::size_t>(std::max(0, framesIn(offset)));
@@ -16,14 +20,8 @@ void mixInto(Signal& to, const Signal& from, double gain, double offset) {
         to[start + i] += g * from[i];
 }
 
-void normalize(Signal& signal, double peak) {
-    float largest = 0;
-    for (const float s : signal)
-        largest = std::max(largest, std::abs(s));
-    if (largest == 0) return;
-    const auto scale = static_cast<float>(peak / largest);
-    for (float& s : signal)
-        s *= scale;
+void trim(Signal& signal, double seconds) {
+    signal.resize(static_cast<std::size_t>(std::max(0, framesIn(seconds))));
 }
 
 void fadeEdges(Signal& signal, double inSeconds, double outSeconds) {
@@ -37,15 +35,15 @@ void fadeEdges(Signal& signal, double inSeconds, double outSeconds) {
 }
 
 void makeLoopable(Signal& signal, double crossfadeSeconds) {
-    const auto fade = std::min(signal.size() / 2, static_cast<std::size_t>(
-                                                      framesIn(crossfadeSeconds)));
+    const auto fade =
+        std::min(signal.size() / 2, static_cast<std::size_t>(framesIn(crossfadeSeconds)));
     const auto length = signal.size() - fade;
     // Equal-power blend: the start fades in while the continuation of the end fades out.
     for (std::size_t i = 0; i < fade; ++i) {
-        const double angle = std::numbers::pi / 2 * static_cast<double>(i) /
-                             static_cast<double>(fade);
-        signal[i] = static_cast<float>(signal[i] * std::sin(angle) +
-                                       signal[length + i] * std::cos(angle));
+        const double angle =
+            std::numbers::pi / 2 * static_cast<double>(i) / static_cast<double>(fade);
+        signal[i] =
+            static_cast<float>(signal[i] * std::sin(angle) + signal[length + i] * std::cos(angle));
     }
     signal.resize(length);
 }

@@ -12,8 +12,8 @@ Signal silence(double seconds);
 
 // Adds `from`, scaled, into `to` starting `offset` seconds in; `to` grows to fit.
 void mixInto(Signal& to, const Signal& from, double gain = 1, double offset = 0);
-// Scales the signal so its largest magnitude is `peak`; silence stays silent.
-void normalize(Signal& signal, double peak = 1);
+// Cuts the signal to `seconds`, or pads it with silence.
+void trim(Signal& signal, double seconds);
 // Multiplies each sample by shape(t), t in seconds from the start.
 template <class Shape> void applyEnvelope(Signal& signal, Shape shape) {
     for (std::size_t i = 0; i < signal.size(); ++i)

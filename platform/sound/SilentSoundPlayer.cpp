@@ -10,7 +10,9 @@ int SilentSoundPlayer::play(const std::string& name, int loops, double volume, d
     return id;
 }
 
-void SilentSoundPlayer::stop(int channel) { finish(channel); }
+void SilentSoundPlayer::stop(int channel) {
+    finish(channel);
+}
 
 void SilentSoundPlayer::setVolume(int channel, double volume) {
     if (Channel* c = find(channel)) c->volume = volume;

@@ -24,8 +24,7 @@ class SilentSoundPlayer final : public SoundPlayer {
     SilentSoundPlayer() = default;
     explicit SilentSoundPlayer(const std::vector<std::string>& knownNames);
 
-    int play(const std::string& name, int loops = 0, double volume = 1,
-             double pan = 0) override;
+    int play(const std::string& name, int loops = 0, double volume = 1, double pan = 0) override;
     void stop(int channel) override;
     void setVolume(int channel, double volume) override;
     void setPan(int channel, double pan) override;

@@ -5,13 +5,20 @@
 
 Sound Sound::mono(const Signal& signal, double peak, Kind kind) {
     std::vector<StereoFrame> frames(signal.size());
-    std::transform(signal.begin(), signal.end(), frames.begin(),
-                   [](float s) { return StereoFrame{s, s}; });
+    std::transform(signal.begin(), signal.end(), frames.begin(), [](float s) {
+        return StereoFrame{s, s};
+    });
     return {std::move(frames), peak, kind};
 }
 
-Sound Sound::midSide(const Signal& mid, const Signal& side, double width, double peak,
-                     Kind kind) {
+Sound Sound::oneShot(Signal signal, double seconds, double fadeOut, double peak) {
+    constexpr double kFadeIn = 0.0005;
+    trim(signal, seconds);
+    fadeEdges(signal, kFadeIn, fadeOut);
+    return mono(signal, peak);
+}
+
+Sound Sound::midSide(const Signal& mid, const Signal& side, double width, double peak, Kind kind) {
     const auto w = static_cast<float>(width);
     std::vector<StereoFrame> frames(std::min(mid.size(), side.size()));
     for (std::size_t i = 0; i < frames.size(); ++i)

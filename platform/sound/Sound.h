@@ -13,6 +13,9 @@ class Sound {
 
     // The same signal on both sides.
     static Sound mono(const Signal& signal, double peak, Kind kind = Kind::OneShot);
+    // The signal cut to `seconds` and faded in and out (over `fadeOut` at the end), so it
+    // neither starts nor stops with a click.
+    static Sound oneShot(Signal signal, double seconds, double fadeOut, double peak);
     // A centre signal with `side` added to the left and taken from the right, giving a
     // source `width` wide (0: a point in the middle). The two signals have the same length.
     static Sound midSide(const Signal& mid, const Signal& side, double width, double peak,

@@ -37,11 +37,11 @@ constexpr std::array kEntries{
 
 SoundBank::SoundBank()
     : sounds_(std::async(std::launch::async, [] {
-          Sounds sounds;
-          for (const auto& entry : kEntries)
-              sounds.emplace(entry.name, std::make_shared<const Sound>(entry.make()));
-          return sounds;
-      }).share()) {}
+                  Sounds sounds;
+                  for (const auto& entry : kEntries)
+                      sounds.emplace(entry.name, std::make_shared<const Sound>(entry.make()));
+                  return sounds;
+              }).share()) {}
 
 std::shared_ptr<const Sound> SoundBank::find(const std::string& name) const {
     const Sounds& sounds = sounds_.get();

@@ -14,8 +14,7 @@ class SoundPlayer {
     // Starts `name` and returns its channel, or -1 for a name the player does not know.
     // `loops` extra repeats follow the first play (0: once; negative: forever). Volume runs
     // from 0 to 1 and pan from -1 (left) to +1 (right); values outside are clamped.
-    virtual int play(const std::string& name, int loops = 0, double volume = 1,
-                     double pan = 0) = 0;
+    virtual int play(const std::string& name, int loops = 0, double volume = 1, double pan = 0) = 0;
     virtual void stop(int channel) = 0;
     virtual void setVolume(int channel, double volume) = 0;
     virtual void setPan(int channel, double pan) = 0;

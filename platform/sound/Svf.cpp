@@ -8,8 +8,8 @@
 
 void Svf::tune(double frequency, double q) {
     const double nyquistSafe = 0.45 * kSampleRate;
-    const double g = std::tan(std::numbers::pi * std::clamp(frequency, 10.0, nyquistSafe) /
-                              kSampleRate);
+    const double g =
+        std::tan(std::numbers::pi * std::clamp(frequency, 10.0, nyquistSafe) / kSampleRate);
     const double k = 1 / std::max(q, 0.05);
     const double a1 = 1 / (1 + g * (g + k));
     k_ = static_cast<float>(k);

@@ -13,16 +13,30 @@ int SynthSoundPlayer::play(const std::string& name, int loops, double volume, do
     return channel;
 }
 
-void SynthSoundPlayer::stop(int channel) { mixer_.stop(channel); }
+void SynthSoundPlayer::stop(int channel) {
+    mixer_.stop(channel);
+}
 
-void SynthSoundPlayer::setVolume(int channel, double volume) { mixer_.setVolume(channel, volume); }
+void SynthSoundPlayer::setVolume(int channel, double volume) {
+    mixer_.setVolume(channel, volume);
+}
 
-void SynthSoundPlayer::setPan(int channel, double pan) { mixer_.setPan(channel, pan); }
+void SynthSoundPlayer::setPan(int channel, double pan) {
+    mixer_.setPan(channel, pan);
+}
 
-bool SynthSoundPlayer::isPlaying(int channel) const { return mixer_.isPlaying(channel); }
+bool SynthSoundPlayer::isPlaying(int channel) const {
+    return mixer_.isPlaying(channel);
+}
 
-void SynthSoundPlayer::setGlobalVolume(double volume) { mixer_.setGlobalVolume(volume); }
+void SynthSoundPlayer::setGlobalVolume(double volume) {
+    mixer_.setGlobalVolume(volume);
+}
 
-double SynthSoundPlayer::globalVolume() const { return mixer_.globalVolume(); }
+double SynthSoundPlayer::globalVolume() const {
+    return mixer_.globalVolume();
+}
 
-bool SynthSoundPlayer::hasDevice() const { return output_->hasDevice(); }
+bool SynthSoundPlayer::hasDevice() const {
+    return output_->hasDevice();
+}

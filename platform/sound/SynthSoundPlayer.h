@@ -18,8 +18,7 @@ class SynthSoundPlayer final : public SoundPlayer {
     SynthSoundPlayer(const SynthSoundPlayer&) = delete;
     SynthSoundPlayer& operator=(const SynthSoundPlayer&) = delete;
 
-    int play(const std::string& name, int loops = 0, double volume = 1,
-             double pan = 0) override;
+    int play(const std::string& name, int loops = 0, double volume = 1, double pan = 0) override;
     void stop(int channel) override;
     void setVolume(int channel, double volume) override;
     void setPan(int channel, double pan) override;

@@ -52,7 +52,8 @@ Spectrum spectrum(std::span<const float> samples) {
         a[i] = w * samples[i];
     }
     fft(a);
-    Spectrum s{std::vector<double>(n / 2), static_cast<double>(kSampleRate) / static_cast<double>(n)};
+    Spectrum s{std::vector<double>(n / 2),
+               static_cast<double>(kSampleRate) / static_cast<double>(n)};
     for (std::size_t k = 0; k < n / 2; ++k)
         s.power[k] = std::norm(a[k]);
     return s;
@@ -70,13 +71,17 @@ std::vector<float> side(const Sound& sound, float StereoFrame::*channel) {
 
 namespace measure {
 
-std::vector<float> left(const Sound& sound) { return side(sound, &StereoFrame::left); }
-std::vector<float> right(const Sound& sound) { return side(sound, &StereoFrame::right); }
+std::vector<float> left(const Sound& sound) {
+    return side(sound, &StereoFrame::left);
+}
+std::vector<float> right(const Sound& sound) {
+    return side(sound, &StereoFrame::right);
+}
 
 std::span<const float> between(std::span<const float> samples, double from, double to) {
     const auto clip = [&](double t) {
-        return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0.0, t * kSampleRate)),
-                                       0, samples.size());
+        return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(0.0, t * kSampleRate)), 0,
+                                       samples.size());
     };
     const auto begin = clip(from);
     return samples.subspan(begin, std::max(begin, clip(to)) - begin);
@@ -133,7 +138,8 @@ double flatness(std::span<const float> samples) {
 double powerBelow(std::span<const float> samples, double hz) {
     const auto s = spectrum(samples);
     const auto edge = static_cast<std::size_t>(hz / s.binHz);
-    const double below = std::accumulate(s.power.begin(), s.power.begin() + static_cast<long>(std::min(edge, s.power.size())), 0.0);
+    const double below = std::accumulate(
+        s.power.begin(), s.power.begin() + static_cast<long>(std::min(edge, s.power.size())), 0.0);
     const double total = std::accumulate(s.power.begin(), s.power.end(), 0.0);
     return total > 0 ? below / total : 0;
 }
@@ -144,7 +150,8 @@ double levelVariation(std::span<const float> samples) {
     for (std::size_t at = 0; at + window <= samples.size(); at += window)
         levels.push_back(rms(samples.subspan(at, window)));
     if (levels.size() < 2) return 0;
-    const double mean = std::accumulate(levels.begin(), levels.end(), 0.0) / static_cast<double>(levels.size());
+    const double mean =
+        std::accumulate(levels.begin(), levels.end(), 0.0) / static_cast<double>(levels.size());
     double spread = 0;
     for (const double level : levels)
         spread += (level - mean) * (level - mean);

@@ -19,14 +19,16 @@ struct Asset {
 };
 
 const std::vector<Asset> kAssets{
-    {"mLeak", true},    {"mSLeak", true},   {"mDrip", false},  {"mDrop", false},
-    {"mDropHeater", false}, {"mIgn", false}, {"mIr", false},    {"mPreIgn", false},
-    {"mFrz", false},    {"mFreeze", false}, {"mFlame", true},  {"mFlame2", true},
-    {"mDelete", false}, {"mClear", false},  {"mReset", false}, {"mAch", false},
-    {"Solid", false},   {"Liquid", false},  {"Save", false},
+    {"mLeak", true},        {"mSLeak", true},   {"mDrip", false},  {"mDrop", false},
+    {"mDropHeater", false}, {"mIgn", false},    {"mIr", false},    {"mPreIgn", false},
+    {"mFrz", false},        {"mFreeze", false}, {"mFlame", true},  {"mFlame2", true},
+    {"mDelete", false},     {"mClear", false},  {"mReset", false}, {"mAch", false},
+    {"Solid", false},       {"Liquid", false},  {"Save", false},
 };
 
-void PrintTo(const Asset& asset, std::ostream* out) { *out << asset.name; }
+void PrintTo(const Asset& asset, std::ostream* out) {
+    *out << asset.name;
+}
 
 std::vector<Asset> assetsThatLoop(bool loops) {
     std::vector<Asset> chosen;
@@ -35,7 +37,9 @@ std::vector<Asset> assetsThatLoop(bool loops) {
     return chosen;
 }
 
-std::string assetName(const testing::TestParamInfo<Asset>& info) { return info.param.name; }
+std::string assetName(const testing::TestParamInfo<Asset>& info) {
+    return info.param.name;
+}
 
 // Synthesis takes a moment, so the tests share one bank.
 const SoundBank& bank() {
@@ -67,7 +71,8 @@ using SoundOneShots = SoundAsset;
 
 TEST_P(SoundAssets, IsAudibleWithoutClipping) {
     for (const auto& side : sides_) {
-        EXPECT_TRUE(std::all_of(side.begin(), side.end(), [](float s) { return std::isfinite(s); }));
+        EXPECT_TRUE(
+            std::all_of(side.begin(), side.end(), [](float s) { return std::isfinite(s); }));
         EXPECT_LE(measure::peak(side), 1.0);
         EXPECT_GE(measure::peak(side), 0.3);
         EXPECT_GE(measure::rms(side), 0.01);
@@ -109,8 +114,7 @@ TEST_P(SoundOneShots, StartsAndEndsInSilence) {
 
 INSTANTIATE_TEST_SUITE_P(Every, SoundAssets, testing::ValuesIn(kAssets), assetName);
 INSTANTIATE_TEST_SUITE_P(Every, SoundLoops, testing::ValuesIn(assetsThatLoop(true)), assetName);
-INSTANTIATE_TEST_SUITE_P(Every, SoundOneShots, testing::ValuesIn(assetsThatLoop(false)),
-                         assetName);
+INSTANTIATE_TEST_SUITE_P(Every, SoundOneShots, testing::ValuesIn(assetsThatLoop(false)), assetName);
 
 TEST(SoundBank, KnowsExactlyTheApplicationsNames) {
     std::vector<std::string> expected;
@@ -155,7 +159,9 @@ struct Character {
     double high;
 };
 
-std::vector<float> leftOf(const char* name) { return measure::left(soundNamed(name)); }
+std::vector<float> leftOf(const char* name) {
+    return measure::left(soundNamed(name));
+}
 
 double centroidBetween(const char* name, double from, double to) {
     return measure::centroid(measure::between(leftOf(name), from, to));
@@ -180,12 +186,12 @@ const std::vector<Character> kCharacters{
     {"the remove swoosh falls",
      [] { return centroidBetween("mDelete", 0, 0.15) / centroidBetween("mDelete", 0.3, 0.45); },
      1.5, kHuge},
-    {"a liquid stream sits below 3 kHz",
-     [] { return measure::powerBelow(leftOf("mLeak"), 3000); }, 0.8, 1},
+    {"a liquid stream sits below 3 kHz", [] { return measure::powerBelow(leftOf("mLeak"), 3000); },
+     0.8, 1},
     {"a liquid stream gurgles", [] { return measure::levelVariation(leftOf("mLeak")); }, 0.2,
      kHuge},
-    {"pouring grains are a high patter",
-     [] { return measure::powerBelow(leftOf("mSLeak"), 1500); }, 0, 0.1},
+    {"pouring grains are a high patter", [] { return measure::powerBelow(leftOf("mSLeak"), 1500); },
+     0, 0.1},
     {"a heavy object sounds lower than glass",
      [] { return centroidBetween("mDropHeater", 0, 0.3) / centroidBetween("mDrop", 0, 0.3); }, 0,
      0.6},
@@ -200,11 +206,12 @@ const std::vector<Character> kCharacters{
     {"the burner rushes, then settles",
      [] { return rmsBetween("mIgn", 0, 0.3) / rmsBetween("mIgn", 0.6, 0.9); }, 2, kHuge},
     {"the brush sweep is noisy", [] { return measure::flatness(leftOf("mClear")); }, 0.05, 1},
-    {"freezing crackles high",
-     [] { return measure::centroid(leftOf("mFreeze")); }, 5000, kHuge},
+    {"freezing crackles high", [] { return measure::centroid(leftOf("mFreeze")); }, 5000, kHuge},
 };
 
-void PrintTo(const Character& character, std::ostream* out) { *out << character.what; }
+void PrintTo(const Character& character, std::ostream* out) {
+    *out << character.what;
+}
 
 class SoundCharacter : public testing::TestWithParam<Character> {};
 
@@ -216,7 +223,8 @@ TEST_P(SoundCharacter, IsMeasurable) {
 
 std::string characterName(const testing::TestParamInfo<Character>& info) {
     std::string name = info.param.what;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
     return name;
 }
 

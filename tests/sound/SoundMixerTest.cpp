@@ -90,7 +90,9 @@ struct Change {
     float right;
 };
 
-void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.what;
+}
 
 class SoundMixerChange : public testing::TestWithParam<Change> {};
 
@@ -114,11 +116,11 @@ TEST_P(SoundMixerChange, GlidesToTheNewGains) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhilePlaying, SoundMixerChange,
-    testing::Values(
-        Change{"Volume", [](Mixer& m, int c) { m.setVolume(c, 0.25); }, 0.25, 0.25},
-        Change{"Pan", [](Mixer& m, int c) { m.setPan(c, 0.5); }, 0.5, 1},
-        Change{"GlobalVolume", [](Mixer& m, int) { m.setGlobalVolume(0.4); }, 0.4f, 0.4f},
-        Change{"GlobalSilence", [](Mixer& m, int) { m.setGlobalVolume(0); }, 0, 0}),
+    testing::Values(Change{"Volume", [](Mixer& m, int c) { m.setVolume(c, 0.25); }, 0.25, 0.25},
+                    Change{"Pan", [](Mixer& m, int c) { m.setPan(c, 0.5); }, 0.5, 1},
+                    Change{"GlobalVolume", [](Mixer& m, int) { m.setGlobalVolume(0.4); }, 0.4f,
+                           0.4f},
+                    Change{"GlobalSilence", [](Mixer& m, int) { m.setGlobalVolume(0); }, 0, 0}),
     [](const auto& info) { return info.param.what; });
 
 TEST(SoundMixer, GlobalVolumeScalesEveryChannel) {
@@ -153,7 +155,9 @@ struct Repeats {
     int frames; // how long the channel sounds for a 100-frame sound
 };
 
-void PrintTo(const Repeats& r, std::ostream* out) { *out << r.loops << " loops"; }
+void PrintTo(const Repeats& r, std::ostream* out) {
+    *out << r.loops << " loops";
+}
 
 class SoundMixerLoops : public testing::TestWithParam<Repeats> {};
 
@@ -165,8 +169,8 @@ TEST_P(SoundMixerLoops, PlayTheSoundThatManyMoreTimes) {
     const auto last = render(mixer, 1);
     EXPECT_FALSE(mixer.isPlaying(channel));
     EXPECT_FALSE(mixer.busy());
-    EXPECT_TRUE(std::none_of(out.begin(), out.end(),
-                             [](const StereoFrame& f) { return f.left == 0; }));
+    EXPECT_TRUE(
+        std::none_of(out.begin(), out.end(), [](const StereoFrame& f) { return f.left == 0; }));
     EXPECT_EQ(last.front().left, kLevel);
     EXPECT_TRUE(silent(render(mixer, 200)));
 }

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(DeviceOrNot, SynthSoundPlayerTest, testing::Bool(),
 
 int messagesLogged = 0;
 
-void countMessage(QtMsgType, const QMessageLogContext&, const QString&) { ++messagesLogged; }
+void countMessage(QtMsgType, const QMessageLogContext&, const QString&) {
+    ++messagesLogged;
+}
 
 // Starting must neither hold the application up (synthesis runs aside) nor fill its
 // output: at most one line, however many players are made.
