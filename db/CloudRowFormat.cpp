@@ -73,11 +73,13 @@ json numberJson(double value) {
 
 std::optional<json> cellValue(const std::string& text, Cell cell) {
     switch (cell) {
-    case Cell::text: return json(text);
+    case Cell::text:
+        return json(text);
     case Cell::optionalText:
         if (text.empty()) return std::nullopt;
         return json(text);
-    case Cell::number: return numberJson(cloudNumber(text).value_or(0));
+    case Cell::number:
+        return numberJson(cloudNumber(text).value_or(0));
     case Cell::optionalNumber:
         if (const auto n = cloudNumber(text)) return numberJson(*n);
         return std::nullopt;
@@ -97,13 +99,15 @@ std::vector<std::string> textList(const std::string& text) {
 
 std::vector<double> numberList(const std::string& text) {
     std::vector<double> numbers;
-    for (const auto& item : textList(text)) numbers.push_back(cloudNumber(item).value_or(0));
+    for (const auto& item : textList(text))
+        numbers.push_back(cloudNumber(item).value_or(0));
     return numbers;
 }
 
 json numbersJson(const std::vector<double>& numbers) {
     json list = json::array();
-    for (double n : numbers) list.push_back(numberJson(n));
+    for (double n : numbers)
+        list.push_back(numberJson(n));
     return list;
 }
 
@@ -114,7 +118,9 @@ void putCoefficients(json& row, const std::vector<std::string>& keys,
         row[keys[k]] = numberJson(k < coefficients.size() ? coefficients[k] : 0);
 }
 
-bool usableDivisor(const json& value) { return value.get<double>() != 0; }
+bool usableDivisor(const json& value) {
+    return value.get<double>() != 0;
+}
 
 } // namespace
 

@@ -6,10 +6,10 @@
 
 // What one database update from the cloud did.
 struct CloudUpdate {
-    std::string error;                  // why no answer was handled; then nothing changed
-    std::string status;                 // the answer's status ("A" brings an update)
-    std::optional<std::string> version; // the version stored
-    int announced = 0;                  // the count shown on the badge
+    std::string error;                   // why no answer was handled; then nothing changed
+    std::string status;                  // the answer's status ("A" brings an update)
+    std::optional<std::string> version;  // the version stored
+    int announced = 0;                   // the count shown on the badge
     std::vector<std::string> substances; // keys of the substance rows added
     std::vector<std::string> reactions;  // keys of the reaction rows added
     std::vector<std::string> refused;    // keys of the rows that were not added

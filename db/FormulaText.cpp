@@ -34,9 +34,8 @@ std::string cDb::iGetFml(const std::string& reactionId) const {
             if (coefficient != 1) text += coefficientText(coefficient);
             // A key without a substance row shows as the key itself.
             const auto substance = SDb.find(k);
-            text += iSubscriptor::iSub(substance == SDb.end()
-                                           ? k
-                                           : substance->second.row.value("htmlnm", k));
+            text += iSubscriptor::iSub(
+                substance == SDb.end() ? k : substance->second.row.value("htmlnm", k));
         }
         return text;
     };

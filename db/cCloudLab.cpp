@@ -27,7 +27,8 @@ template <typename Add> void eachRow(const std::string& rows, Add&& add) {
 }
 
 std::string withoutTrailingSlash(std::string address) {
-    while (!address.empty() && address.back() == '/') address.pop_back();
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
     return address;
 }
 
@@ -48,7 +49,7 @@ void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
     };
     if (base_.empty() || !cDbs) {
         tell(CloudUpdate::failure(base_.empty() ? "no cloud service address is set"
-                                                 : "no database"));
+                                                : "no database"));
         return;
     }
     const std::vector<QueryItem> query{{"v", Version.value_or("null")}};

@@ -9,9 +9,14 @@ namespace {
 
 using nlohmann::json;
 
-std::string textOf(const json& entry, const char* field) {
+std::optional<std::string> textField(const json& entry, const char* field) {
     auto it = entry.find(field);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == entry.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string textOf(const json& entry, const char* field) {
+    return textField(entry, field).value_or("");
 }
 
 // A stored [key, grams, °C] triple, when it is one.
@@ -27,6 +32,27 @@ std::optional<Triple> tripleOf(const json& item) {
     return Triple{item[0].get<std::string>(), item[1].get<double>(), item[2].get<double>()};
 }
 
+// A stored mixture entry with a matter for each of its triples whose key is a substance.
+StoredMixture mixtureOf(const json& entry, cDomain& domain) {
+    StoredMixture mixture;
+    mixture.nm = textOf(entry, "nm");
+    mixture.nm2 = textOf(entry, "nm2");
+    mixture.ctn = textOf(entry, "ctn");
+    if (auto id = entry.find("id"); id != entry.end() && id->is_number())
+        mixture.id = id->get<int>();
+    mixture.mixn = textField(entry, "mixn");
+    const auto mix = entry.find("mix");
+    if (mix == entry.end() || !mix->is_array()) return mixture;
+    for (const auto& item : *mix) {
+        // A key that the table no longer has makes no matter; the rest still loads.
+        const auto triple = tripleOf(item);
+        if (!triple) continue;
+        if (auto matter = domain.cCreatMatter(triple->key, triple->mass, triple->temp))
+            mixture.mix.push_back(std::move(matter));
+    }
+    return mixture;
+}
+
 } // namespace
 
 void cDb::cReadSave() {
@@ -35,24 +61,9 @@ void cDb::cReadSave() {
     if (!mixtures.is_object() && !mixtures.is_array()) return;
     for (const auto& [name, entry] : mixtures.items()) {
         if (entry.is_null()) continue;
+        // Every entry counts for the numbering, even one that cannot be read.
         ++MDbN;
-        if (!entry.is_object()) continue;
-        StoredMixture& mixture = MDb[name];
-        mixture.nm = textOf(entry, "nm");
-        mixture.nm2 = textOf(entry, "nm2");
-        mixture.ctn = textOf(entry, "ctn");
-        if (auto id = entry.find("id"); id != entry.end() && id->is_number())
-            mixture.id = id->get<int>();
-        if (entry.contains("mixn")) mixture.mixn = textOf(entry, "mixn");
-        const auto mix = entry.find("mix");
-        if (mix == entry.end() || !mix->is_array()) continue;
-        for (const auto& item : *mix) {
-            // A key that the table no longer has makes no matter; the rest still loads.
-            const auto triple = tripleOf(item);
-            if (!triple) continue;
-            if (auto matter = cDm->cCreatMatter(triple->key, triple->mass, triple->temp))
-                mixture.mix.push_back(std::move(matter));
-        }
+        if (entry.is_object()) MDb[name] = mixtureOf(entry, *cDm);
     }
 }
 
@@ -60,8 +71,7 @@ void cDb::cCloudLoad() {
     if (!store_) return;
     const json rows = store_->values(kCloudSubstanceStore);
     for (const auto& [field, row] : rows.items())
-        if (const std::string key = textOf(row, "nm"); !key.empty())
-            SDb[key] = Substance::decode(row);
+        if (const auto key = textField(row, "nm")) SDb[*key] = Substance::decode(row);
     reindex();
 }
 
@@ -69,8 +79,7 @@ void cDb::cCloudLoadr() {
     if (!store_) return;
     const json rows = store_->values(kCloudReactionStore);
     for (const auto& [field, row] : rows.items())
-        if (const std::string key = textOf(row, "nm"); !key.empty())
-            RDb[key] = ReactionRow::decode(key, row);
+        if (const auto key = textField(row, "nm")) RDb[*key] = ReactionRow::decode(*key, row);
     reindex();
 }
 
@@ -84,8 +93,10 @@ void cDb::cSaveVersion(const std::string& version) {
 void cDb::cLoadVersion() {
     if (!store_) return;
     const json version = store_->value(kCloudVersionStore, "versions");
-    if (version.is_string()) cCloudVersion = version.get<std::string>();
-    else if (version.is_number()) cCloudVersion = version.dump();
+    if (version.is_string())
+        cCloudVersion = version.get<std::string>();
+    else if (version.is_number())
+        cCloudVersion = version.dump();
 }
 
 bool cDb::cAddReq(const std::vector<std::string>& columns) {

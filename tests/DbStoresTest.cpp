@@ -101,15 +101,16 @@ TEST_F(DbStoresTest, VersionIsFlushedAndReadAtTheNextStart) {
 
 TEST_F(DbStoresTest, StoredMixturesLoadTheirMattersAndSkipUnknownKeys) {
     ASSERT_TRUE(run->db.cAddReq(cells(kQx)));
-    store.set(cDb::kMixtureStore, "MDb",
-              {{"Chem1",
-                {{"nm", "Brine"},
-                 {"nm2", "Chem1"},
-                 {"id", 1},
-                 {"ctn", "Beaker250"},
-                 {"mix", {{"NaCl", 5, 25}, {"Gone", 1, 25}, {"H2O", 50, 20}}}}},
-               {"Chem2", nullptr},
-               {"Chem3", {{"nm", "Cloudy"}, {"nm2", "Chem3"}, {"id", 3}, {"mix", {{"Qx", 2, 30}}}}}});
+    store.set(
+        cDb::kMixtureStore, "MDb",
+        {{"Chem1",
+          {{"nm", "Brine"},
+           {"nm2", "Chem1"},
+           {"id", 1},
+           {"ctn", "Beaker250"},
+           {"mix", {{"NaCl", 5, 25}, {"Gone", 1, 25}, {"H2O", 50, 20}}}}},
+         {"Chem2", nullptr},
+         {"Chem3", {{"nm", "Cloudy"}, {"nm2", "Chem3"}, {"id", 3}, {"mix", {{"Qx", 2, 30}}}}}});
     store.flush(cDb::kMixtureStore);
 
     const cDb& db = restart().db;

@@ -28,12 +28,13 @@ const Equation kEquations[] = {
 };
 
 TEST_F(FormulaTextTest, EquationsOfReactionIdentifiersAndRowKeys) {
-    for (const auto& e : kEquations) EXPECT_EQ(db.iGetFml(e.id), e.text) << e.id;
+    for (const auto& e : kEquations)
+        EXPECT_EQ(db.iGetFml(e.id), e.text) << e.id;
 }
 
 TEST_F(FormulaTextTest, FractionalCoefficientAndKeyWithoutRowShowAsWritten) {
-    db.putReaction("Ag_Br2", {{"cA", {"Ag", "Br2"}}, {"Ag", 1.5}, {"Br2", 1},
-                              {"cP", {"Zz9"}}, {"Zz9", 2}});
+    db.putReaction("Ag_Br2",
+                   {{"cA", {"Ag", "Br2"}}, {"Ag", 1.5}, {"Br2", 1}, {"cP", {"Zz9"}}, {"Zz9", 2}});
     EXPECT_EQ(db.iGetFml("Ag_Br2"), "1.5Ag + Br\u2082 = 2Zz\u2089");
 }
 

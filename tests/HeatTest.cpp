@@ -41,7 +41,7 @@ class HeatTest : public ModelFixture {
     int laid_ = 0;
 };
 
-TEST_F(HeatTest, HeaterWarmsBeakerWaterByTheWorkedFigure) {
+TEST_F(HeatTest, HeaterWarmsBeakerWaterByATenthOfTheGap) {
     auto beaker = container("Beaker1");
     auto water = matter("H2O", 100);
     beaker->cMt->cAddSub(water, 1);
@@ -190,7 +190,8 @@ TEST_F(HeatTest, AtSpeedZeroOnlyUnscaledHeatMoves) {
     auto iron = matter("Fe", 10, 400);
     auto pair = settled({water, iron});
     pair->cExist();
-    EXPECT_EQ(iron->cTemp, 400) << "the hotter matter gives nothing away";
+    EXPECT_EQ(iron->cTemp, 400);
+    EXPECT_EQ(water->cTemp, 25);
 
     // Dissolving heat is not scaled by the speed.
     auto solvent = matter("H2O", 100);

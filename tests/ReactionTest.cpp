@@ -405,7 +405,7 @@ class ReactionStepTest : public ModelFixture {
     int laid_ = 0;
 };
 
-TEST_F(ReactionStepTest, HydrogenBurnsInOxygenByTheWorkedFigures) {
+TEST_F(ReactionStepTest, HydrogenAndOxygenMakeTwoMillimolesOfWaterAStep) {
     auto h2 = matter("H2", 1, 30);
     auto o2 = matter("O2", 1, 30);
     auto g = settled({h2, o2});

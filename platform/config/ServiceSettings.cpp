@@ -28,6 +28,10 @@ ServiceSettings ServiceSettings::load(const std::filesystem::path& iniFile) {
     return settings;
 }
 
-ServiceSettings ServiceSettings::loadForUser() { return load(userFile()); }
+ServiceSettings ServiceSettings::loadForUser() {
+    return load(userFile());
+}
 
-std::filesystem::path ServiceSettings::userFile() { return userConfigFolder() / "corvane.ini"; }
+std::filesystem::path ServiceSettings::userFile() {
+    return userConfigFolder() / "corvane.ini";
+}

@@ -21,6 +21,10 @@ std::filesystem::path xdgFolder(const char* variable, const char* fallbackUnderH
 
 } // namespace
 
-std::filesystem::path userDataFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path userDataFolder() {
+    return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
-std::filesystem::path userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path userConfigFolder() {
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}

@@ -43,7 +43,8 @@ class HttpClient {
     get(const std::string& url, const std::vector<QueryItem>& query, HttpDone done) = 0;
 
     // PUT of body to url with basic authentication.
-    [[nodiscard]] virtual std::unique_ptr<HttpRequest>
-    put(const std::string& url, const std::string& body, const BasicCredentials& credentials,
-        HttpDone done) = 0;
+    [[nodiscard]] virtual std::unique_ptr<HttpRequest> put(const std::string& url,
+                                                           const std::string& body,
+                                                           const BasicCredentials& credentials,
+                                                           HttpDone done) = 0;
 };

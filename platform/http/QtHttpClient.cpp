@@ -74,16 +74,14 @@ QtHttpClient::QtHttpClient(std::chrono::milliseconds timeout)
 QtHttpClient::~QtHttpClient() = default;
 
 std::unique_ptr<HttpRequest> QtHttpClient::get(const std::string& url,
-                                               const std::vector<QueryItem>& query,
-                                               HttpDone done) {
+                                               const std::vector<QueryItem>& query, HttpDone done) {
     const auto target = requestUrl(url, query);
     if (!target) return refuse("not a web address: " + url, std::move(done));
     return send(QNetworkRequest(*target), "GET", {}, std::move(done));
 }
 
 std::unique_ptr<HttpRequest> QtHttpClient::put(const std::string& url, const std::string& body,
-                                               const BasicCredentials& credentials,
-                                               HttpDone done) {
+                                               const BasicCredentials& credentials, HttpDone done) {
     const auto target = requestUrl(url, {});
     if (!target) return refuse("not a web address: " + url, std::move(done));
     if (const auto refusal = credentialsRefusal(*target, credentials))
@@ -109,13 +107,14 @@ std::unique_ptr<HttpRequest> QtHttpClient::send(const QNetworkRequest& request, 
         if (const auto shared = weak.lock()) shared->timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak, reply, deadline, timeout = timeout_] {
-        deadline->stop();
-        reply->deleteLater();
-        const auto shared = weak.lock();
-        if (!shared) return;
-        deliver(weak, responseOf(*reply, shared->timedOut, timeout));
-    });
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [weak, reply, deadline, timeout = timeout_] {
+                         deadline->stop();
+                         reply->deleteLater();
+                         const auto shared = weak.lock();
+                         if (!shared) return;
+                         deliver(weak, responseOf(*reply, shared->timedOut, timeout));
+                     });
     deadline->start(timeout_);
     return std::make_unique<QtHttpRequest>(std::move(exchange), reply);
 }

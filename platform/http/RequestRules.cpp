@@ -52,6 +52,7 @@ std::optional<std::string> credentialsRefusal(const QUrl& url,
 }
 
 QByteArray basicAuthorization(const BasicCredentials& credentials) {
-    const QByteArray pair = QByteArray::fromStdString(credentials.user + ":" + credentials.password);
+    const QByteArray pair =
+        QByteArray::fromStdString(credentials.user + ":" + credentials.password);
     return "Basic " + pair.toBase64();
 }

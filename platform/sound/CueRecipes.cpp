@@ -27,12 +27,6 @@ double raisedSine(double progress) {
     return s * s;
 }
 
-Sound finish(Signal signal, double seconds, double fadeOut, double peak) {
-    signal.resize(static_cast<std::size_t>(framesIn(seconds)));
-    fadeEdges(signal, 0.0005, fadeOut);
-    return Sound::mono(signal, peak);
-}
-
 } // namespace
 
 Sound recipes::removeSwoosh() {
@@ -42,7 +36,7 @@ Sound recipes::removeSwoosh() {
     applyEnvelope(swoosh, [](double t) { return envelope::swell(t, 0, kLength - 0.01); });
     // A faint falling tone makes the direction clear.
     addGlide(swoosh, 0, kLength - 0.01, 900, 280, 0.06, raisedSine);
-    return finish(swoosh, kLength, 0.01, 0.55);
+    return Sound::oneShot(swoosh, kLength, 0.01, 0.55);
 }
 
 Sound recipes::brushSweep() {
@@ -72,7 +66,7 @@ Sound recipes::brushSweep() {
                .amplitude = 0.4,
                .skew = 1.5},
               stroke);
-    return finish(sweep, kLength, 0.02, 0.6);
+    return Sound::oneShot(sweep, kLength, 0.02, 0.6);
 }
 
 Sound recipes::resetChime() {
@@ -84,13 +78,13 @@ Sound recipes::resetChime() {
     Signal shimmer = filtered(whiteNoise(0.45, random), Pass::Band, glide(3000, 9000, 0.3), 3);
     applyEnvelope(shimmer, [](double t) { return envelope::swell(t, 0, 0.45); });
     mixInto(chime, shimmer, 0.5);
-    return finish(chime, kLength, 0.15, 0.7);
+    return Sound::oneShot(chime, kLength, 0.15, 0.7);
 }
 
 Sound recipes::discoveryChime() {
     Signal chime = silence(1.3);
     addArpeggio(chime, {784.0, 1046.5, 1318.5}, 0.13, 0.5, 0.42);
-    return finish(chime, 1.3, 0.2, 0.75);
+    return Sound::oneShot(chime, 1.3, 0.2, 0.75);
 }
 
 Sound recipes::storeBlip() {
@@ -100,5 +94,5 @@ Sound recipes::storeBlip() {
     addGlide(sound, 0, 0.07, 1320, 1320, 0.1, blip);
     addGlide(sound, 0.08, 0.12, 990, 990, 0.6, blip);
     addGlide(sound, 0.08, 0.12, 1980, 1980, 0.1, blip);
-    return finish(sound, 0.25, 0.03, 0.5);
+    return Sound::oneShot(sound, 0.25, 0.03, 0.5);
 }

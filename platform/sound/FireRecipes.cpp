@@ -14,11 +14,6 @@ namespace {
 constexpr LoopTiming kGlow{2.0, 0.15};
 constexpr LoopTiming kRoar{2.0, 0.15};
 
-void trimAndLoop(Signal& signal, const LoopTiming& timing) {
-    signal.resize(static_cast<std::size_t>(framesIn(timing.synthesised())));
-    makeLoopable(signal, timing.crossfade);
-}
-
 // One side of a quiet burning: a soft low rush, now and then a pop, and a faint fizz.
 Signal glowLayer(Random& random) {
     const double seconds = kGlow.synthesised();
@@ -42,7 +37,7 @@ Signal glowLayer(Random& random) {
                .decay = 0.0004,
                .amplitude = 0.3,
                .skew = 2});
-    trimAndLoop(glow, kGlow);
+    kGlow.close(glow);
     return glow;
 }
 
@@ -67,7 +62,7 @@ Signal roarLayer(Random& random) {
                .decay = 0.001,
                .amplitude = 0.5,
                .skew = 3});
-    trimAndLoop(roar, kRoar);
+    kRoar.close(roar);
     return roar;
 }
 
@@ -106,9 +101,7 @@ Sound recipes::burnerLighting() {
     Signal pop = filtered(whiteNoise(0.06, random), Pass::Low, 1500);
     applyEnvelope(pop, [](double t) { return envelope::strike(t, 0.0005, 0.01); });
     mixInto(sound, pop, 0.5, kPop);
-    sound.resize(static_cast<std::size_t>(framesIn(kLength)));
-    fadeEdges(sound, 0.002, 0.05);
-    return Sound::mono(sound, 0.8);
+    return Sound::oneShot(sound, kLength, 0.05, 0.8);
 }
 
 Sound recipes::sprayHiss() {
@@ -150,8 +143,5 @@ Sound recipes::icyCrackle() {
     Signal frost = filtered(whiteNoise(kLength, random), Pass::High, 6000);
     applyEnvelope(frost, spread);
     mixInto(ice, frost, 0.05);
-    ice.resize(static_cast<std::size_t>(framesIn(kLength)));
-    ice = filtered(ice, Pass::High, 1500);
-    fadeEdges(ice, 0.001, 0.1);
-    return Sound::mono(ice, 0.6);
+    return Sound::oneShot(filtered(ice, Pass::High, 1500), kLength, 0.1, 0.6);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sound/GainRamp.h"
 #include "platform/sound/Sound.h"
 #include "platform/sound/StereoFrame.h"
 
@@ -38,24 +39,22 @@ class Mixer {
     struct Channel {
         int id;
         std::shared_ptr<const Sound> sound;
-        int playsLeft; // negative: forever
+        int playsLeft; // counting the one under way; negative: forever
         double volume;
         double pan;
+        GainRamp gain;
         std::size_t position = 0;
-        StereoFrame gain{};
-        StereoFrame target{};
-        StereoFrame step{};
-        int rampLeft = 0;
         bool stopping = false;
         bool finished = false;
     };
 
-    Channel* find(int channel);
-    const Channel* find(int channel) const;
-    StereoFrame gainFor(const Channel& channel) const;
-    void retarget(Channel& channel);
+    // The channel with that id unless it has been stopped.
+    Channel* playing(int channel);
+    StereoFrame balance(double volume, double pan) const;
     // Adds the channel's next frames into `out`; false once it has nothing more to play.
     bool mix(Channel& channel, std::span<StereoFrame> out);
+    // At the end of the sound: false when that was the last play.
+    static bool playAgain(Channel& channel);
 
     std::vector<Channel> channels_;
     int nextId_ = 1;

@@ -6,7 +6,6 @@
 #include "platform/sound/Recipes.h"
 #include "platform/sound/Tones.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,18 +29,17 @@ void addBubbles(Signal& signal, Random& random, double start, double length, dou
     }
 }
 
-// One side of a pouring stream: noise whose resonance wobbles, splashes, and bubbles.
+// One side of a pouring stream: noise whose resonance wobbles, a little splash, and bubbles.
 Signal streamLayer(Random& random) {
     const double seconds = kStream.synthesised();
-    Signal stream = filtered(
-        whiteNoise(seconds, random), Pass::Band,
-        [](double t) { return 850 + 260 * kStream.wave(t, 8) + 170 * kStream.wave(t, 13, 1.3); },
-        1.4);
+    const auto wobble = [](double t) {
+        return 850 + 260 * kStream.wave(t, 8) + 170 * kStream.wave(t, 13, 1.3);
+    };
+    Signal stream = filtered(whiteNoise(seconds, random), Pass::Band, wobble, 1.4);
     applyEnvelope(stream, [](double t) { return 0.7 + 0.3 * kStream.wave(t, 6); });
     mixInto(stream, filtered(whiteNoise(seconds, random), Pass::High, 2500), 0.03);
     addBubbles(stream, random, 0, seconds, 32, 350, 1300, 0.5);
-    stream.resize(static_cast<std::size_t>(framesIn(seconds)));
-    makeLoopable(stream, kStream.crossfade);
+    kStream.close(stream);
     return stream;
 }
 
@@ -72,9 +70,9 @@ Signal sandLayer(Random& random) {
     Signal hiss = filtered(whiteNoise(seconds, random), Pass::Band, 5000, 0.7);
     applyEnvelope(hiss, flow);
     mixInto(sand, hiss, 0.15);
-    sand.resize(static_cast<std::size_t>(framesIn(seconds)));
+    trim(sand, seconds);
     sand = filtered(sand, Pass::High, 900);
-    makeLoopable(sand, kSand.crossfade);
+    kSand.close(sand);
     return sand;
 }
 
@@ -94,22 +92,20 @@ Sound recipes::grainStream() {
 
 Sound recipes::drip() {
     Random random(301);
-    Signal drop = silence(0.2);
+    Signal drop;
     addGlide(drop, 0, 0.07, 850, 2000, 1, bubbleShape);
     addGlide(drop, 0.012, 0.05, 1500, 2600, 0.25, bubbleShape);
     // The tick of the drop meeting the surface.
     Signal tick = filtered(whiteNoise(0.004, random), Pass::Low, 5000);
     applyEnvelope(tick, [](double t) { return envelope::strike(t, 0.0005, 0.0008); });
     mixInto(drop, tick, 0.3);
-    fadeEdges(drop, 0.0005, 0.02);
-    return Sound::mono(drop, 0.6);
+    return Sound::oneShot(drop, 0.2, 0.02, 0.6);
 }
 
 Sound recipes::solidPouredIn() {
-    constexpr double kLength = 0.45;
     Random random(401);
     const auto burst = [](double t) { return envelope::strike(t, 0.02, 0.09); };
-    Signal rattle = silence(kLength);
+    Signal rattle;
     addGrains(rattle, random,
               {.length = 0.4,
                .rate = 1400,
@@ -129,10 +125,7 @@ Sound recipes::solidPouredIn() {
                .amplitude = 0.3,
                .skew = 1.5},
               burst);
-    rattle.resize(static_cast<std::size_t>(framesIn(kLength)));
-    rattle = filtered(rattle, Pass::High, 700);
-    fadeEdges(rattle, 0.002, 0.05);
-    return Sound::mono(rattle, 0.6);
+    return Sound::oneShot(filtered(rattle, Pass::High, 700), 0.45, 0.05, 0.6);
 }
 
 Sound recipes::liquidPouredIn() {
@@ -142,7 +135,5 @@ Sound recipes::liquidPouredIn() {
     applyEnvelope(splash, [](double t) { return envelope::strike(t, 0.006, 0.08); });
     addGlide(splash, 0, 0.05, 220, 420, 0.5, bubbleShape);
     addBubbles(splash, random, 0.03, 0.25, 24, 500, 1500, 0.4);
-    splash.resize(static_cast<std::size_t>(framesIn(kLength)));
-    fadeEdges(splash, 0.001, 0.05);
-    return Sound::mono(splash, 0.65);
+    return Sound::oneShot(splash, kLength, 0.05, 0.65);
 }

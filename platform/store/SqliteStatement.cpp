@@ -7,7 +7,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(statement_);
+}
 
 void SqliteStatement::restart() {
     sqlite3_reset(statement_);
@@ -19,7 +21,9 @@ void SqliteStatement::bind(int position, const std::string& text) {
                       SQLITE_TRANSIENT);
 }
 
-int SqliteStatement::step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
+int SqliteStatement::step() {
+    return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE;
+}
 
 std::string SqliteStatement::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);

@@ -28,7 +28,9 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messag
 
 SqliteStore::~SqliteStore() = default;
 
-bool SqliteStore::persistent() const { return database_->file.persistent; }
+bool SqliteStore::persistent() const {
+    return database_->file.persistent;
+}
 
 nlohmann::json& SqliteStore::cached(const std::string& record) const {
     if (auto it = records_.find(record); it != records_.end()) return it->second;
@@ -44,7 +46,9 @@ nlohmann::json& SqliteStore::cached(const std::string& record) const {
     return records_[record] = std::move(values);
 }
 
-nlohmann::json SqliteStore::values(const std::string& record) const { return cached(record); }
+nlohmann::json SqliteStore::values(const std::string& record) const {
+    return cached(record);
+}
 
 void SqliteStore::set(const std::string& record, const std::string& key, nlohmann::json value) {
     cached(record)[key] = std::move(value);
@@ -62,17 +66,21 @@ bool SqliteStore::flush(const std::string& record) {
         write.bind(1, record);
         write.bind(2, *key);
         // Text that is not UTF-8 is kept with replacement characters rather than failing.
-        write.bind(3, values.at(*key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        write.bind(3,
+                   values.at(*key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         written = write.step() == SQLITE_DONE;
     }
     write.restart();
     written = written && database_->exec("COMMIT");
     if (!written) {
-        messages_ << "corvane: could not write the record " << record << " to the store: "
-                  << sqlite3_errmsg(database_->file.db.get()) << "\n";
+        if (!failing_)
+            messages_ << "corvane: could not write the record " << record
+                      << " to the store: " << sqlite3_errmsg(database_->file.db.get()) << "\n";
+        failing_ = true;
         database_->exec("ROLLBACK");
         return false;
     }
+    failing_ = false;
     unflushed_.erase(changed);
     return true;
 }

@@ -37,4 +37,5 @@ class SqliteStore : public LocalStore {
     std::ostream& messages_;
     mutable std::map<std::string, nlohmann::json> records_;
     std::map<std::string, std::set<std::string>> unflushed_;
+    bool failing_ = false; // a failed flush was told and none has succeeded since
 };

@@ -22,8 +22,12 @@ std::string layoutSql() {
            "    key TEXT NOT NULL,"
            "    value TEXT NOT NULL,"
            "    PRIMARY KEY (record, key)) WITHOUT ROWID;"
-           "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-           "PRAGMA user_version = " + std::to_string(kLayoutVersion) + ";"
+           "PRAGMA application_id = " +
+           std::to_string(kApplicationId) +
+           ";"
+           "PRAGMA user_version = " +
+           std::to_string(kLayoutVersion) +
+           ";"
            "COMMIT;";
 }
 
@@ -85,8 +89,8 @@ Attempt checkLayout(SqliteHandle db) {
 
 Attempt open(const std::string& name) {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &raw,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code =
+        sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteHandle db(raw);
     if (code != SQLITE_OK) return refuse(db.get(), "it cannot be opened", code);
     sqlite3_extended_result_codes(db.get(), 1);
@@ -147,8 +151,8 @@ StoreDatabase openStoreFile(const fs::path& file, std::ostream& messages) {
     const fs::path aside = moveAside(file, error);
     if (aside.empty())
         return inMemory(messages, file,
-                        "cannot use the store (" + attempt.problem +
-                            ") nor move it aside (" + error.message() + ")");
+                        "cannot use the store (" + attempt.problem + ") nor move it aside (" +
+                            error.message() + ")");
     messages << "corvane: cannot use the store " << file.string() << " (" << attempt.problem
              << "); moved it to " << aside.string() << " and started a fresh store\n";
     Attempt fresh = open(file.string());

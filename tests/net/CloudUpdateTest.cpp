@@ -97,8 +97,8 @@ TEST_F(CloudUpdateTest, UpdateIsAddedKeptAnnouncedAndAskedOnFrom) {
 TEST_F(CloudUpdateTest, RefusedRowsAreSkippedAndTheRestOfTheAnswerApplies) {
     const std::string zeroMass = "Zx~Zx~500~~~~~~1~2~0~0~~~~~~~~~~~~~~~~~~~";
     const std::string unknownReactant = "Ag_Zz~Ag_Zz~1_1~1_1~AgCl~1~0_100~0~0.1~s~~~~~~";
-    server.answerWith(Answer::whole(200, "A|8|3|" + std::string(kCloudNaCl) + "*" + zeroMass +
-                                             "*" + kQx + "|" + unknownReactant + "*" + kAgQx));
+    server.answerWith(Answer::whole(200, "A|8|3|" + std::string(kCloudNaCl) + "*" + zeroMass + "*" +
+                                             kQx + "|" + unknownReactant + "*" + kAgQx));
     const CloudUpdate done = update();
     EXPECT_EQ(done.substances, (std::vector<std::string>{"NaCl", "Qx"}));
     EXPECT_EQ(done.reactions, std::vector<std::string>{"Ag_Qx"});
@@ -132,7 +132,8 @@ TEST_F(CloudUpdateTest, AnswersWithoutAnUpdateAndFailedRequestsChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.answerWith(c.answer);
-        const CloudUpdate done = update(c.refusing ? TestHttpServer::refusingBase() : server.base());
+        const CloudUpdate done =
+            update(c.refusing ? TestHttpServer::refusingBase() : server.base());
         EXPECT_FALSE(done.version);
         EXPECT_EQ(run->db.SDb.size(), substances);
         EXPECT_EQ(run->db.RDb.size(), reactions);

@@ -90,13 +90,13 @@ TEST_F(DbToolTest, WrongCommandLinesPrintUsageAndExit2) {
 
 TEST_F(DbToolTest, UpdateAppliesTheAnswerThatDumpAndCheckThenShow) {
     configureService(server.base());
-    server.answerWith(Answer::whole(
-        200, "A|7|2|Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium|"
-             "Ag_Qx~Ag_Qx~2_1~1_1~AgCl~2~0_1000~0.1~0.5~s~~~~~~"));
+    server.answerWith(
+        Answer::whole(200, "A|7|2|Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium|"
+                           "Ag_Qx~Ag_Qx~2_1~1_1~AgCl~2~0_1000~0.1~0.5~s~~~~~~"));
     const auto run = tool({"update", "--data-dir", dataDir()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const json expected = {{"status", "A"},         {"version", "7"},
-                           {"announced", 2},        {"substances", {"Qx"}},
+    const json expected = {{"status", "A"},          {"version", "7"},
+                           {"announced", 2},         {"substances", {"Qx"}},
                            {"reactions", {"Ag_Qx"}}, {"refused", json::array()}};
     EXPECT_EQ(json::parse(run.out, nullptr, false), expected);
     EXPECT_EQ(server.requests().at(0).target, "/CloudLab/DDbRequest.aspx?v=null");

@@ -26,7 +26,9 @@ class QtHttpClientTest : public ::testing::Test {
     HttpDone keep() {
         return [this](const HttpResponse& r) { response = r; };
     }
-    void finish() { ASSERT_TRUE(runEventsUntil([this] { return response.has_value(); })); }
+    void finish() {
+        ASSERT_TRUE(runEventsUntil([this] { return response.has_value(); }));
+    }
 };
 
 TEST_F(QtHttpClientTest, GetSendsPercentEncodedQueryAndReadsTheBody) {
@@ -117,8 +119,8 @@ TEST_F(QtHttpClientTest, PutSendsBodyWithBasicAuthentication) {
 }
 
 TEST_F(QtHttpClientTest, CredentialsThatCannotBeSentAreRefusedBeforeConnecting) {
-    auto request = http.put(server.base() + "/api/device_tokens/abc", "", {"app:key", "secret"},
-                            keep());
+    auto request =
+        http.put(server.base() + "/api/device_tokens/abc", "", {"app:key", "secret"}, keep());
     finish();
     EXPECT_FALSE(response->ok);
     EXPECT_EQ(response->error.find("secret"), std::string::npos);
@@ -159,7 +161,8 @@ TEST(QtHttpClientTls, UntrustedCertificateFailsTheRequest) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &answered] {
                 ++answered;
                 socket->readAll();
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
                 socket->disconnectFromHost();
             });
     });

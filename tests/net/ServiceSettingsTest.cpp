@@ -1,6 +1,6 @@
 // Settings supplied at install time: the INI file, where it is looked for, and what it sets.
-#include "platform/config/IniFile.h"
 #include "platform/config/ServiceSettings.h"
+#include "platform/config/IniFile.h"
 #include "platform/config/UserFolders.h"
 #include "tests/net/TempFolder.h"
 
@@ -82,8 +82,9 @@ TEST_F(UserFoldersTest, XdgFoldersWhenAbsoluteElseUnderHome) {
     };
     for (const auto& [xdgData, data, config] : cases) {
         put("XDG_DATA_HOME", xdgData);
-        put("XDG_CONFIG_HOME",
-            xdgData && xdgData[0] == '/' ? "/xdg/config" : xdgData ? "relative/config" : nullptr);
+        put("XDG_CONFIG_HOME", xdgData && xdgData[0] == '/' ? "/xdg/config"
+                               : xdgData                    ? "relative/config"
+                                                            : nullptr);
         EXPECT_EQ(userDataFolder(), data);
         EXPECT_EQ(userConfigFolder(), config);
         EXPECT_EQ(ServiceSettings::userFile(), std::filesystem::path(config) / "corvane.ini");

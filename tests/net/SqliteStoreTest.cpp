@@ -3,8 +3,8 @@
 #include "tests/net/TempFolder.h"
 
 #include <csignal>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sstream>
@@ -50,7 +50,8 @@ TEST_F(SqliteStoreTest, FlushedValuesOfEveryKindAreFoundAfterAReopen) {
                          {"nothing", nullptr}};
     {
         auto store = open();
-        for (const auto& [key, value] : values.items()) store->set("Corvane_Lab2", key, value);
+        for (const auto& [key, value] : values.items())
+            store->set("Corvane_Lab2", key, value);
         store->set("other", "k", "v");
         ASSERT_TRUE(store->flush("Corvane_Lab2"));
         ASSERT_TRUE(store->flush("other"));
@@ -84,8 +85,8 @@ TEST_F(SqliteStoreTest, ChangesNotFlushedAreSeenNowAndLostAfterAReopen) {
 void writeForeignDatabase(const fs::path& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.string().c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');", nullptr,
+                 nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -93,7 +94,8 @@ void writeForeignDatabase(const fs::path& file) {
 void writeDamagedStore(const fs::path& file) {
     {
         SqliteStore store(file);
-        for (int i = 0; i < 200; ++i) store.set("r", "k" + std::to_string(i), std::string(100, 'x'));
+        for (int i = 0; i < 200; ++i)
+            store.set("r", "k" + std::to_string(i), std::string(100, 'x'));
         store.flush("r");
     }
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
@@ -109,7 +111,8 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     };
     for (const auto& [what, write] : cases) {
         SCOPED_TRACE(what);
-        for (const auto& aside : asideFiles()) fs::remove(aside);
+        for (const auto& aside : asideFiles())
+            fs::remove(aside);
         fs::remove(file);
         write(file);
         const std::string before = contentsOf(file);
@@ -157,8 +160,8 @@ TEST_F(SqliteStoreTest, ReadOnlyFileIsMovedAside) {
         std::ostringstream told;
         SqliteStore store(file, told);
         store.set("r", "k", 2);
-        const bool ok = told.str().find("read-only") != std::string::npos &&
-                        store.persistent() && store.flush("r");
+        const bool ok = told.str().find("read-only") != std::string::npos && store.persistent() &&
+                        store.flush("r");
         if (!ok) std::cerr << told.str();
         return ok;
     });
@@ -215,7 +218,8 @@ TEST_F(SqliteStoreTest, KilledWriterLeavesEveryRecordWholeAndEveryConfirmedFlush
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-        while (read(pipeEnds[0], &told, sizeof told) == sizeof told) confirmed = told;
+        while (read(pipeEnds[0], &told, sizeof told) == sizeof told)
+            confirmed = told;
         close(pipeEnds[0]);
 
         auto store = open();

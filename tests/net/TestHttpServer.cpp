@@ -39,7 +39,8 @@ QByteArray reply(int status, const std::string& body, size_t announcedLength) {
 std::string TestHttpServer::Request::header(const std::string& name) const {
     const std::string wanted = "\r\n" + name + ":";
     auto lowered = [](std::string text) {
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
     const auto at = lowered(headers).find(lowered(wanted));
@@ -83,7 +84,8 @@ void TestHttpServer::accept() {
 
 void TestHttpServer::respond(QTcpSocket& socket) {
     switch (answer_.kind) {
-    case Answer::Kind::silent: return;
+    case Answer::Kind::silent:
+        return;
     case Answer::Kind::whole:
         socket.write(reply(answer_.status, answer_.body, answer_.body.size()));
         socket.disconnectFromHost();

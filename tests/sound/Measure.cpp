@@ -109,6 +109,19 @@ double largestStep(std::span<const float> samples) {
     return largest;
 }
 
+double rareStep(std::span<const float> samples, int order) {
+    std::vector<double> steps;
+    for (std::size_t i = 2; i < samples.size(); ++i) {
+        const double step = samples[i] - samples[i - 1];
+        const double kink = step - (samples[i - 1] - samples[i - 2]);
+        steps.push_back(std::abs(order == 1 ? step : kink));
+    }
+    if (steps.empty()) return 0;
+    const auto rare = steps.begin() + static_cast<long>(steps.size() * 999 / 1000);
+    std::nth_element(steps.begin(), rare, steps.end());
+    return *rare;
+}
+
 double centroid(std::span<const float> samples) {
     const auto s = spectrum(samples);
     double weighted = 0;

@@ -17,6 +17,9 @@ double peak(std::span<const float> samples);
 double rms(std::span<const float> samples);
 // The largest step between neighbouring samples.
 double largestStep(std::span<const float> samples);
+// The size of step (order 1) or kink (order 2: the change of step) that only one sample in
+// a thousand exceeds.
+double rareStep(std::span<const float> samples, int order);
 
 // The power-weighted mean frequency, in Hz.
 double centroid(std::span<const float> samples);

@@ -90,11 +90,13 @@ TEST_P(SoundAssets, HasALengthFitForItsUse) {
     }
 }
 
-// Played again from the start, a loop carries on from its end: no step larger than the
-// sound takes anywhere else, and no change of level.
+// Played again from the start, a loop carries on from its end: the join makes no step or
+// kink the sound does not make elsewhere, and no change of level.
 TEST_P(SoundLoops, JoinsItsEndToItsStart) {
     for (const auto& side : sides_) {
-        EXPECT_LE(std::abs(side.front() - side.back()), measure::largestStep(side));
+        const auto n = side.size();
+        EXPECT_LE(std::abs(side[0] - side[n - 1]), measure::rareStep(side, 1));
+        EXPECT_LE(std::abs(side[0] - 2 * side[n - 1] + side[n - 2]), measure::rareStep(side, 2));
         const double end = sound_->seconds();
         const double before = measure::rms(measure::between(side, end - 0.01, end));
         const double after = measure::rms(measure::between(side, 0, 0.01));

@@ -1,4 +1,7 @@
 #include "platform/sound/Filtering.h"
+#include "platform/sound/LoopTiming.h"
+#include "platform/sound/Noises.h"
+#include "platform/sound/Random.h"
 #include "platform/sound/Signal.h"
 #include "tests/sound/Measure.h"
 
@@ -27,6 +30,23 @@ TEST(SoundSignal, LoopableSignalCarriesOnAcrossTheWrap) {
     makeLoopable(signal, 0.05);
     EXPECT_LE(std::abs(signal.front() - signal.back()), 1.05 * smoothStep);
     EXPECT_LE(measure::largestStep(signal), 1.05 * smoothStep);
+}
+
+// Noise cut to a loop's length jumps where it wraps round; closed, it joins like any other
+// two samples of it.
+TEST(SoundSignal, ClosedLoopOfNoiseJoinsWithoutAStep) {
+    const LoopTiming timing{0.5, 0.05};
+    Random random(7);
+    Signal noise = filtered(whiteNoise(timing.synthesised(), random), Pass::Low, 300);
+    Signal cut = noise;
+    trim(cut, timing.length);
+    ASSERT_GT(std::abs(cut.front() - cut.back()), measure::rareStep(cut, 1));
+
+    timing.close(noise);
+    EXPECT_EQ(noise.size(), cut.size());
+    EXPECT_LE(std::abs(noise.front() - noise.back()), measure::rareStep(noise, 1));
+    EXPECT_LE(std::abs(noise[0] - 2 * noise[noise.size() - 1] + noise[noise.size() - 2]),
+              measure::rareStep(noise, 2));
 }
 
 TEST(SoundSignal, LoopableSignalLosesOnlyTheCrossfade) {

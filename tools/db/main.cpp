@@ -47,7 +47,7 @@ std::string asText(const nlohmann::json& value, int indent = -1) {
 }
 
 struct Command {
-    std::vector<std::string> words;            // the command and its operands
+    std::vector<std::string> words;             // the command and its operands
     std::map<std::string, std::string> options; // "--data-dir" → DIR, ...
 };
 
@@ -82,8 +82,7 @@ const std::map<std::string, Shape> kShapes{
 bool fitsItsShape(const Command& command) {
     if (command.words.empty()) return false;
     const auto shape = kShapes.find(command.words[0]);
-    if (shape == kShapes.end() || command.words.size() != shape->second.operands + 1)
-        return false;
+    if (shape == kShapes.end() || command.words.size() != shape->second.operands + 1) return false;
     for (const auto& [name, value] : command.options)
         if (!shape->second.options.contains(name)) return false;
     return true;
@@ -117,11 +116,14 @@ class Lab {
 int dump(const cDb& db, const std::string& table) {
     nlohmann::json out = nlohmann::json::object();
     if (table == "substances")
-        for (const auto& [key, s] : db.SDb) out[key] = s.row;
+        for (const auto& [key, s] : db.SDb)
+            out[key] = s.row;
     else if (table == "reactions")
-        for (const auto& [key, r] : db.RDb) out[key] = r.row;
+        for (const auto& [key, r] : db.RDb)
+            out[key] = r.row;
     else if (table == "apparatus")
-        for (const auto& [type, row] : db.cData) out[type] = row;
+        for (const auto& [type, row] : db.cData)
+            out[type] = row;
     else
         return usage();
     std::cout << asText(out, 2) << "\n";
@@ -132,11 +134,11 @@ int check(const cDb& db) {
     auto problems = checkSubstances(db);
     const auto reactionProblems = checkReactions(db);
     problems.insert(problems.end(), reactionProblems.begin(), reactionProblems.end());
-    for (const auto& p : problems) std::cout << p << "\n";
+    for (const auto& p : problems)
+        std::cout << p << "\n";
     std::cout << db.SDb.size() << " substances, " << db.RDb.size() << " reactions, "
               << db.cData.size() << " apparatus types: "
-              << (problems.empty() ? "ok" : std::to_string(problems.size()) + " problems")
-              << "\n";
+              << (problems.empty() ? "ok" : std::to_string(problems.size()) + " problems") << "\n";
     return problems.empty() ? 0 : 1;
 }
 
