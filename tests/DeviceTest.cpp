@@ -9,12 +9,6 @@ namespace {
 
 constexpr int kGas = 3, kSolution = 4;
 
-double massOf(const cGroup& g, const std::string& key, int state = -1) {
-    double sum = 0;
-    for (const auto& m : g.cStack)
-        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) sum += m->cMass;
-    return sum;
-}
 
 double volOf(const cGroup& g, const std::string& key) {
     double sum = 0;

@@ -8,37 +8,13 @@ namespace {
 
 constexpr int kGas = 3, kSolution = 4;
 
-double massOf(const cGroup& g, const std::string& key, int state = -1) {
-    double sum = 0;
-    for (const auto& m : g.cStack)
-        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) sum += m->cMass;
-    return sum;
-}
 
 } // namespace
 
 class HeatTest : public ModelFixture {
   protected:
-    // Bare contents whose stack is exactly these matters (top first), each in the given layer.
-    std::shared_ptr<cGroup>
-    laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
-        auto g = contents("laid" + std::to_string(++laid_));
-        for (const auto& [m, depth] : layers) {
-            m->cDepth = depth;
-            m->cNumber = static_cast<int>(g->cStack.size());
-            g->cStack.push_back(m);
-        }
-        return g;
-    }
-
-    std::shared_ptr<cMatter> solution(const std::string& key, double mass, double temp = 25) {
-        auto m = matter(key, mass, temp);
-        m->cFlowSolu(true);
-        return m;
-    }
 
   private:
-    int laid_ = 0;
 };
 
 TEST_F(HeatTest, HeaterWarmsBeakerWaterByATenthOfTheGap) {

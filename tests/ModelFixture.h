@@ -46,6 +46,34 @@ class ModelFixture : public ::testing::Test {
         for (int i = 0; i < times; ++i) domain.cExist();
     }
 
+    // Bare contents whose stack, at the start of the next step, is exactly these matters
+    // (top first), each in the given layer.
+    std::shared_ptr<cGroup>
+    laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
+        auto g = contents("laid" + std::to_string(++made_));
+        for (const auto& [m, depth] : layers) {
+            m->cDepth = depth;
+            m->cNumber = static_cast<int>(g->cStack.size());
+            g->cStack.push_back(m);
+        }
+        return g;
+    }
+
+    // A matter already dissolved (state 4).
+    std::shared_ptr<cMatter> solution(const std::string& key, double mass, double temp = 25) {
+        auto m = matter(key, mass, temp);
+        m->cFlowSolu(true);
+        return m;
+    }
+
   private:
     int made_ = 0;
 };
+
+// The mass of the live matters of a substance in contents, in one state or in all.
+inline double massOf(const cGroup& g, const std::string& key, int state = -1) {
+    double sum = 0;
+    for (const auto& m : g.cStack)
+        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) sum += m->cMass;
+    return sum;
+}

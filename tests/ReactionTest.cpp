@@ -15,12 +15,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-double massOf(const cGroup& g, const std::string& key, int state = -1) {
-    double sum = 0;
-    for (const auto& m : g.cStack)
-        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) sum += m->cMass;
-    return sum;
-}
 
 cMatter* findIn(const cGroup& g, const std::string& key, int state = -1) {
     for (const auto& m : g.cStack)
@@ -374,24 +368,6 @@ TEST_F(LookupTest, VariantFlagAsksForTheSecondRowOnly) {
 
 class ReactionStepTest : public ModelFixture {
   protected:
-    // Bare contents whose stack, at the start of the next step, is exactly these matters (top
-    // first), each in the given layer.
-    std::shared_ptr<cGroup>
-    laid(std::initializer_list<std::pair<std::shared_ptr<cMatter>, int>> layers) {
-        auto g = contents("laid" + std::to_string(++laid_));
-        for (const auto& [m, depth] : layers) {
-            m->cDepth = depth;
-            m->cNumber = static_cast<int>(g->cStack.size());
-            g->cStack.push_back(m);
-        }
-        return g;
-    }
-
-    std::shared_ptr<cMatter> solution(const std::string& key, double mass, double temp = 25) {
-        auto m = matter(key, mass, temp);
-        m->cFlowSolu(true);
-        return m;
-    }
 
     void listen() {
         domain.cNoteListener = [this](const std::string& id, const std::string& view) {
@@ -402,7 +378,6 @@ class ReactionStepTest : public ModelFixture {
     std::vector<std::pair<std::string, std::string>> notes;
 
   private:
-    int laid_ = 0;
 };
 
 TEST_F(ReactionStepTest, HydrogenAndOxygenMakeTwoMillimolesOfWaterAStep) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <sys/wait.h>
 
 namespace {
@@ -42,7 +43,9 @@ std::string readAll(const std::filesystem::path& path) {
 // Runs corvane-sim on a scenario file, or with "-" and the file on standard input.
 ToolResult runTool(const std::filesystem::path& scenario, bool viaStdin = false) {
     const auto dir = std::filesystem::path(::testing::TempDir());
-    const auto out = dir / "corvane-sim.out", err = dir / "corvane-sim.err";
+    // Each test runs in a process of its own, maybe beside others: the files carry its id.
+    const std::string run = "corvane-sim-" + std::to_string(::getpid());
+    const auto out = dir / (run + ".out"), err = dir / (run + ".err");
     const std::string arg =
         viaStdin ? "- < '" + scenario.string() + "'" : "'" + scenario.string() + "'";
     const std::string command = std::string("'") + CORVANE_SIM_TOOL + "' " + arg + " > '" +
