@@ -60,6 +60,7 @@ std::shared_ptr<Clip> makeIntro(int totalFrames) {
     intro->touchEnabled = false;
     intro->setPainter([totalFrames](QPainter& p, int f) { paintIntro(p, f, totalFrames); },
                       QRectF(0, 0, 1024, 768));
+    intro->play();
     return intro;
 }
 

@@ -74,10 +74,11 @@ void iPan::buildButtons() {
     mClean->visible = false;
     mClean->x = 595;
     mClean->y = 700;
+    // The tray slides over the corner buttons; the menu pages lie on top of everything.
     for (const auto& part : {std::static_pointer_cast<DisplayObject>(iBlack),
-                             std::static_pointer_cast<DisplayObject>(iCreator),
                              std::static_pointer_cast<DisplayObject>(btnSet), pRefresh, pLabel,
-                             pMenu, mClean, std::static_pointer_cast<DisplayObject>(iMenu)})
+                             pMenu, std::static_pointer_cast<DisplayObject>(iCreator), mClean,
+                             std::static_pointer_cast<DisplayObject>(iMenu)})
         addChild(part);
     for (auto* button : {btnSet->btnEquip, btnSet->btnSub, btnSet->btnSave, pRefresh.get(),
                          pLabel.get(), pMenu.get()})
