@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         stage->tick();
-        window.requestUpdate();
+        window.update();
     });
     ticker.start(kFrameMs);
     return QGuiApplication::exec();

@@ -2,6 +2,7 @@
 
 #include <QAccelerometer>
 #include <QSensor>
+#include <algorithm>
 
 Accelerometer::Accelerometer() = default;
 Accelerometer::~Accelerometer() = default;
@@ -14,7 +15,11 @@ void Accelerometer::key(int dx, int dy, bool pressed) {
 }
 
 bool Accelerometer::startSensor() {
-    if (QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty()) return false;
+    // Desktop builds of Qt offer a stand-in sensor that always reads an upright device.
+    const auto ids = QSensor::sensorsForType(QAccelerometer::sensorType);
+    const bool real = std::any_of(ids.begin(), ids.end(),
+                                  [](const QByteArray& id) { return !id.startsWith("dummy"); });
+    if (!real) return false;
     auto sensor = std::make_unique<QAccelerometer>();
     QAccelerometer* raw = sensor.get();
     QObject::connect(raw, &QSensor::readingChanged, [this, raw] {

@@ -40,7 +40,7 @@ qint16 toPcm(float sample) {
     return static_cast<qint16>(std::lround(sample * 32767.0f));
 }
 
-bool hasEventLoop() {
+bool inApplication() {
     return QCoreApplication::instance() != nullptr;
 }
 
@@ -49,7 +49,7 @@ bool hasEventLoop() {
 AudioOutput::AudioOutput(Mixer& mixer, bool useDevice) : mixer_(mixer) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
-    if (useDevice && hasEventLoop() && open()) timer_.start(kDevicePeriodMs);
+    if (useDevice && inApplication() && open()) timer_.start(kDevicePeriodMs);
 }
 
 AudioOutput::~AudioOutput() {
@@ -58,7 +58,7 @@ AudioOutput::~AudioOutput() {
 }
 
 void AudioOutput::wake() {
-    if (sink_ || timer_.isActive() || !hasEventLoop()) return;
+    if (sink_ || timer_.isActive() || !inApplication()) return;
     clock_.start();
     framesKept_ = 0;
     timer_.start(kClockPeriodMs);

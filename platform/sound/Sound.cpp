@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-Sound Sound::mono(const Signal& signal, double peak, Kind kind) {
+Sound Sound::mono(const Signal& signal, double peak) {
     std::vector<StereoFrame> frames(signal.size());
     std::transform(signal.begin(), signal.end(), frames.begin(), [](float s) {
         return StereoFrame{s, s};
     });
-    return {std::move(frames), peak, kind};
+    return {std::move(frames), peak, Kind::OneShot};
 }
 
 Sound Sound::oneShot(Signal signal, double seconds, double fadeOut, double peak) {

@@ -12,7 +12,7 @@ class Sound {
     enum class Kind { OneShot, Loop };
 
     // The same signal on both sides.
-    static Sound mono(const Signal& signal, double peak, Kind kind = Kind::OneShot);
+    static Sound mono(const Signal& signal, double peak);
     // The signal cut to `seconds` and faded in and out (over `fadeOut` at the end), so it
     // neither starts nor stops with a click.
     static Sound oneShot(Signal signal, double seconds, double fadeOut, double peak);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "panel/Palette.h"
+#include "platform/gui/TextField.h"
+
+#include <memory>
+#include <string>
+
+// How a word or a line of the panel's screens is set.
+struct TextStyle {
+    double size = 18;
+    QColor color = Palette::kText;
+    bool bold = false;
+    TextField::Align align = TextField::Align::Center;
+};
+
+// A text that takes no touches, laid out in `box` (in its parent's space).
+std::shared_ptr<TextField> makeText(std::string name, const QString& text, QRectF box,
+                                    const TextStyle& style);
+
+// The box of one line of text of that size, `width` wide, centred on `centre`.
+QRectF lineBox(QPointF centre, double width, double size);
