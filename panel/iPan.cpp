@@ -191,26 +191,24 @@ int iPan::trayPage() const { return iCreator->page(); }
 
 void iPan::add_Device() {
     if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
-    iconLabel->visible = pMenu->visible = false;
-    pRefresh->alpha = 0;
     eAlpha::iAlpha(iStage, btnSet, 1);
-    btnSet->gotoAndPlay(ButtonSet::kHideFrom);
-    myLab.iFmls->visible = false;
-    iCreator->gotoAndStop(ChooserTray::Apparatus);
-    iBlack->gotoAndPlay("Equip");
-    slideIn();
+    openChooser(ChooserTray::Apparatus, "Equip");
 }
 
 void iPan::add_Sub() {
     if (!btnSet->atRest()) return;
     iNewNum = 0;
     btnSet->hideBadge();
+    openChooser(ChooserTray::Substances, "Sub");
+}
+
+void iPan::openChooser(int page, const char* overlay) {
     iconLabel->visible = pMenu->visible = false;
-    pRefresh->alpha = 0;
+    pRefresh->alpha = 0; // the mark of an open chooser
     btnSet->gotoAndPlay(ButtonSet::kHideFrom);
     myLab.iFmls->visible = false;
-    iCreator->gotoAndStop(ChooserTray::Substances);
-    iBlack->gotoAndPlay("Sub");
+    iCreator->gotoAndStop(page);
+    iBlack->gotoAndPlay(overlay);
     slideIn();
 }
 

@@ -72,6 +72,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void buildButtons();
     void connectPages();
     void openPage(const char* label);
+    void openChooser(int page, const char* overlay);
     void slideIn();
     void slideOut();
     void listenOnBench(int page);

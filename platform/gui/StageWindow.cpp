@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTouchEvent>
 #include <algorithm>
 
@@ -15,6 +16,13 @@ StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), til
     setMinimumSize(QSize(512, 384));
     resize(1024, 768);
     reportContentOrientationChange(Qt::LandscapeOrientation);
+    // The stage turns with the device between the two landscape sides only.
+    if (QScreen* s = screen()) {
+        QObject::connect(s, &QScreen::orientationChanged, this,
+                         [this](Qt::ScreenOrientation o) {
+                             if (allowsOrientation(o)) reportContentOrientationChange(o);
+                         });
+    }
 }
 
 bool StageWindow::allowsOrientation(Qt::ScreenOrientation orientation) {
