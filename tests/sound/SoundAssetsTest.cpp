@@ -30,7 +30,7 @@ void PrintTo(const Asset& asset, std::ostream* out) {
     *out << asset.name;
 }
 
-std::vector<Asset> assetsThatLoop(bool loops) {
+std::vector<Asset> assetsWhereLooping(bool loops) {
     std::vector<Asset> chosen;
     std::copy_if(kAssets.begin(), kAssets.end(), std::back_inserter(chosen),
                  [loops](const Asset& a) { return a.loops == loops; });
@@ -115,8 +115,9 @@ TEST_P(SoundOneShots, StartsAndEndsInSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, SoundAssets, testing::ValuesIn(kAssets), assetName);
-INSTANTIATE_TEST_SUITE_P(Every, SoundLoops, testing::ValuesIn(assetsThatLoop(true)), assetName);
-INSTANTIATE_TEST_SUITE_P(Every, SoundOneShots, testing::ValuesIn(assetsThatLoop(false)), assetName);
+INSTANTIATE_TEST_SUITE_P(Every, SoundLoops, testing::ValuesIn(assetsWhereLooping(true)), assetName);
+INSTANTIATE_TEST_SUITE_P(Every, SoundOneShots, testing::ValuesIn(assetsWhereLooping(false)),
+                         assetName);
 
 TEST(SoundBank, KnowsExactlyTheApplicationsNames) {
     std::vector<std::string> expected;
