@@ -108,12 +108,14 @@ void cMatter::cPreFlow(double amount, const cMatter& other) {
     const double m = cMass < 0.1 ? 0.1 : cMass;
     const double c1 = m * cH_C;
     const double c2 = other.cMass * other.cH_C;
-    const double d1 = 1000 * inM / c1;
-    const double d2 = 1000 * inM / c2;
-    const double balance = (other.cTemp - cTemp) / 1000 * c1 * c2 / (c1 + c2);
-    const bool overshoots =
-        inM > 0 ? cTemp + d1 > other.cTemp + d2 : cTemp + d1 < other.cTemp + d2;
-    cFlow(overshoots ? balance : inM, FlowField::cEng);
+    // Whether the inflow would carry this matter past the other, each warmed (or cooled) by
+    // it: cTemp + 1000 inM / c1 beyond other.cTemp + 1000 inM / c2, multiplied through by
+    // c1 c2 > 0 to spare the divisions of the busiest loop of the simulation.
+    const double ahead = (cTemp - other.cTemp) * c1 * c2 + 1000 * inM * (c2 - c1);
+    const bool overshoots = inM > 0 ? ahead > 0 : ahead < 0;
+    // Past the other, only the energy that brings the two to one temperature flows.
+    const double flow = overshoots ? (other.cTemp - cTemp) / 1000 * c1 * c2 / (c1 + c2) : inM;
+    cFlow(flow, FlowField::cEng);
 }
 
 void cMatter::cPreFlow(double amount, double target) {
