@@ -6,6 +6,8 @@
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "panel/iPan.h"
+#include "panel/iReport.h"
+#include "panel/iReporter.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"
 #include "platform/sound/SoundPlayer.h"
@@ -22,9 +24,12 @@ AppRoot::AppRoot(const AppServices& services)
 }
 
 AppRoot::~AppRoot() {
+    services_.tilt.listen(nullptr);
     // The views go before the world and the database they show.
+    removeChild(myReporter);
     removeChild(pPan);
     removeChild(myLab);
+    myReporter.reset();
     pPan.reset();
     iWc.reset();
     myLab.reset();
@@ -38,7 +43,10 @@ void AppRoot::build() {
     myDomain = std::make_unique<cDomain>();
     myDb = std::make_unique<cDb>(*myDomain, services_.store);
     myLab = std::make_shared<iLab>(*myDomain, *myDb, services_.sound);
+    myReporter = std::make_shared<iReporter>(services_.stage, services_.desktop, *myLab->myReport);
+    myReporter->visible = false;
     pPan = std::make_shared<iPan>(services_.stage, *myLab, *myDb, services_.store);
+    pPan->openReport = [this] { Report(); };
     if (services_.http) {
         myDomain->cCL = std::make_unique<cCloudLab>(*services_.http, services_.cloudBase);
         myDomain->cCL->iSetPan(pPan.get(), *myDb);
@@ -47,6 +55,7 @@ void AppRoot::build() {
     const bool firstStart = services_.store.value(kWelcomeStore, "pass").is_null();
     addChild(myLab);
     addChild(pPan);
+    addChild(myReporter);
     addChild(makeMaskCorner());
     addChild(makeFadeIn());
     if (firstStart) {
@@ -57,8 +66,19 @@ void AppRoot::build() {
     } else {
         pPan->iStart();
     }
+    pPan->d_loadConfig();
+    pPan->d_loadAtm();
     services_.tilt.listen([this](double x, double y) { myLab->accelRollingAvg(x, y); });
-    services_.stage.addFrameHandler([this] { frameHandler(); });
+    // The handler may outlive the root (the stage lets its children go last).
+    services_.stage.addFrameHandler([self = std::weak_ptr<DisplayObject>(weak_from_this())] {
+        if (auto root = self.lock()) static_cast<AppRoot&>(*root).frameHandler();
+    });
+}
+
+void AppRoot::Report() {
+    iReport& report = *myLab->myReport;
+    myReporter->visible = true;
+    myReporter->showReport(report.DoReport(), report.ddate);
 }
 
 void AppRoot::frameHandler() {

@@ -9,6 +9,7 @@ class cDb;
 class cDomain;
 class iLab;
 class iPan;
+class iReporter;
 class iWelcome;
 
 // The application: it plays the intro, builds the world, the bench, the database and the
@@ -26,11 +27,14 @@ class AppRoot : public Clip {
     std::unique_ptr<cDomain> myDomain;
     std::shared_ptr<iLab> myLab;
     std::unique_ptr<cDb> myDb;
+    std::shared_ptr<iReporter> myReporter; // the report window, hidden until asked for
     std::shared_ptr<iPan> pPan;
     std::shared_ptr<iWelcome> iWc;
 
     // The frame step of the built app: the bench, then the world.
     void frameHandler();
+    // Shows the report window with the report as it stands now.
+    void Report();
     const AppServices& services() const { return services_; }
 
   private:

@@ -5,6 +5,7 @@
 #include "bench/iLab.h"
 #include "panel/iFml.h"
 #include "panel/iPan.h"
+#include "panel/iReport.h"
 #include "sim/Box.h"
 #include "sim/cDevice.h"
 #include "sim/cDeviceFigures.h"
@@ -66,5 +67,6 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     out["containers"] = containers(*root.myLab);
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);
+    out["report"] = root.myLab->myReport->DoReport();
     return out;
 }

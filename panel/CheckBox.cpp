@@ -8,7 +8,7 @@
 namespace {
 
 // The inside of the track, in the switch's space: where the bar shows.
-const QRectF kTrackInside(CheckBox::kMiddle - 47, -18, 94, 36);
+const QRectF kTrackInside(CheckBox::kMiddle - 45, -17, 90, 34);
 
 // The bar behind the knob: lit on the knob's left, dark on its right, seen through the track.
 class SwitchBoard : public DisplayObject {
@@ -16,7 +16,7 @@ class SwitchBoard : public DisplayObject {
     SwitchBoard() : DisplayObject("movBoard") { touchEnabled = false; }
     void paint(QPainter& p) const override {
         QPainterPath inside;
-        inside.addRoundedRect(ownBounds(), 18, 18);
+        inside.addRoundedRect(ownBounds(), 17, 17);
         p.save();
         p.setClipPath(inside);
         SvgArt::draw(p, "settings", "swBoard");
@@ -53,10 +53,14 @@ CheckBox::CheckBox(std::string name) : DisplayObject(std::move(name)) {
 QRectF CheckBox::ownBounds() const { return QRectF(kMiddle - 50, -21, 100, 42); }
 
 void CheckBox::setSelected(bool on) {
+    showValue(on);
+    if (onChange) onChange();
+}
+
+void CheckBox::showValue(bool on) {
     heading_ = 0;
     placeKnob(on ? kOn : kOff);
     selected_ = on;
-    if (onChange) onChange();
 }
 
 void CheckBox::press(QPointF stagePos) {

@@ -16,6 +16,8 @@ class CheckBox : public DisplayObject {
     bool selected() const { return selected_; }
     // Puts the knob on its side at once and tells `onChange`.
     void setSelected(bool on);
+    // The same without telling: showing a value is no change of it.
+    void showValue(bool on);
     std::function<void()> onChange;
 
     Clip* movBall;

@@ -84,7 +84,7 @@ std::shared_ptr<DisplayObject> labelPage() {
 MenuClip::MenuClip() : Clip("iMenu", 1 + static_cast<int>(kPages.size())) {
     x = 512;
     y = 400;
-    addChild(card("StSet1", "Settings"));
+    addChild(card("StSet1", "")); // the settings screen titles its own pages
     addChild(toolPage());
     addChild(resetPage());
     addChild(labelPage());

@@ -18,5 +18,9 @@ struct TextStyle {
 std::shared_ptr<TextField> makeText(std::string name, const QString& text, QRectF box,
                                     const TextStyle& style);
 
+// An icon and a line of text beside it, the pair centred on the origin of `onto`.
+void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& icon, double iconWidth,
+                    const QString& text, const TextStyle& style);
+
 // The box of one line of text of that size, `width` wide, centred on `centre`.
 QRectF lineBox(QPointF centre, double width, double size);

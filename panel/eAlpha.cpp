@@ -6,7 +6,7 @@ namespace {
 
 struct Slot {
     std::weak_ptr<DisplayObject> object;
-    Stage* stage = nullptr;
+    std::weak_ptr<DisplayObject> stage; // the slot may outlive a stage
     int handler = 0;
 };
 
@@ -17,7 +17,8 @@ Slot& slot() {
 
 void endFade() {
     Slot& s = slot();
-    if (s.stage && s.handler) s.stage->removeFrameHandler(s.handler);
+    if (auto stage = std::static_pointer_cast<Stage>(s.stage.lock()); stage && s.handler)
+        stage->removeFrameHandler(s.handler);
     s = {};
 }
 
@@ -29,7 +30,7 @@ void eAlpha::iAlpha(Stage& stage, const std::shared_ptr<DisplayObject>& object, 
     if (out) object->touchEnabled = false;
     Slot& s = slot();
     s.object = object;
-    s.stage = &stage;
+    s.stage = stage.weak_from_this();
     s.handler = stage.addFrameHandler([out] {
         auto o = slot().object.lock();
         if (!o) return endFade();

@@ -9,8 +9,16 @@
 #include "panel/eAlpha.h"
 #include "panel/iBtnCo.h"
 #include "panel/iFml.h"
+#include "panel/iReport.h"
+#include "panel/movSetting.h"
 #include "platform/gui/Stage.h"
+#include "platform/sound/SoundPlayer.h"
 #include "platform/store/LocalStore.h"
+#include "sim/cDomain.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -53,10 +61,13 @@ iPan::iPan(Stage& stage, iLab& bench, cDb& db, LocalStore& localStore)
     btnSet->gotoAndPlay(ButtonSet::kHideFrom);
     btnSet->btnEquip->visible = btnSet->btnSub->visible = btnSet->btnSave->visible = false;
     myLab.iPans = this;
+    myLab.myReport->ReportSo = &store;
+    myLab.myReport->counters = &iRolling;
 }
 
 iPan::~iPan() {
     if (myLab.iPans == this) myLab.iPans = nullptr;
+    if (myLab.myReport->counters == &iRolling) myLab.myReport->counters = nullptr;
 }
 
 void iPan::buildButtons() {
@@ -87,10 +98,12 @@ void iPan::buildButtons() {
     btnSet->btnEquip->on(TouchKind::Click, [this](const TouchEvent&) { add_Device(); });
     btnSet->btnSub->on(TouchKind::Click, [this](const TouchEvent&) { add_Sub(); });
     btnSet->btnSave->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Tool"); });
-    pMenu->on(TouchKind::Click, [this](const TouchEvent&) { openPage("StSet1"); });
+    pMenu->on(TouchKind::Click, [this](const TouchEvent&) { d_stset(); });
     pRefresh->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Reset"); });
     pLabel->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Label"); });
     connectPages();
+    movSet = std::make_shared<movSetting>(*this);
+    iMenu->page("StSet1")->addChild(movSet);
 }
 
 void iPan::connectPages() {
@@ -135,6 +148,93 @@ void iPan::openPage(const char* label) {
 
 std::string iPan::menuPage() const {
     return iMenu->currentFrame() == 1 ? std::string{} : iMenu->currentLabel();
+}
+
+void iPan::d_stset() {
+    openPage("StSet1");
+    movSet->gotoAndStop(1); // the settings open on their main page, freshly filled
+}
+
+namespace {
+
+template <typename T> void readStored(const LocalStore& store, const char* key, T& into) {
+    const auto v = store.value(iPan::ConfigSo, key);
+    if constexpr (std::is_same_v<T, bool>) {
+        if (v.is_boolean()) into = v.get<bool>();
+    } else if (v.is_number()) {
+        into = v.get<T>();
+    }
+}
+
+template <typename T> void readStoredList(const LocalStore& store, const char* key, std::vector<T>& into) {
+    const auto v = store.value(iPan::ConfigSo, key);
+    if (!v.is_array()) return;
+    into.clear();
+    for (const auto& entry : v)
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (entry.is_string()) into.push_back(entry.get<std::string>());
+        } else if (entry.is_number()) {
+            into.push_back(entry.get<T>());
+        }
+}
+
+} // namespace
+
+void iPan::d_loadConfig() {
+    cDomain& world = *myLab.cDm;
+    if (!store.value(ConfigSo, "sExp").is_null()) {
+        readStored(store, "sExp", world.sExp);
+        readStored(store, "sFml", world.sFml);
+        readStored(store, "sSound", world.sSound);
+    }
+    SetSound();
+}
+
+void iPan::d_loadAtm() {
+    if (store.value(ConfigSo, "sHasAtm") != true) return;
+    cDomain& world = *myLab.cDm;
+    readStoredList(store, "sAtm", world.sAtm);
+    readStoredList(store, "sAtmPct", world.sAtmPct);
+    readStored(store, "sAtmN", world.sAtmN);
+    readStored(store, "sTemp", world.sTemp);
+    world.cSpeed = 1;
+    readStored(store, "cSpeed", world.cSpeed);
+}
+
+void iPan::d_saveConfif() {
+    SetSound();
+    const cDomain& world = *myLab.cDm;
+    store.set(ConfigSo, "sExp", world.sExp);
+    store.set(ConfigSo, "sFml", world.sFml);
+    store.set(ConfigSo, "sSound", world.sSound);
+    store.flush(ConfigSo);
+}
+
+void iPan::d_saveAtm() {
+    const cDomain& world = *myLab.cDm;
+    store.set(ConfigSo, "sAtmPct", world.sAtmPct);
+    store.set(ConfigSo, "sAtmN", world.sAtmN);
+    store.set(ConfigSo, "cSpeed", world.cSpeed);
+    store.set(ConfigSo, "sAtm", world.sAtm);
+    store.set(ConfigSo, "sTemp", world.sTemp);
+    store.set(ConfigSo, "sHasAtm", true);
+    store.flush(ConfigSo);
+    myLab.myReport->NewAction(myLab.myReport->labConditions());
+}
+
+void iPan::SetSound() { myLab.sound->setGlobalVolume(myLab.cDm->sSound ? 1 : 0); }
+
+std::string iPan::getFml(const std::string& key) const {
+    auto has = [&key](const std::vector<std::string>& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    std::string lines;
+    for (const auto& [rowKey, row] : myDb.RDb) {
+        if (!has(row.cA) && !has(row.cP)) continue;
+        const char* mark = row.cIgn ? "*" : row.tempLow > 30 ? "\u25b3" : "";
+        lines += myDb.iGetFml(rowKey) + mark + "\n";
+    }
+    return lines;
 }
 
 void iPan::iStart() {

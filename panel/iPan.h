@@ -4,6 +4,7 @@
 #include "db/NewItemsBadge.h"
 #include "platform/gui/DisplayObject.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class Stage;
 class LocalStore;
 class cDb;
 class iLab;
+class movSetting;
 
 // The control panel: the main buttons, the settings, reset and label buttons, the menu
 // pages and the chooser tray that frame the bench.
@@ -46,8 +48,22 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::shared_ptr<ChooserTray> iCreator;
     std::shared_ptr<DarkOverlay> iBlack;
     std::shared_ptr<DisplayObject> mClean;
+    std::shared_ptr<movSetting> movSet; // the settings screen on the page "StSet1"
+    // Shows the report window (the application root's Report).
+    std::function<void()> openReport;
 
     void iStart();
+    // The settings page, and the settings and atmosphere kept in "Corvane_save1".
+    void d_stset();
+    void d_loadConfig();
+    void d_loadAtm();
+    void d_saveConfif();
+    void d_saveAtm();
+    // All sound at full volume while the world's sound setting is on, else silence.
+    void SetSound();
+    // One line per reaction the substance takes part in: its equation, then "*" when it
+    // burns or "△" when it needs more than 30 degrees.
+    std::string getFml(const std::string& key) const;
     void d_quit();
     void d_ac();
     void SetLabel(int n);

@@ -1,36 +1,43 @@
 #include "panel/iReport.h"
 
 #include "panel/ActionType.h"
+#include "panel/NumberText.h"
+#include "panel/ReportLine.h"
+#include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
 
 #include <chrono>
-#include <sstream>
 
 namespace {
 
-std::string numberText(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-
-std::string today() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
+constexpr const char* kGrey = "<font color = '#666666'>";
 
 } // namespace
 
-iReport::iReport(cDomain& domain) : domain_(domain) {}
+iReport::iReport(cDomain& world) : core(world), ddate(today()) {}
+
+std::string iReport::today() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_mday) + "/" + std::to_string(local.tm_mon + 1) + "/" +
+           std::to_string(local.tm_year + 1900);
+}
 
 void iReport::NewAction(const std::string& action, std::optional<std::string> a,
                         std::optional<std::string> b, std::optional<std::string> c,
                         std::optional<std::string> d) {
-    dlist.push_back({action, std::move(a), std::move(b), std::move(c), std::move(d)});
+    NewAction({action, std::move(a), std::move(b), std::move(c), std::move(d)});
+}
+
+void iReport::NewAction(iReportQuery action) {
+    dlist.push_back(std::move(action));
+    save();
+}
+
+iReportQuery iReport::labConditions() const {
+    return {ActionType::SETLAB, numberText(core.sTemp), numberText(core.sAtmN),
+            numberText(core.cSpeed), std::nullopt};
 }
 
 void iReport::NewReport() {
@@ -38,6 +45,23 @@ void iReport::NewReport() {
     dlist.clear();
     ddate = today();
     MainTxt.clear();
-    NewAction(ActionType::SETLAB, numberText(domain_.sTemp), numberText(domain_.sAtmN),
-              numberText(domain_.cSpeed));
+    dlist.push_back(labConditions()); // kept with the next action
+}
+
+std::string iReport::DoReport() {
+    Step = StepStart;
+    std::string lines = kGrey;
+    for (const iReportQuery& action : dlist) lines += reportLine(action, Step) + "\n";
+    const std::string result = MainTxt + lines;
+    PlainTxt = "Lab Report\n" + ddate + "\n\n" + result;
+    return result;
+}
+
+void iReport::save() {
+    if (!ReportSo) return;
+    ReportSo->set(kStore, "Main", DoReport());
+    if (counters)
+        for (const auto& [type, count] : *counters) ReportSo->set(kStore, type, count);
+    ReportSo->set(kStore, "Step", Step);
+    ReportSo->flush(kStore);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/gui/DisplayObject.h"
+
+#include <QImage>
+
+class DesktopServices;
+class SharePane;
+class Stage;
+class TextField;
+class iBtnCo;
+class iReport;
+
+// The report window: the lab report on a ruled sheet with its date, a back button and a
+// share button that opens the share pane (save as picture, send by mail).
+class iReporter : public DisplayObject {
+  public:
+    static constexpr int kPictureWidth = 2048, kPictureHeight = 1536;
+    static constexpr double kPictureScale = 2;
+
+    iReporter(Stage& stage, DesktopServices& desktop, iReport& report);
+
+    TextField* MainTxt;
+    TextField* datetxt;
+    iBtnCo* btnBack;
+    iBtnCo* btnShare;
+    std::shared_ptr<SharePane> pane;
+
+    // Shows a report built by the recorder (lines broken by "\n") and its date.
+    void showReport(const std::string& text, const std::string& date);
+    // The window drawn on white at twice its size, its top-left corner at the origin.
+    QImage picture() const;
+
+  private:
+    void savePicture();
+    void sendMail();
+
+    DesktopServices& desktop_;
+    iReport& report_;
+};
