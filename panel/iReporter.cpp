@@ -7,6 +7,11 @@
 #include "panel/iReport.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/Renderer.h"
+#include "platform/gui/Stage.h"
+#include "platform/gui/TextField.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +41,20 @@ iReporter::iReporter(Stage& stage, DesktopServices& desktop, iReport& report)
     datetxt = date.get();
     btnBack = back.get();
     btnShare = share.get();
+    sheet->on(TouchKind::Begin, [this](const TouchEvent& e) {
+        drag_->grabY = e.stagePos.y();
+        drag_->grabScroll = MainTxt->scrollY;
+    });
+    // The finger may leave the sheet while it drags: the stage hears every move. The
+    // listeners outlive the window, so they hold its drag state weakly.
+    std::weak_ptr<Drag> drag = drag_;
+    stage.on(TouchKind::Move, [this, drag](const TouchEvent& e) {
+        auto d = drag.lock();
+        if (d && d->grabY) scrollTo(d->grabScroll + *d->grabY - e.stagePos.y());
+    });
+    stage.on(TouchKind::End, [drag](const TouchEvent&) {
+        if (auto d = drag.lock()) d->grabY.reset();
+    });
     btnBack->on(TouchKind::Click, [this](const TouchEvent&) { visible = false; });
     btnShare->on(TouchKind::Click, [this](const TouchEvent&) { pane->open(); });
     pane->btnse->on(TouchKind::Click, [this](const TouchEvent&) { sendMail(); });
@@ -47,6 +66,14 @@ void iReporter::showReport(const std::string& text, const std::string& date) {
     html.replace("\n", "<br>");
     MainTxt->setHtml(QString("<div style='line-height:%1px'>%2</div>").arg(kRuling).arg(html));
     datetxt->setText(QString::fromStdString(date));
+    // The newest lines are in view when the window opens.
+    scrollTo(MainTxt->contentHeight());
+}
+
+void iReporter::scrollTo(double y) {
+    // A long report scrolls by whole lines, so its text stays on the sheet's ruling.
+    const double most = std::max(0.0, MainTxt->contentHeight() - MainTxt->height);
+    MainTxt->scrollY = std::ceil(std::clamp(y, 0.0, most) / kRuling) * kRuling;
 }
 
 QImage iReporter::picture() const {

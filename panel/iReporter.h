@@ -3,6 +3,7 @@
 #include "platform/gui/DisplayObject.h"
 
 #include <QImage>
+#include <optional>
 
 class DesktopServices;
 class SharePane;
@@ -32,9 +33,15 @@ class iReporter : public DisplayObject {
     QImage picture() const;
 
   private:
+    void scrollTo(double y);
     void savePicture();
     void sendMail();
 
     DesktopServices& desktop_;
     iReport& report_;
+    struct Drag {
+        std::optional<double> grabY; // where a drag of the sheet began
+        double grabScroll = 0;
+    };
+    std::shared_ptr<Drag> drag_ = std::make_shared<Drag>();
 };

@@ -27,14 +27,25 @@ QString htmlFor(const TextField& field) {
 TextField::TextField(std::string name, double width, double height)
     : DisplayObject(std::move(name)), width(width), height(height) {}
 
-void TextField::paint(QPainter& p) const {
-    QTextDocument doc;
+void TextField::layOut(QTextDocument& doc) const {
     doc.setDocumentMargin(0);
     doc.setDefaultFont(QFont("DejaVu Sans"));
     doc.setHtml(htmlFor(*this));
     doc.setTextWidth(width);
+}
+
+double TextField::contentHeight() const {
+    QTextDocument doc;
+    layOut(doc);
+    return doc.size().height();
+}
+
+void TextField::paint(QPainter& p) const {
+    QTextDocument doc;
+    layOut(doc);
     p.save();
     p.setClipRect(ownBounds());
+    p.translate(0, -scrollY);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, color);
     doc.documentLayout()->draw(&p, context);

@@ -23,11 +23,16 @@ class TextField : public DisplayObject {
     double fontSize = 18;
     bool bold = false;
     Align align = Align::Left;
+    double scrollY = 0; // how far the text is moved up inside its box
 
+    // The height of the whole text laid out in the box's width.
+    double contentHeight() const;
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override { return QRectF(0, 0, width, height); }
 
   protected:
+    void layOut(class QTextDocument& doc) const;
+
     QString text_;
     bool rich_ = false;
 };

@@ -211,3 +211,17 @@ TEST_F(ReportAppTest, TheMailCarriesTheWholeReportThroughTheLink) {
     EXPECT_EQ(body.toStdString(), report().PlainTxt);
     EXPECT_TRUE(body.contains("#666666")) << "the colour marks go along";
 }
+
+TEST_F(ReportAppTest, ALongReportOpensAtItsNewestLinesAndScrollsByDragging) {
+    for (int i = 0; i < 40; ++i) report().NewAction(ActionType::STIR, "Beaker(250mL)1");
+    root->Report();
+    TextField& text = *window().MainTxt;
+    const double bottom = text.scrollY;
+    EXPECT_GT(bottom, 0) << "the newest lines are in view";
+    EXPECT_EQ(std::fmod(bottom, 28), 0) << "whole lines, on the ruling";
+    ASSERT_EQ(stage->targetAt({500, 300})->name, "sheet");
+    stage->touchBegin(0, {500, 300});
+    stage->touchMove(0, {500, 300 + bottom + 200}); // pulled down past the top
+    stage->touchEnd(0, {500, 300 + bottom + 200});
+    EXPECT_EQ(text.scrollY, 0);
+}
