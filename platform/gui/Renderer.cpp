@@ -1,7 +1,9 @@
 #include "platform/gui/Renderer.h"
 
 #include "platform/gui/DisplayObject.h"
+#include "platform/gui/PictureEffects.h"
 #include "platform/gui/Stage.h"
+#include "platform/gui/SvgArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,31 +15,6 @@ void paintNode(QPainter& p, const DisplayObject& o);
 void paintContent(QPainter& p, const DisplayObject& o) {
     o.paint(p);
     for (const auto& c : o.children()) paintNode(p, *c);
-}
-
-// Multiplies each channel of a premultiplied picture.
-void applyTint(QImage& image, const ColorTint& tint) {
-    for (int row = 0; row < image.height(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int col = 0; col < image.width(); ++col) {
-            const QRgb c = line[col];
-            const int a = qAlpha(c);
-            auto scaled = [a](int channel, double factor) {
-                return std::clamp(static_cast<int>(channel * factor), 0, a);
-            };
-            line[col] = qRgba(scaled(qRed(c), tint.red), scaled(qGreen(c), tint.green),
-                              scaled(qBlue(c), tint.blue), a);
-        }
-    }
-}
-
-// A soft blur: the picture scaled down and back up smoothly.
-QImage blurred(const QImage& image, double radiusPixels) {
-    const double factor = std::clamp(1.0 / (1 + radiusPixels / 2), 0.05, 1.0);
-    const QSize small(std::max(1, static_cast<int>(image.width() * factor)),
-                      std::max(1, static_cast<int>(image.height() * factor)));
-    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Draws the object and its children into a layer, tints and blurs the layer, draws it.
@@ -60,8 +37,8 @@ void paintLayered(QPainter& p, const DisplayObject& o) {
         lp.translate(-area.topLeft());
         paintContent(lp, o);
     }
-    if (!o.tint.isIdentity()) applyTint(layer, o.tint);
-    if (o.blur > 0) layer = blurred(layer, o.blur * scale);
+    if (!o.tint.isIdentity()) PictureEffects::tint(layer, o.tint);
+    if (o.blur > 0) layer = PictureEffects::blurred(layer, o.blur * scale);
     p.drawImage(area, layer);
 }
 
@@ -70,7 +47,9 @@ void paintNode(QPainter& p, const DisplayObject& o) {
     p.save();
     p.setWorldTransform(o.localTransform() * p.worldTransform());
     p.setOpacity(p.opacity() * std::min(1.0, o.alpha));
+    const auto* art = dynamic_cast<const ArtObject*>(&o);
     if (o.tint.isIdentity() && o.blur <= 0) paintContent(p, o);
+    else if (art && o.children().empty()) art->paintWith(p, o.tint, o.blur); // cached
     else paintLayered(p, o);
     p.restore();
 }

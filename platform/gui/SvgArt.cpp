@@ -1,5 +1,7 @@
 #include "platform/gui/SvgArt.h"
 
+#include "platform/gui/PictureEffects.h"
+
 #include <QHash>
 #include <QSvgRenderer>
 #include <cmath>
@@ -15,20 +17,36 @@ QSvgRenderer* rendererFor(const QString& file) {
     return it->get()->isValid() ? it->get() : nullptr;
 }
 
-// Rasterised elements by file, element and pixel size.
-QImage cachedPicture(const QString& file, const QString& element, QSize pixels) {
-    static QHash<QString, QImage> pictures;
-    const QString key = file + "#" + element + "@" + QString::number(pixels.width()) + "x" +
-                        QString::number(pixels.height());
+struct PictureKey {
+    QString file, element;
+    QSize pixels;
+    ColorTint tint;
+    int blurPixels;
+    bool operator==(const PictureKey&) const = default;
+};
+
+size_t qHash(const PictureKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.file, k.element, k.pixels.width(), k.pixels.height(),
+                      qRound(k.tint.red * 255), qRound(k.tint.green * 255),
+                      qRound(k.tint.blue * 255), k.blurPixels);
+}
+
+// Rasterised elements by file, element, pixel size, tint and blur. A blurred picture has a
+// margin of twice its radius on every side.
+QImage cachedPicture(const PictureKey& key) {
+    static QHash<PictureKey, QImage> pictures;
     auto it = pictures.find(key);
     if (it != pictures.end()) return *it;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const int margin = key.blurPixels * 2;
+    QImage image(key.pixels + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (QSvgRenderer* r = rendererFor(file)) {
+    if (QSvgRenderer* r = rendererFor(key.file)) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        r->render(&p, element, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        r->render(&p, key.element, QRectF(QPointF(margin, margin), QSizeF(key.pixels)));
     }
+    if (!key.tint.isIdentity()) PictureEffects::tint(image, key.tint);
+    if (key.blurPixels > 0) image = PictureEffects::blurred(image, key.blurPixels);
     if (pictures.size() > 2000) pictures.clear(); // a crude bound on memory
     return *pictures.insert(key, image);
 }
@@ -41,7 +59,8 @@ QSizeF SvgArt::size(const QString& file, const QString& element) {
     return r->transformForElement(element).mapRect(r->boundsOnElement(element)).size();
 }
 
-void SvgArt::draw(QPainter& painter, const QString& file, const QString& element, QSizeF size) {
+void SvgArt::draw(QPainter& painter, const QString& file, const QString& element, QSizeF size,
+                  const ColorTint& tint, double blur) {
     if (size.isEmpty()) size = SvgArt::size(file, element);
     if (size.isEmpty()) return;
     // Rasterise at the scale the painter shows it, so art stays sharp when zoomed.
@@ -49,8 +68,14 @@ void SvgArt::draw(QPainter& painter, const QString& file, const QString& element
     const double scale = std::max(0.05, std::sqrt(std::abs(t.determinant())));
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(size.width() * scale))),
                        std::max(1, static_cast<int>(std::ceil(size.height() * scale))));
-    const QRectF target(-size.width() / 2, -size.height() / 2, size.width(), size.height());
-    painter.drawImage(target, cachedPicture(file, element, pixels));
+    // Tints are kept to 1/255 steps and blurs to whole pixels, so the cache stays small.
+    const ColorTint steps{std::round(tint.red * 255) / 255, std::round(tint.green * 255) / 255,
+                          std::round(tint.blue * 255) / 255};
+    const int blurPixels = static_cast<int>(std::round(blur * scale));
+    const double margin = 2.0 * blurPixels / scale;
+    const QRectF target(-size.width() / 2 - margin, -size.height() / 2 - margin,
+                        size.width() + 2 * margin, size.height() + 2 * margin);
+    painter.drawImage(target, cachedPicture({file, element, pixels, steps, blurPixels}));
 }
 
 ArtObject::ArtObject(std::string name, QString file, QString element, QSizeF size)
@@ -58,6 +83,10 @@ ArtObject::ArtObject(std::string name, QString file, QString element, QSizeF siz
       size(size) {}
 
 void ArtObject::paint(QPainter& p) const { SvgArt::draw(p, file, element, size); }
+
+void ArtObject::paintWith(QPainter& p, const ColorTint& tint, double blur) const {
+    SvgArt::draw(p, file, element, size, tint, blur);
+}
 
 QRectF ArtObject::ownBounds() const {
     const QSizeF s = size.isEmpty() ? SvgArt::size(file, element) : size;

@@ -14,7 +14,7 @@ class SvgArt {
     // Draws the element centred on (0, 0) of the painter's space, scaled to fit `size`
     // when one is given.
     static void draw(QPainter& painter, const QString& file, const QString& element,
-                     QSizeF size = {});
+                     QSizeF size = {}, const ColorTint& tint = {}, double blur = 0);
 };
 
 // A display object that shows one SVG element.
@@ -26,5 +26,7 @@ class ArtObject : public DisplayObject {
     QSizeF size; // drawn size; the element's own size when empty
 
     void paint(QPainter& p) const override;
+    // The element tinted and blurred, from the picture cache.
+    void paintWith(QPainter& p, const ColorTint& tint, double blur) const;
     QRectF ownBounds() const override;
 };

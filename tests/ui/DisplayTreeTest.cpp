@@ -1,6 +1,7 @@
 #include "platform/gui/Clip.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
+#include "platform/gui/SvgArt.h"
 #include "platform/gui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -213,4 +214,31 @@ TEST(TextFieldTest, FocusedFieldTakesTypingUpToItsLength) {
     EXPECT_TRUE(entered);
     stage->touchBegin(0, {900, 700}); // a touch elsewhere takes the focus away
     EXPECT_EQ(stage->focus(), nullptr);
+}
+
+TEST(RendererTest, ArtIsTintedAndBlurredFromItsPicture) {
+    auto stage = std::make_shared<Stage>();
+    auto place = [&stage](double x, ColorTint tint, double blur) {
+        auto art = std::make_shared<ArtObject>("card", "panel", "labelTile");
+        art->x = x;
+        art->y = 200;
+        art->tint = tint;
+        art->blur = blur;
+        stage->addChild(art);
+    };
+    place(150, {}, 0);
+    place(450, {0.5, 0.5, 0.5}, 0);
+    place(750, {}, 6);
+    const QImage picture = Renderer::picture(*stage, 1, Qt::transparent);
+    const QColor plain(picture.pixel(150, 200)), dark(picture.pixel(450, 200));
+    EXPECT_GT(plain.lightness(), 0);
+    EXPECT_NEAR(dark.red(), plain.red() / 2, 2);
+    EXPECT_NEAR(dark.blue(), plain.blue() / 2, 2);
+    // A blurred copy spreads wider than the sharp one along the same row.
+    auto spread = [&picture](int centre) {
+        int covered = 0;
+        for (int x = centre - 80; x <= centre + 80; ++x) covered += qAlpha(picture.pixel(x, 200)) > 8;
+        return covered;
+    };
+    EXPECT_GT(spread(750), spread(150));
 }
