@@ -63,14 +63,20 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {
-    // The first finger down is touch 0 and acts as the mouse; others keep their own ids.
+    // The first finger down is touch 0 and acts as the mouse until it lifts; the others keep
+    // ids of their own.
     for (const QEventPoint& point : e->points()) {
-        const int id = point.id() == e->points().front().id() ? 0 : point.id() + 1;
+        if (point.state() == QEventPoint::Pressed && !primaryFinger_) primaryFinger_ = point.id();
+        const bool primary = primaryFinger_ == point.id();
+        const int id = primary ? 0 : point.id() + 1;
         const QPointF pos = toStage(point.position());
         switch (point.state()) {
         case QEventPoint::Pressed: stage_.touchBegin(id, pos); break;
         case QEventPoint::Updated: stage_.touchMove(id, pos); break;
-        case QEventPoint::Released: stage_.touchEnd(id, pos); break;
+        case QEventPoint::Released:
+            stage_.touchEnd(id, pos);
+            if (primary) primaryFinger_.reset();
+            break;
         default: break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QRasterWindow>
 #include <functional>
+#include <optional>
 
 class Stage;
 class Accelerometer;
@@ -31,4 +32,5 @@ class StageWindow : public QRasterWindow {
 
     Stage& stage_;
     Accelerometer& tilt_;
+    std::optional<int> primaryFinger_; // the finger that stands for the mouse
 };
