@@ -1,6 +1,7 @@
 // Equation texts of reactions.
 #include "db/cDb.h"
 
+#include "db/RowField.h"
 #include "db/TextSplit.h"
 #include "db/iSubscriptor.h"
 
@@ -35,7 +36,7 @@ std::string cDb::iGetFml(const std::string& reactionId) const {
             // A key without a substance row shows as the key itself.
             const auto substance = SDb.find(k);
             text += iSubscriptor::iSub(
-                substance == SDb.end() ? k : substance->second.row.value("htmlnm", k));
+                substance == SDb.end() ? k : rowFieldOr(substance->second.row, "htmlnm", k));
         }
         return text;
     };

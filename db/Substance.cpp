@@ -1,12 +1,8 @@
 #include "db/Substance.h"
 
-namespace {
+#include "db/RowField.h"
 
-template <typename T> std::optional<T> field(const nlohmann::json& row, const char* name) {
-    auto it = row.find(name);
-    if (it == row.end() || it->is_null()) return std::nullopt;
-    return it->get<T>();
-}
+namespace {
 
 std::string suffixed(const char* base, int n) { return base + std::to_string(n); }
 
@@ -16,27 +12,27 @@ Substance Substance::decode(const nlohmann::json& row) {
     Substance s;
     s.row = row;
     s.isMixture = row.contains("mix");
-    s.isWater = row.value("nm", std::string{}) == "H2O";
-    s.mp = field<double>(row, "mp").value_or(0);
-    s.bp = field<double>(row, "bp").value_or(0);
-    s.mm = field<double>(row, "mm").value_or(0);
-    s.solu = field<double>(row, "solu").value_or(0);
-    s.h_c = field<double>(row, "h_c").value_or(0);
-    s.h_d = field<double>(row, "h_d").value_or(0);
-    s.alp = field<double>(row, "alp");
+    s.isWater = rowFieldOr<std::string>(row, "nm", "") == "H2O";
+    s.mp = rowField<double>(row, "mp").value_or(0);
+    s.bp = rowField<double>(row, "bp").value_or(0);
+    s.mm = rowField<double>(row, "mm").value_or(0);
+    s.solu = rowField<double>(row, "solu").value_or(0);
+    s.h_c = rowField<double>(row, "h_c").value_or(0);
+    s.h_d = rowField<double>(row, "h_d").value_or(0);
+    s.alp = rowField<double>(row, "alp");
     for (int n = 0; n <= 4; ++n) {
-        s.col[n] = field<int>(row, suffixed("col", n).c_str());
+        s.col[n] = rowField<int>(row, suffixed("col", n).c_str());
         if (n == 0) continue;
-        s.ds[n] = field<double>(row, suffixed("ds", n).c_str());
-        s.alps[n] = field<double>(row, suffixed("alp", n).c_str());
+        s.ds[n] = rowField<double>(row, suffixed("ds", n).c_str());
+        s.alps[n] = rowField<double>(row, suffixed("alp", n).c_str());
     }
-    s.ptn1 = field<double>(row, "ptn1");
-    s.ptn2 = field<double>(row, "ptn2");
+    s.ptn1 = rowField<double>(row, "ptn1");
+    s.ptn2 = rowField<double>(row, "ptn2");
     // Only the first present constant of MOH, MH, KOH, KH counts.
-    if (auto v = field<double>(row, "MOH")) s.MOH = *v;
-    else if (auto v = field<double>(row, "MH")) s.MH = *v;
-    else if (auto v = field<double>(row, "KOH")) s.KOH = *v;
-    else if (auto v = field<double>(row, "KH")) s.KH = *v;
+    if (auto v = rowField<double>(row, "MOH")) s.MOH = *v;
+    else if (auto v = rowField<double>(row, "MH")) s.MH = *v;
+    else if (auto v = rowField<double>(row, "KOH")) s.KOH = *v;
+    else if (auto v = rowField<double>(row, "KH")) s.KH = *v;
     for (int state = 0; state <= 4; ++state) {
         s.density[state] = s.densityOf(state);
         s.color[state] = s.colorOf(state);

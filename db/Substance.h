@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -25,6 +26,12 @@ struct Substance {
     std::array<std::optional<int>, 5> color;
 
     static Substance decode(const nlohmann::json& row);
+
+    // A plain substance the simulation can divide by: a positive, finite molar mass and heat
+    // capacity. Mixtures have neither and are usable as recipes.
+    bool isUsable() const {
+        return isMixture || (std::isfinite(mm) && mm > 0 && std::isfinite(h_c) && h_c > 0);
+    }
 
     // Density of a state: the row's own value, else the defaults of solids, liquids and gases.
     double densityOf(int state) const;

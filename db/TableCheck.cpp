@@ -2,6 +2,7 @@
 
 #include "db/BuiltinTables.h"
 #include "db/Formula.h"
+#include "db/RowField.h"
 #include "db/cDb.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ const Weights& atomicWeights() {
 std::optional<AtomCounts> atomsOf(const cDb& db, const std::string& key) {
     auto it = db.SDb.find(key);
     if (it == db.SDb.end()) return std::nullopt;
-    return parseFormula(it->second.row.value("htmlnm", key), atomicWeights());
+    return parseFormula(rowFieldOr(it->second.row, "htmlnm", key), atomicWeights());
 }
 
 std::string number(double v) {
@@ -32,8 +33,8 @@ std::string number(double v) {
 
 void checkMolarMass(const std::string& key, const Substance& s,
                     std::vector<std::string>& problems) {
-    if (s.row.value("tp", 0) == 4) return; // dyes are named, not written as formulas
-    const auto atoms = parseFormula(s.row.value("htmlnm", key), atomicWeights());
+    if (rowFieldOr(s.row, "tp", 0) == 4) return; // dyes are named, not written as formulas
+    const auto atoms = parseFormula(rowFieldOr(s.row, "htmlnm", key), atomicWeights());
     if (!atoms) return;
     const double expected = formulaMass(*atoms, atomicWeights());
     if (std::abs(s.mm - expected) > 0.005 * expected)
@@ -43,8 +44,8 @@ void checkMolarMass(const std::string& key, const Substance& s,
 
 void checkMixture(const cDb& db, const std::string& key, const Substance& s,
                   std::vector<std::string>& problems) {
-    const auto mix = s.row.value("mix", std::vector<std::string>{});
-    const auto mixr = s.row.value("mixr", std::vector<double>{});
+    const auto mix = rowFieldOr(s.row, "mix", std::vector<std::string>{});
+    const auto mixr = rowFieldOr(s.row, "mixr", std::vector<double>{});
     if (mix.size() != mixr.size())
         problems.push_back("mixture " + key + ": mix and mixr differ in length");
     for (const auto& component : mix)
@@ -116,7 +117,7 @@ std::string pairKeyOf(const std::vector<std::string>& reactants) {
 std::vector<std::string> checkSubstances(const cDb& db) {
     std::vector<std::string> problems;
     for (const auto& [key, s] : db.SDb) {
-        if (s.row.value("nm", std::string{}) != key)
+        if (rowFieldOr(s.row, "nm", std::string{}) != key)
             problems.push_back("substance " + key + ": nm differs from the key");
         if (s.isMixture) checkMixture(db, key, s, problems);
         else checkMolarMass(key, s, problems);

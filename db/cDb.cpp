@@ -1,6 +1,7 @@
 #include "db/cDb.h"
 
 #include "db/BuiltinTables.h"
+#include "db/RowField.h"
 #include "sim/cDomain.h"
 #include "sim/cMatter.h"
 #include "sim/cReaction.h"
@@ -47,7 +48,7 @@ bool cDb::isPlainSubstance(const std::string& key) const {
 double cDb::apparatusField(const std::string& type, const std::string& field) const {
     auto it = cData.find(type);
     if (it == cData.end()) return 0;
-    return it->second.value(field, 0.0);
+    return rowFieldOr(it->second, field.c_str(), 0.0);
 }
 
 bool cDb::cRead(cMatter& m, int pass) const {
@@ -59,7 +60,7 @@ bool cDb::cRead(cMatter& m, int pass) const {
     m.cBp = s.bp;
     m.cMp = s.mp;
     m.cMm = s.mm;
-    m.cRName = s.row.value("htmlnm", m.cName);
+    m.cRName = rowFieldOr(s.row, "htmlnm", m.cName);
     m.cH_C = s.h_c;
     m.cSolu = s.solu;
     m.cAlp = s.alp.value_or(0);

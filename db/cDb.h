@@ -86,6 +86,8 @@ class cDb {
 
   private:
     cDb(cDomain& domain, LocalStore* store);
+    // Whether every reactant and product of a row is a plain substance of the table.
+    bool namesOnlySubstances(const ReactionRow& reaction) const;
     void keep(const char* record, const std::string& key, const nlohmann::json& row);
 
     LocalStore* store_ = nullptr;

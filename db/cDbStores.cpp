@@ -70,16 +70,25 @@ void cDb::cReadSave() {
 void cDb::cCloudLoad() {
     if (!store_) return;
     const json rows = store_->values(kCloudSubstanceStore);
-    for (const auto& [field, row] : rows.items())
-        if (const auto key = textField(row, "nm")) SDb[*key] = Substance::decode(row);
+    for (const auto& [field, row] : rows.items()) {
+        const auto key = textField(row, "nm");
+        if (!key) continue;
+        // A damaged store row is passed over, as an answer with that row would have been.
+        Substance substance = Substance::decode(row);
+        if (substance.isUsable()) SDb[*key] = std::move(substance);
+    }
     reindex();
 }
 
 void cDb::cCloudLoadr() {
     if (!store_) return;
     const json rows = store_->values(kCloudReactionStore);
-    for (const auto& [field, row] : rows.items())
-        if (const auto key = textField(row, "nm")) RDb[*key] = ReactionRow::decode(*key, row);
+    for (const auto& [field, row] : rows.items()) {
+        const auto key = textField(row, "nm");
+        if (!key) continue;
+        ReactionRow reaction = ReactionRow::decode(*key, row);
+        if (namesOnlySubstances(reaction)) RDb[*key] = std::move(reaction);
+    }
     reindex();
 }
 
@@ -110,13 +119,18 @@ bool cDb::cAddReq(const std::vector<std::string>& columns) {
 
 bool cDb::cAddReqR(const std::vector<std::string>& columns) {
     const json row = cloudReactionRow(columns);
-    for (const char* list : {"cA", "cP"})
-        for (const auto& key : row[list])
-            if (!isPlainSubstance(key.get<std::string>())) return false;
     const std::string key = row["nm"];
+    if (!namesOnlySubstances(ReactionRow::decode(key, row))) return false;
     putReaction(key, row);
     keep(kCloudReactionStore, key, row);
     return true;
+}
+
+bool cDb::namesOnlySubstances(const ReactionRow& reaction) const {
+    for (const auto& names : {reaction.cA, reaction.cP})
+        for (const auto& name : names)
+            if (!isPlainSubstance(name)) return false;
+    return !reaction.cA.empty();
 }
 
 void cDb::keep(const char* record, const std::string& key, const json& row) {

@@ -134,3 +134,26 @@ TEST_F(DbStoresTest, StoredMixturesLoadTheirMattersAndSkipUnknownKeys) {
 }
 
 } // namespace
+
+// A store edited or damaged by hand must not stop the app from starting.
+TEST_F(DbStoresTest, DamagedStoredRowsArePassedOverAtStart) {
+    store.set(cDb::kCloudSubstanceStore, "Qm", {{"nm", "Qm"}, {"mm", "heavy"}, {"h_c", 500}});
+    store.set(cDb::kCloudSubstanceStore, "Qn", {{"nm", "Qn"}, {"mm", 0}, {"h_c", 500}});
+    store.set(cDb::kCloudSubstanceStore, "NaCl", {{"nm", "NaCl"}, {"htmlnm", 7}, {"mm", 58.5},
+                                                  {"h_c", 40}, {"ds1", "dense"}});
+    store.set(cDb::kCloudReactionStore, "Ag_Qm", {{"nm", "Ag_Qm"}, {"cA", 5}});
+    store.set(cDb::kCloudReactionStore, "Ag_Zq", {{"nm", "Ag_Zq"}, {"cA", {"Ag", "Zq"}},
+                                                   {"cP", {"Ag"}}, {"Ag", 1}});
+    store.flush(cDb::kCloudSubstanceStore);
+    store.flush(cDb::kCloudReactionStore);
+    Start& next = restart();
+    EXPECT_FALSE(next.db.SDb.contains("Qm")) << "a molar mass that is no number";
+    EXPECT_FALSE(next.db.SDb.contains("Qn")) << "a molar mass of 0";
+    EXPECT_EQ(next.db.SDb.at("NaCl").mm, 58.5) << "a row with odd fields keeps what reads";
+    EXPECT_EQ(next.db.SDb.at("NaCl").densityOf(1), 1.5);
+    EXPECT_FALSE(next.db.RDb.contains("Ag_Qm"));
+    EXPECT_FALSE(next.db.RDb.contains("Ag_Zq")) << "a reactant with no substance row";
+    auto salt = next.domain.cCreatMatter("NaCl", 1, 25);
+    ASSERT_TRUE(salt);
+    EXPECT_EQ(salt->cRName, "NaCl") << "an unreadable display name falls back to the key";
+}
