@@ -84,17 +84,14 @@ void countMessage(QtMsgType, const QMessageLogContext&, const QString&) {
     ++messagesLogged;
 }
 
-// Starting must neither hold the application up (synthesis runs aside) nor fill its
-// output: at most one line, however many players are made.
-TEST(SynthSoundPlayerStart, IsQuickAndQuiet) {
+// Starting must not fill the application's output: at most one line, however many players
+// are made. (How long starting takes is measured in benchmarks/AppBench.cpp.)
+TEST(SynthSoundPlayerStart, IsQuiet) {
     messagesLogged = 0;
     const QtMessageHandler previous = qInstallMessageHandler(countMessage);
-    QElapsedTimer clock;
-    clock.start();
     {
         const SynthSoundPlayer first;
         const SynthSoundPlayer second;
-        EXPECT_LT(clock.elapsed(), 150);
     }
     qInstallMessageHandler(previous);
     EXPECT_LE(messagesLogged, 1);

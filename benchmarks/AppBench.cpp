@@ -1,7 +1,9 @@
-// What one frame of drawing costs: the desk, the panel and a bench of tinted, blurred art.
+// What the app's own costs are: one frame of drawing (the desk, the panel and a bench of
+// tinted, blurred art), and starting the sound (synthesis runs aside, so this is short).
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
+#include "platform/sound/SynthSoundPlayer.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -40,6 +42,14 @@ void BM_RenderBusyStage(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderBusyStage)->Unit(benchmark::kMillisecond);
+
+void BM_StartSound(benchmark::State& state) {
+    for (auto _ : state) {
+        const SynthSoundPlayer player(false);
+        benchmark::DoNotOptimize(&player);
+    }
+}
+BENCHMARK(BM_StartSound)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
