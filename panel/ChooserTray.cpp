@@ -35,7 +35,3 @@ ChooserTray::ChooserTray() : Clip("iCreator", 3) {
         });
     gotoAndStop(Closed);
 }
-
-DisplayObject* ChooserTray::strip(int p) const {
-    return p == Apparatus ? child("equipStrip") : p == Substances ? child("subStrip") : nullptr;
-}

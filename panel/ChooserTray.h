@@ -12,5 +12,4 @@ class ChooserTray : public Clip {
     ChooserTray();
 
     int page() const { return currentFrame(); }
-    DisplayObject* strip(int page) const;
 };

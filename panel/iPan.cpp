@@ -285,8 +285,6 @@ void iPan::saveLabel() {
     store.flush(ConfigSo);
 }
 
-bool iPan::chooserOpen() const { return pRefresh->alpha == 0 && alpha > 0; }
-
 int iPan::trayPage() const { return iCreator->page(); }
 
 void iPan::add_Device() {

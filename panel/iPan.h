@@ -80,7 +80,6 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
-    bool chooserOpen() const;
     // The menu page shown now ("" for none).
     std::string menuPage() const;
 

@@ -121,11 +121,6 @@ void DisplayObject::clearListeners(TouchKind kind) {
     std::erase_if(listeners_, [kind](const auto& l) { return l.first == kind; });
 }
 
-bool DisplayObject::hasListener(TouchKind kind) const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [kind](const auto& l) { return l.first == kind; });
-}
-
 void DisplayObject::dispatch(TouchKind kind, const TouchEvent& event) {
     // A listener may add or remove listeners: call a copy.
     const auto listeners = listeners_;

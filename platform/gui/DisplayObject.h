@@ -83,7 +83,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     void on(TouchKind kind, Listener listener);
     void clearListeners(TouchKind kind);
-    bool hasListener(TouchKind kind) const;
     void dispatch(TouchKind kind, const TouchEvent& event);
 
     // Own drawing in own space; children are drawn on top by the renderer.

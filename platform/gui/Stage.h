@@ -30,7 +30,6 @@ class Stage : public DisplayObject {
 
     void startDrag(DisplayObject& object, bool lockCenter, QRectF within = {}, int touchId = 0);
     void stopDrag();
-    DisplayObject* dragged() const { return drag_.object; }
 
     // Handlers run once a tick in the order they were added; one added inside a handler
     // first runs on the next tick, one removed inside a handler does not run again.
