@@ -87,7 +87,7 @@ nlohmann::json cDb::cLoad(const std::string& key, const std::string& question) c
     const Substance& s = it->second;
     const int state = s.stateAt(cDm->sTemp);
     if (question == "cState") return state;
-    if (question == "cDensity") return state == 0 ? 0.001 : s.densityOf(state);
+    if (question == "cDensity") return s.density[static_cast<size_t>(state)];
     if (question == "Alp") {
         if (state >= 1 && s.alps[state]) return *s.alps[state];
         return s.alp ? nlohmann::json(*s.alp) : nlohmann::json();

@@ -85,13 +85,7 @@ void cDevice::transfer() {
 void cDevice::receive(const std::vector<RemovedPart>& parts) {
     for (const RemovedPart& part : parts) {
         if (part.matter->cState != 3) continue;
-        cMatter* same = nullptr;
-        for (const auto& m : cMt->cStack)
-            if (m->cLife && m->cName == part.matter->cName && m->cState == 3) {
-                same = m.get();
-                break;
-            }
-        if (same) {
+        if (cMatter* same = cMt->firstLive(part.matter->cName, 3)) {
             // The mixed gas takes the mass-weighted mean of the two temperatures.
             const double t1 = same->cTemp;
             const double m1 = same->cMass;

@@ -228,4 +228,11 @@ nlohmann::json cGroup::cShow(size_t index, const std::string& field) const {
     return roundHalfUp(v, 1);
 }
 
+cMatter* cGroup::firstLive(const std::string& name, int state) const {
+    for (const auto& m : cStack)
+        if (m->cLife && m->cName == name && (state == kAnyState || m->cState == state))
+            return m.get();
+    return nullptr;
+}
+
 std::string cGroup::viewId() const { return cDv ? cDv->viewId() : std::string{}; }

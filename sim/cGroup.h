@@ -72,6 +72,10 @@ class cGroup : public Box {
     double cGetTemp() const;
     std::vector<RemovedPart> cPopSubAtPct(int depth, double fraction);
 
+    // The first live matter of a substance in stack order, in one state or in any.
+    static constexpr int kAnyState = -1;
+    cMatter* firstLive(const std::string& name, int state = kAnyState) const;
+
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;
 
@@ -97,6 +101,5 @@ class cGroup : public Box {
     void cPreFmlAdd(const std::string& id);
 
     cMatter* cRunDepthAt(int depth) const;
-    cMatter* firstNamed(const std::string& name) const;
     void kill(cMatter& m);
 };

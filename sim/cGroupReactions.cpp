@@ -121,7 +121,7 @@ void cGroup::cReact(const cReaction& reaction) {
     const bool betweenGases = second && first.cState == 3 && second->cState == 3;
     for (size_t p = 0; p < reaction.cSP.size() && progress > 0; ++p) {
         const double made = reaction.cNP[p] * progress;
-        if (cMatter* existing = firstNamed(reaction.cSP[p])) {
+        if (cMatter* existing = firstLive(reaction.cSP[p])) {
             existing->cFlow(made, FlowField::cMass);
             existing->cFlow(heat, FlowField::cEng);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
@@ -139,12 +139,6 @@ void cGroup::cReact(const cReaction& reaction) {
 
     if (!cPreFml(reaction.cId)) cFather->cNoteFml(reaction.cId, viewId());
     cPreFmlAdd(reaction.cId);
-}
-
-cMatter* cGroup::firstNamed(const std::string& name) const {
-    for (const auto& m : cStack)
-        if (m->cLife && m->cName == name) return m.get();
-    return nullptr;
 }
 
 bool cGroup::cPreFml(const std::string& id) const {

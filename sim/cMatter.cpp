@@ -129,12 +129,6 @@ void cMatter::cPreFlow(double amount, double target) {
     else cFlow(e, FlowField::cEng);
 }
 
-cMatter* cMatter::firstInStack(int state) const {
-    for (const auto& m : cG->cStack)
-        if (m->cLife && m->cName == cName && m->cState == state) return m.get();
-    return nullptr;
-}
-
 void cMatter::cSetState() {
     if (cIsSolu || !cLife) return;
     if (cTemp > cBp && cStateInit != 3) {
@@ -157,7 +151,7 @@ void cMatter::cSetState() {
 void cMatter::cTransform(bool aboveSelf, int targetState) {
     const double amount = std::abs(cPower) * 0.02 * speed();
     cMass -= amount;
-    if (cMatter* sibling = firstInStack(targetState)) {
+    if (cMatter* sibling = cG->firstLive(cName, targetState)) {
         sibling->cMass += amount;
         return;
     }
@@ -173,7 +167,7 @@ void cMatter::cEvp(double n) {
     if (!cG) return;
     const double amount = speed() * n;
     cMass -= amount;
-    if (cMatter* vapour = firstInStack(3)) {
+    if (cMatter* vapour = cG->firstLive(cName, 3)) {
         vapour->cMass += amount;
         return;
     }

@@ -105,6 +105,5 @@ class cMatter {
     void cTransform(bool aboveSelf, int targetState);
     void cEvp(double amount);
     void cScanLife();
-    cMatter* firstInStack(int state) const;
     double speed() const;
 };

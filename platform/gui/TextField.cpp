@@ -27,22 +27,23 @@ QString htmlFor(const TextField& field) {
 TextField::TextField(std::string name, double width, double height)
     : DisplayObject(std::move(name)), width(width), height(height) {}
 
-void TextField::layOut(QTextDocument& doc) const {
-    doc.setDocumentMargin(0);
-    doc.setDefaultFont(QFont("DejaVu Sans"));
-    doc.setHtml(htmlFor(*this));
-    doc.setTextWidth(width);
+QTextDocument& TextField::laidOut() const {
+    const QString markup = htmlFor(*this);
+    if (doc_ && markup == docMarkup_ && width == docWidth_) return *doc_;
+    doc_ = std::make_shared<QTextDocument>();
+    doc_->setDocumentMargin(0);
+    doc_->setDefaultFont(QFont("DejaVu Sans"));
+    doc_->setHtml(markup);
+    doc_->setTextWidth(width);
+    docMarkup_ = markup;
+    docWidth_ = width;
+    return *doc_;
 }
 
-double TextField::contentHeight() const {
-    QTextDocument doc;
-    layOut(doc);
-    return doc.size().height();
-}
+double TextField::contentHeight() const { return laidOut().size().height(); }
 
 void TextField::paint(QPainter& p) const {
-    QTextDocument doc;
-    layOut(doc);
+    QTextDocument& doc = laidOut();
     p.save();
     p.setClipRect(ownBounds());
     p.translate(0, -scrollY);

@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QString>
+#include <memory>
+
+class QTextDocument;
 
 // Text with simple markup (<font color='#666666' size='17'>, <b>, <br>), laid out in a box
 // whose top-left corner is the origin.
@@ -31,10 +34,17 @@ class TextField : public DisplayObject {
     QRectF ownBounds() const override { return QRectF(0, 0, width, height); }
 
   protected:
-    void layOut(class QTextDocument& doc) const;
-
     QString text_;
     bool rich_ = false;
+
+  private:
+    // The text laid out for its markup and width; laid out again only when either changes,
+    // not on every frame it is drawn.
+    QTextDocument& laidOut() const;
+
+    mutable std::shared_ptr<QTextDocument> doc_;
+    mutable QString docMarkup_;
+    mutable double docWidth_ = -1;
 };
 
 // A text field the user types into while it has the focus.
