@@ -58,11 +58,6 @@ constexpr Column kSubstanceColumns[] = {
     {30, "aname", Cell::optionalText},
 };
 
-// A missing column reads as an empty one.
-std::string column(const std::vector<std::string>& columns, size_t index) {
-    return index < columns.size() ? columns[index] : std::string();
-}
-
 // Whole values as integers, as the built-in tables hold them.
 json numberJson(double value) {
     constexpr double kExact = 9007199254740992.0; // 2^53
@@ -139,40 +134,40 @@ std::optional<double> cloudNumber(const std::string& text) {
 std::optional<json> cloudSubstanceRow(const std::vector<std::string>& columns) {
     json row = json::object();
     for (const auto& c : kSubstanceColumns)
-        if (auto value = cellValue(column(columns, c.index), c.cell)) row[c.field] = *value;
+        if (auto value = cellValue(pieceAt(columns, c.index), c.cell)) row[c.field] = *value;
     if (!usableDivisor(row["mm"]) || !usableDivisor(row["h_c"])) return std::nullopt;
     row["isNew"] = true;
     return row;
 }
 
 json cloudReactionRow(const std::vector<std::string>& columns) {
-    const std::string key = column(columns, 0);
-    const auto reactants = textList(column(columns, 1));
-    const auto products = textList(column(columns, 4));
+    const std::string key = pieceAt(columns, 0);
+    const auto reactants = textList(pieceAt(columns, 1));
+    const auto products = textList(pieceAt(columns, 4));
     json row = json::object();
     // Coefficients first: a key spelt like a field of the row cannot overwrite that field.
-    putCoefficients(row, reactants, numberList(column(columns, 2)));
-    putCoefficients(row, products, numberList(column(columns, 5)));
+    putCoefficients(row, reactants, numberList(pieceAt(columns, 2)));
+    putCoefficients(row, products, numberList(pieceAt(columns, 5)));
     row["nm"] = key;
     row["cA"] = reactants;
-    row["cS"] = numbersJson(numberList(column(columns, 3)));
+    row["cS"] = numbersJson(numberList(pieceAt(columns, 3)));
     row["cP"] = products;
-    auto window = numberList(column(columns, 6));
+    auto window = numberList(pieceAt(columns, 6));
     window.resize(2, 0);
     row["Temp"] = numbersJson(window);
-    row["cHR"] = numberJson(cloudNumber(column(columns, 7)).value_or(0));
-    row["cSpeed"] = numberJson(cloudNumber(column(columns, 8)).value_or(0));
-    row["Type"] = column(columns, 9);
-    if (const std::string ignition = column(columns, 10); !ignition.empty()) {
+    row["cHR"] = numberJson(cloudNumber(pieceAt(columns, 7)).value_or(0));
+    row["cSpeed"] = numberJson(cloudNumber(pieceAt(columns, 8)).value_or(0));
+    row["Type"] = pieceAt(columns, 9);
+    if (const std::string ignition = pieceAt(columns, 10); !ignition.empty()) {
         row["cIgn"] = true;
         row["cIgnCol"] = cellValue(ignition, Cell::optionalWhole).value_or(0);
-        row["cIgnAlp"] = numberJson(cloudNumber(column(columns, 11)).value_or(0));
+        row["cIgnAlp"] = numberJson(cloudNumber(pieceAt(columns, 11)).value_or(0));
     }
-    if (!column(columns, 12).empty()) row["cDet"] = true;
-    const std::string explosion = column(columns, 13);
+    if (!pieceAt(columns, 12).empty()) row["cDet"] = true;
+    const std::string explosion = pieceAt(columns, 13);
     if (explosion == "1" || explosion == "2") row["cExp"] = true;
     if (explosion == "2") row["cGExp"] = true;
-    if (auto effect = cellValue(column(columns, 14), Cell::optionalNumber)) row["cEff"] = *effect;
-    if (auto multi = cellValue(column(columns, 15), Cell::optionalNumber)) row["multi"] = *multi;
+    if (auto effect = cellValue(pieceAt(columns, 14), Cell::optionalNumber)) row["cEff"] = *effect;
+    if (auto multi = cellValue(pieceAt(columns, 15), Cell::optionalNumber)) row["multi"] = *multi;
     return row;
 }

@@ -11,3 +11,7 @@ std::vector<std::string> splitText(const std::string& text, char separator) {
     pieces.push_back(text.substr(start));
     return pieces;
 }
+
+std::string pieceAt(const std::vector<std::string>& pieces, size_t index) {
+    return index < pieces.size() ? pieces[index] : std::string();
+}

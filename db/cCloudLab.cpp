@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string field(const std::vector<std::string>& fields, size_t index) {
-    return index < fields.size() ? fields[index] : std::string();
-}
-
 // A whole, non-negative count.
 int countOf(const std::string& text) {
     const double n = cloudNumber(text).value_or(0);
@@ -40,7 +36,6 @@ cCloudLab::cCloudLab(HttpClient& http, std::string serviceBase)
 void cCloudLab::iSetPan(NewItemsBadge* panel, cDb& db) {
     iPan = panel;
     cDbs = &db;
-    Version = db.cCloudVersion;
 }
 
 void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
@@ -52,7 +47,7 @@ void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
                                                 : "no database"));
         return;
     }
-    const std::vector<QueryItem> query{{"v", Version.value_or("null")}};
+    const std::vector<QueryItem> query{{"v", cDbs->cCloudVersion.value_or("null")}};
     request_ = http_.get(base_ + kUpdatePath, query, [this, tell](const HttpResponse& response) {
         // A failed request changes nothing; the next start asks again.
         tell(response.ok ? cAnswer(response.body) : CloudUpdate::failure(response.error));
@@ -66,16 +61,15 @@ CloudUpdate cCloudLab::cAnswer(const std::string& answer) {
     if (update.status != "A" || !cDbs) return update;
 
     // The version first, so an answer whose rows fail is not asked for again.
-    update.version = field(fields, 1);
-    Version = update.version;
+    update.version = pieceAt(fields, 1);
     cDbs->cSaveVersion(*update.version);
-    update.announced = countOf(field(fields, 2));
+    update.announced = countOf(pieceAt(fields, 2));
     if (iPan) iPan->iShowNewNum(update.announced);
     // Substance rows before reaction rows, which name them.
-    eachRow(field(fields, 3), [&](const std::vector<std::string>& columns) {
+    eachRow(pieceAt(fields, 3), [&](const std::vector<std::string>& columns) {
         (cDbs->cAddReq(columns) ? update.substances : update.refused).push_back(columns[0]);
     });
-    eachRow(field(fields, 4), [&](const std::vector<std::string>& columns) {
+    eachRow(pieceAt(fields, 4), [&](const std::vector<std::string>& columns) {
         (cDbs->cAddReqR(columns) ? update.reactions : update.refused).push_back(columns[0]);
     });
     return update;

@@ -22,7 +22,6 @@ class cCloudLab {
 
     NewItemsBadge* iPan = nullptr;
     cDb* cDbs = nullptr;
-    std::optional<std::string> Version;
 
     // Remembers the panel (may be none) and the database, and takes the database's version.
     void iSetPan(NewItemsBadge* panel, cDb& db);

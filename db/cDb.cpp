@@ -21,10 +21,10 @@ cDb::cDb(cDomain& domain, LocalStore* store) : cDm(&domain), store_(store) {
     for (const auto& [key, row] : reactions.items()) RDb[key] = ReactionRow::decode(key, row);
     const auto substances = builtinTable("substances.json");
     for (const auto& [key, row] : substances.items()) SDb[key] = Substance::decode(row);
-    reindex();
     // Mixtures after the cloud rows: they may hold substances that only the cloud brought.
     cCloudLoad();
     cCloudLoadr();
+    reindex();
     cReadSave();
     cLoadVersion();
 }

@@ -13,7 +13,6 @@
 
 class LocalStore;
 class cDomain;
-class cMatter;
 class cReaction;
 
 // The chemical database: the substance, reaction and apparatus tables and the lookup that

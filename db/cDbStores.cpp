@@ -2,22 +2,13 @@
 #include "db/cDb.h"
 
 #include "db/CloudRowFormat.h"
+#include "db/RowField.h"
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
 
 namespace {
 
 using nlohmann::json;
-
-std::optional<std::string> textField(const json& entry, const char* field) {
-    auto it = entry.find(field);
-    if (it == entry.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
-std::string textOf(const json& entry, const char* field) {
-    return textField(entry, field).value_or("");
-}
 
 // A stored [key, grams, °C] triple, when it is one.
 struct Triple {
@@ -35,12 +26,12 @@ std::optional<Triple> tripleOf(const json& item) {
 // A stored mixture entry with a matter for each of its triples whose key is a substance.
 StoredMixture mixtureOf(const json& entry, cDomain& domain) {
     StoredMixture mixture;
-    mixture.nm = textOf(entry, "nm");
-    mixture.nm2 = textOf(entry, "nm2");
-    mixture.ctn = textOf(entry, "ctn");
+    mixture.nm = rowFieldOr<std::string>(entry, "nm", "");
+    mixture.nm2 = rowFieldOr<std::string>(entry, "nm2", "");
+    mixture.ctn = rowFieldOr<std::string>(entry, "ctn", "");
     if (auto id = entry.find("id"); id != entry.end() && id->is_number())
         mixture.id = id->get<int>();
-    mixture.mixn = textField(entry, "mixn");
+    mixture.mixn = rowField<std::string>(entry, "mixn");
     const auto mix = entry.find("mix");
     if (mix == entry.end() || !mix->is_array()) return mixture;
     for (const auto& item : *mix) {
@@ -71,25 +62,23 @@ void cDb::cCloudLoad() {
     if (!store_) return;
     const json rows = store_->values(kCloudSubstanceStore);
     for (const auto& [field, row] : rows.items()) {
-        const auto key = textField(row, "nm");
+        const auto key = rowField<std::string>(row, "nm");
         if (!key) continue;
         // A damaged store row is passed over, as an answer with that row would have been.
         Substance substance = Substance::decode(row);
         if (substance.isUsable()) SDb[*key] = std::move(substance);
     }
-    reindex();
 }
 
 void cDb::cCloudLoadr() {
     if (!store_) return;
     const json rows = store_->values(kCloudReactionStore);
     for (const auto& [field, row] : rows.items()) {
-        const auto key = textField(row, "nm");
+        const auto key = rowField<std::string>(row, "nm");
         if (!key) continue;
         ReactionRow reaction = ReactionRow::decode(*key, row);
         if (namesOnlySubstances(reaction)) RDb[*key] = std::move(reaction);
     }
-    reindex();
 }
 
 void cDb::cSaveVersion(const std::string& version) {
@@ -120,8 +109,10 @@ bool cDb::cAddReq(const std::vector<std::string>& columns) {
 bool cDb::cAddReqR(const std::vector<std::string>& columns) {
     const json row = cloudReactionRow(columns);
     const std::string key = row["nm"];
-    if (!namesOnlySubstances(ReactionRow::decode(key, row))) return false;
-    putReaction(key, row);
+    ReactionRow reaction = ReactionRow::decode(key, row);
+    if (!namesOnlySubstances(reaction)) return false;
+    RDb[key] = std::move(reaction);
+    reindex();
     keep(kCloudReactionStore, key, row);
     return true;
 }

@@ -32,6 +32,3 @@ std::string SqliteStatement::text(int column) const {
                  : std::string();
 }
 
-long long SqliteStatement::number(int column) const {
-    return sqlite3_column_int64(statement_, column);
-}

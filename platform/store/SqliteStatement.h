@@ -18,7 +18,6 @@ class SqliteStatement {
     // SQLITE_ROW while rows come, SQLITE_DONE at the end, an error code otherwise.
     int step();
     std::string text(int column) const;
-    long long number(int column) const;
 
   private:
     sqlite3_stmt* statement_ = nullptr;
