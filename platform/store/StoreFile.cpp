@@ -51,7 +51,7 @@ Attempt refuse(sqlite3* db, const std::string& what, int code) {
     return attempt;
 }
 
-// The single value of a one-row query; empty when the query fails.
+// Reads the single value of a one-row query into text; false when the query fails.
 bool queryOne(sqlite3* db, const char* sql, std::string& text, int& code) {
     SqliteStatement query(db, sql);
     code = query.prepared() ? query.step() : sqlite3_errcode(db);
