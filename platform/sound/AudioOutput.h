@@ -23,7 +23,6 @@ class AudioOutput {
 
     // Called when a channel starts, so that time is kept again while it plays.
     void wake();
-    bool hasDevice() const { return sink_ != nullptr; }
 
   private:
     bool open();

@@ -22,11 +22,6 @@ void addArpeggio(Signal& signal, std::initializer_list<double> notes, double spa
     }
 }
 
-double raisedSine(double progress) {
-    const double s = std::sin(std::numbers::pi * progress);
-    return s * s;
-}
-
 } // namespace
 
 Sound recipes::removeSwoosh() {
@@ -35,7 +30,8 @@ Sound recipes::removeSwoosh() {
     Signal swoosh = filtered(whiteNoise(kLength, random), Pass::Band, glide(2800, 350, 0.4), 2.5);
     applyEnvelope(swoosh, [](double t) { return envelope::swell(t, 0, kLength - 0.01); });
     // A faint falling tone makes the direction clear.
-    addGlide(swoosh, 0, kLength - 0.01, 900, 280, 0.06, raisedSine);
+    addGlide(swoosh, 0, kLength - 0.01, 900, 280, 0.06,
+             [](double p) { return envelope::swell(p, 0, 1); });
     return Sound::oneShot(swoosh, kLength, 0.01, 0.55);
 }
 

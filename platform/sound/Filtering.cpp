@@ -35,8 +35,11 @@ Signal filtered(const Signal& input, Pass pass, const Sweep& hz, double q) {
 }
 
 Signal filtered(const Signal& input, Pass pass, double hz, double q) {
-    return filtered(
-        input, pass, [hz](double) { return hz; }, q);
+    // A steady frequency needs no retuning.
+    Svf filter(hz, q);
+    Signal output(input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) output[i] = pick(filter.process(input[i]), pass);
+    return output;
 }
 
 Sweep glide(double from, double to, double length, double start) {

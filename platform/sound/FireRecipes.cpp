@@ -71,13 +71,13 @@ Signal roarLayer(Random& random) {
 Sound recipes::glowLoop() {
     Random mid(1001);
     Random side(1002);
-    return Sound::midSide(glowLayer(mid), glowLayer(side), 0.35, 0.5, Sound::Kind::Loop);
+    return Sound::loop(glowLayer(mid), glowLayer(side), 0.35, 0.5);
 }
 
 Sound recipes::roarLoop() {
     Random mid(1101);
     Random side(1102);
-    return Sound::midSide(roarLayer(mid), roarLayer(side), 0.5, 0.7, Sound::Kind::Loop);
+    return Sound::loop(roarLayer(mid), roarLayer(side), 0.5, 0.7);
 }
 
 Sound recipes::burnerLighting() {

@@ -81,13 +81,13 @@ Signal sandLayer(Random& random) {
 Sound recipes::liquidStream() {
     Random mid(101);
     Random side(102);
-    return Sound::midSide(streamLayer(mid), streamLayer(side), 0.4, 0.6, Sound::Kind::Loop);
+    return Sound::loop(streamLayer(mid), streamLayer(side), 0.4, 0.6);
 }
 
 Sound recipes::grainStream() {
     Random mid(201);
     Random side(202);
-    return Sound::midSide(sandLayer(mid), sandLayer(side), 0.4, 0.55, Sound::Kind::Loop);
+    return Sound::loop(sandLayer(mid), sandLayer(side), 0.4, 0.55);
 }
 
 Sound recipes::drip() {

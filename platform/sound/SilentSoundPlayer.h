@@ -32,8 +32,6 @@ class SilentSoundPlayer final : public SoundPlayer {
     void setGlobalVolume(double volume) override { globalVolume_ = volume; }
     double globalVolume() const override { return globalVolume_; }
 
-    // Every channel started, by id, in the order they were started.
-    const std::map<int, Channel>& channels() const { return channels_; }
     // Null for an id never returned.
     const Channel* channel(int id) const;
     // The names played, in order, one per play.

@@ -8,7 +8,7 @@ Sound Sound::mono(const Signal& signal, double peak) {
     std::transform(signal.begin(), signal.end(), frames.begin(), [](float s) {
         return StereoFrame{s, s};
     });
-    return {std::move(frames), peak, Kind::OneShot};
+    return {std::move(frames), peak, false};
 }
 
 Sound Sound::oneShot(Signal signal, double seconds, double fadeOut, double peak) {
@@ -18,16 +18,16 @@ Sound Sound::oneShot(Signal signal, double seconds, double fadeOut, double peak)
     return mono(signal, peak);
 }
 
-Sound Sound::midSide(const Signal& mid, const Signal& side, double width, double peak, Kind kind) {
+Sound Sound::loop(const Signal& mid, const Signal& side, double width, double peak) {
     const auto w = static_cast<float>(width);
     std::vector<StereoFrame> frames(std::min(mid.size(), side.size()));
     for (std::size_t i = 0; i < frames.size(); ++i)
         frames[i] = {mid[i] + w * side[i], mid[i] - w * side[i]};
-    return {std::move(frames), peak, kind};
+    return {std::move(frames), peak, true};
 }
 
-Sound::Sound(std::vector<StereoFrame> frames, double peak, Kind kind)
-    : frames_(std::move(frames)), kind_(kind) {
+Sound::Sound(std::vector<StereoFrame> frames, double peak, bool loops)
+    : frames_(std::move(frames)), loops_(loops) {
     float largest = 0;
     for (const auto& f : frames_)
         largest = std::max({largest, std::abs(f.left), std::abs(f.right)});

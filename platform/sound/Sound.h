@@ -9,26 +9,22 @@
 // was made to repeat seamlessly.
 class Sound {
   public:
-    enum class Kind { OneShot, Loop };
-
     // The same signal on both sides.
     static Sound mono(const Signal& signal, double peak);
     // The signal cut to `seconds` and faded in and out (over `fadeOut` at the end), so it
     // neither starts nor stops with a click.
     static Sound oneShot(Signal signal, double seconds, double fadeOut, double peak);
-    // A centre signal with `side` added to the left and taken from the right, giving a
-    // source `width` wide (0: a point in the middle). The two signals have the same length.
-    static Sound midSide(const Signal& mid, const Signal& side, double width, double peak,
-                         Kind kind);
+    // A loop: a centre signal with `side` added to the left and taken from the right, giving
+    // a source `width` wide (0: a point in the middle). The two signals have the same length.
+    static Sound loop(const Signal& mid, const Signal& side, double width, double peak);
 
     const std::vector<StereoFrame>& frames() const { return frames_; }
-    int size() const { return static_cast<int>(frames_.size()); }
     double seconds() const { return static_cast<double>(frames_.size()) / kSampleRate; }
-    bool loops() const { return kind_ == Kind::Loop; }
+    bool loops() const { return loops_; }
 
   private:
-    Sound(std::vector<StereoFrame> frames, double peak, Kind kind);
+    Sound(std::vector<StereoFrame> frames, double peak, bool loops);
 
     std::vector<StereoFrame> frames_;
-    Kind kind_;
+    bool loops_;
 };

@@ -15,9 +15,6 @@ class Svf {
 
     void tune(double frequency, double q);
     Outputs process(float input);
-    float low(float input) { return process(input).low; }
-    float band(float input) { return process(input).band; }
-    float high(float input) { return process(input).high; }
 
   private:
     float k_ = 1;

@@ -36,7 +36,3 @@ void SynthSoundPlayer::setGlobalVolume(double volume) {
 double SynthSoundPlayer::globalVolume() const {
     return mixer_.globalVolume();
 }
-
-bool SynthSoundPlayer::hasDevice() const {
-    return output_->hasDevice();
-}

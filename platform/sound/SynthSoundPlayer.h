@@ -26,8 +26,6 @@ class SynthSoundPlayer final : public SoundPlayer {
     void setGlobalVolume(double volume) override;
     double globalVolume() const override;
 
-    bool hasDevice() const;
-    const SoundBank& bank() const { return bank_; }
 
   private:
     SoundBank bank_;
