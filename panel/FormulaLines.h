@@ -13,9 +13,15 @@ class FormulaLines : public DisplayObject {
 
     FormulaLines();
 
-    std::vector<QString> lines;
-    double height() const { return static_cast<double>(lines.size()) * kLineHeight; }
+    // Sets the lines, and the font size of each, once: they change far less often than
+    // they are drawn.
+    void setLines(std::vector<QString> lines);
+    double height() const { return static_cast<double>(lines_.size()) * kLineHeight; }
 
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override { return QRectF(-kWidth / 2, 0, kWidth, height()); }
+
+  private:
+    std::vector<QString> lines_;
+    std::vector<int> fontSizes_;
 };

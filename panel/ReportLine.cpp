@@ -61,9 +61,9 @@ std::string placeholder(const std::string& name, const iReportQuery& q) {
     if (name == "b") return text(q.b);
     if (name == "c") return text(q.c);
     if (name == "d") return text(q.d);
-    if (name == "B") return "<font color= '#000000'>";
-    if (name == "G1") return "<font color = '#666666'>";
-    if (name == "G2") return "<font color= '#666666'>";
+    if (name == "B") return kMarkBlack;
+    if (name == "G1") return kMarkGrey1;
+    if (name == "G2") return kMarkGrey2;
     if (name == "state") return stateMark(text(q.c));
     if (name == "atm") return atmosphereName(text(q.b));
     return "";

@@ -31,10 +31,9 @@ Ptr page(const char* name, const QString& title) {
     return p;
 }
 
-Ptr art(const char* name, const char* element, QPointF at, const char* file = "settings") {
-    auto a = std::make_shared<ArtObject>(name, file, element);
-    a->x = at.x();
-    a->y = at.y();
+// A picture that takes no touches.
+Ptr art(const char* name, const char* element, QPointF at) {
+    auto a = placedArt(name, "settings", element, at);
     a->touchEnabled = false;
     return a;
 }
@@ -85,9 +84,7 @@ std::shared_ptr<iBtnCo> conditionTile(const char* name, const char* icon, const 
 
 std::shared_ptr<iBtnCo> pill(const char* name, const char* element, const char* icon,
                              const QString& text, double x, const QColor& ink) {
-    auto b = button(name, element, QPointF(x, 150));
-    addIconAndText(*b, art("", icon, QPointF()), 28, text, {18, ink, true});
-    return b;
+    return pillButton(name, "settings", element, icon, text, QPointF(x, 150), 28, {18, ink, true});
 }
 
 // A selector: a ring that stands on the tile of its frame.

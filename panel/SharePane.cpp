@@ -10,16 +10,11 @@ const QPointF kCentre(512, 400);
 
 std::shared_ptr<iBtnCo> pill(const char* name, const char* element, const char* icon,
                              const QString& text, double y, const QColor& ink) {
-    auto b = std::make_shared<iBtnCo>(name, "report", element, QPointF(kCentre.x(), y));
-    addIconAndText(*b, std::make_shared<ArtObject>("", "report", icon), 32, text, {20, ink, true});
-    return b;
+    return pillButton(name, "report", element, icon, text, QPointF(kCentre.x(), y), 32, {20, ink, true});
 }
 
 std::shared_ptr<ArtObject> art(const char* element, QPointF at) {
-    auto a = std::make_shared<ArtObject>("", "report", element);
-    a->x = at.x();
-    a->y = at.y();
-    return a;
+    return placedArt("", "report", element, at);
 }
 
 } // namespace

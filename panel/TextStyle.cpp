@@ -1,5 +1,7 @@
 #include "panel/TextStyle.h"
 
+#include "panel/iBtnCo.h"
+
 #include <QFontMetricsF>
 
 std::shared_ptr<TextField> makeText(std::string name, const QString& text, QRectF box,
@@ -37,4 +39,20 @@ void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& i
     leftAligned.align = TextField::Align::Left;
     const QRectF line = lineBox(QPointF(0, 0), textWidth, style.size);
     onto.addChild(makeText("", text, line.translated(left + iconWidth + kGap - line.left(), 0), leftAligned));
+}
+
+std::shared_ptr<ArtObject> placedArt(std::string name, const QString& file, const QString& element,
+                                     QPointF at) {
+    auto a = std::make_shared<ArtObject>(std::move(name), file, element);
+    a->x = at.x();
+    a->y = at.y();
+    return a;
+}
+
+std::shared_ptr<iBtnCo> pillButton(const char* name, const QString& file, const char* element,
+                                   const char* icon, const QString& text, QPointF at,
+                                   double iconWidth, const TextStyle& style) {
+    auto b = std::make_shared<iBtnCo>(name, file, element, at);
+    addIconAndText(*b, placedArt("", file, icon, QPointF()), iconWidth, text, style);
+    return b;
 }

@@ -115,13 +115,14 @@ void iFml::iClear() {
 }
 
 void iFml::showLines() {
-    text_->lines.clear();
+    std::vector<QString> lines;
     size_t from = 0;
     while (!iText.empty() && from <= iText.size()) {
         const size_t end = std::min(iText.find('\n', from), iText.size());
-        text_->lines.push_back(QString::fromStdString(iText.substr(from, end - from)));
+        lines.push_back(QString::fromStdString(iText.substr(from, end - from)));
         from = end + 1;
     }
+    text_->setLines(std::move(lines));
 }
 
 void iFml::showArrowBar() {

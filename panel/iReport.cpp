@@ -8,12 +8,6 @@
 
 #include <chrono>
 
-namespace {
-
-constexpr const char* kGrey = "<font color = '#666666'>";
-
-} // namespace
-
 iReport::iReport(cDomain& world) : core(world), ddate(today()) {}
 
 std::string iReport::today() {
@@ -50,7 +44,7 @@ void iReport::NewReport() {
 
 std::string iReport::DoReport() {
     Step = StepStart;
-    std::string lines = kGrey;
+    std::string lines = kMarkGrey1;
     for (const iReportQuery& action : dlist) lines += reportLine(action, Step) + "\n";
     const std::string result = MainTxt + lines;
     PlainTxt = "Lab Report\n" + ddate + "\n\n" + result;

@@ -17,10 +17,6 @@ namespace {
 constexpr double kSlide = 40; // a sub-page comes in from this far right
 constexpr int kTemp = 1, kGas = 2, kSpeed = 3;
 
-template <typename T> T* part(const DisplayObject& page, const char* name) {
-    return dynamic_cast<T*>(page.find(name));
-}
-
 // Every button of the page springs back when a press ends anywhere on the stage.
 void attachButtons(DisplayObject& node, Stage& stage) {
     for (const auto& c : node.children()) {
@@ -55,20 +51,17 @@ movSetting::movSetting(iPan& panel)
 
 void movSetting::connectMain() {
     DisplayObject& main = *pages_[0];
-    sExp = part<CheckBox>(main, "sExp");
-    sSound = part<CheckBox>(main, "sSound");
-    txtTemp = part<TextField>(main, "txtTemp");
-    txtGas = part<TextField>(main, "txtGas");
-    txtSpeed = part<TextField>(main, "txtSpeed");
+    sExp = main.childAs<CheckBox>("sExp");
+    sSound = main.childAs<CheckBox>("sSound");
+    txtTemp = main.childAs<TextField>("txtTemp");
+    txtGas = main.childAs<TextField>("txtGas");
+    txtSpeed = main.childAs<TextField>("txtSpeed");
     for (CheckBox* box : {sExp, sSound}) followStagePointer(panel_.iStage, *box);
-    sExp->onChange = [this] {
-        world_.sExp = sExp->selected();
-        panel_.d_saveConfif();
-    };
-    sSound->onChange = [this] {
-        world_.sSound = sSound->selected();
-        panel_.d_saveConfif();
-    };
+    for (auto [box, flag] : {std::pair{sExp, &world_.sExp}, std::pair{sSound, &world_.sSound}})
+        box->onChange = [this, box, flag] {
+            *flag = box->selected();
+            panel_.d_saveConfif();
+        };
     const char* openers[] = {"btnTemp", "btnGas", "btnSpeed", "btnAbout", "btnShare"};
     for (size_t i = 0; i < kPages.size(); ++i)
         onEvent(main, openers[i], TouchKind::Release, [this, i] { gotoAndPlay(kPages[i]); });
@@ -80,19 +73,21 @@ void movSetting::connectMain() {
 
 void movSetting::connectSubPages() {
     DisplayObject& temp = *pages_[kTemp];
-    iNTemp = part<iNumberSlider>(temp, "iNTemp");
+    iNTemp = temp.childAs<iNumberSlider>("iNTemp");
     iNTemp->attach(panel_.iStage);
-    txtK = part<TextField>(temp, "txtK");
+    iNTemp->Max = 200;
+    iNTemp->Min = -90;
+    txtK = temp.childAs<TextField>("txtK");
     onEvent(temp, "btnBack", TouchKind::Press, [this] { play(); });
 
     DisplayObject& gas = *pages_[kGas];
-    gasSel = part<Clip>(gas, "Sel");
+    gasSel = gas.childAs<Clip>("Sel");
     onEvent(gas, "btnBack", TouchKind::Release, [this] { play(); });
     for (size_t i = 0; i < kPresetButtons.size(); ++i)
         onEvent(gas, kPresetButtons[i], TouchKind::Click, [this, i] { SetAtm(static_cast<int>(i) + 1); });
 
     DisplayObject& speed = *pages_[kSpeed];
-    speedSel = part<Clip>(speed, "Sel");
+    speedSel = speed.childAs<Clip>("Sel");
     onEvent(speed, "btnBack", TouchKind::Release, [this] { play(); });
     for (size_t i = 0; i < kSpeedButtons.size(); ++i)
         onEvent(speed, kSpeedButtons[i], TouchKind::Click, [this, i] { SetSpd(kSpeeds[i]); });
@@ -132,11 +127,9 @@ void movSetting::fade(int page, double shown, bool active) {
 void movSetting::arrive(int page) {
     if (page == kTemp) {
         iNTemp->onChange = nullptr; // showing the current value is no change
-        iNTemp->Max = 200;
-        iNTemp->Min = -90;
         iNTemp->Set(world_.sTemp);
         iNTemp->onChange = [this] { cg(); };
-        txtK->setText(QString::fromStdString(numberText(iNTemp->N + 273)));
+        showKelvin();
     } else if (page == kGas) {
         gasSel->gotoAndStop(world_.sAtmN);
     } else if (page == kSpeed) {
@@ -154,8 +147,12 @@ void movSetting::showMain() {
     txtSpeed->color = world_.cSpeed == 0 ? QColor(0xFF0000) : QColor(0x0066CC);
 }
 
-void movSetting::cg() {
+void movSetting::showKelvin() {
     txtK->setText(QString::fromStdString(numberText(roundHalfUp(iNTemp->N + 273))));
+}
+
+void movSetting::cg() {
+    showKelvin();
     world_.sTemp = roundHalfUp(iNTemp->N);
     panel_.d_saveAtm();
 }

@@ -46,6 +46,7 @@ class movSetting : public Clip {
     Clip* speedSel;
 
   private:
+    void showKelvin();
     void connectMain();
     void connectSubPages();
     void enterFrame(int frame);
