@@ -28,15 +28,14 @@ TextField::TextField(std::string name, double width, double height)
     : DisplayObject(std::move(name)), width(width), height(height) {}
 
 QTextDocument& TextField::laidOut() const {
-    const QString markup = htmlFor(*this);
-    if (doc_ && markup == docMarkup_ && width == docWidth_) return *doc_;
+    const Look look{text_, rich_, color, fontSize, width, bold, align};
+    if (doc_ && look == docLook_) return *doc_;
     doc_ = std::make_shared<QTextDocument>();
     doc_->setDocumentMargin(0);
     doc_->setDefaultFont(QFont("DejaVu Sans"));
-    doc_->setHtml(markup);
+    doc_->setHtml(htmlFor(*this));
     doc_->setTextWidth(width);
-    docMarkup_ = markup;
-    docWidth_ = width;
+    docLook_ = look;
     return *doc_;
 }
 

@@ -42,9 +42,18 @@ class TextField : public DisplayObject {
     // not on every frame it is drawn.
     QTextDocument& laidOut() const;
 
+    // What the laid-out text was made from.
+    struct Look {
+        QString text;
+        bool rich;
+        QColor color;
+        double fontSize, width;
+        bool bold;
+        Align align;
+        bool operator==(const Look&) const = default;
+    };
     mutable std::shared_ptr<QTextDocument> doc_;
-    mutable QString docMarkup_;
-    mutable double docWidth_ = -1;
+    mutable Look docLook_{};
 };
 
 // A text field the user types into while it has the focus.
