@@ -17,6 +17,13 @@ void iBtnCo::attach(Stage& stage) {
     });
 }
 
+void iBtnCo::attachAll(DisplayObject& root, Stage& stage) {
+    for (const auto& c : root.children()) {
+        if (auto* b = dynamic_cast<iBtnCo*>(c.get())) b->attach(stage);
+        attachAll(*c, stage);
+    }
+}
+
 void iBtnCo::advance() {
     const double target = pressed_ ? 0.9 : rest_;
     const double next = scaleX + (target - scaleX) * 0.5;

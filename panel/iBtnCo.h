@@ -12,6 +12,8 @@ class iBtnCo : public ArtObject {
 
     // Listens for the end of presses on the stage, so the button springs back.
     void attach(Stage& stage);
+    // Attaches every button of a tree.
+    static void attachAll(DisplayObject& root, Stage& stage);
     void advance() override;
 
   private:

@@ -32,8 +32,7 @@ iNumberSlider::iNumberSlider(std::string name) : DisplayObject(std::move(name)) 
 }
 
 void iNumberSlider::attach(Stage& stage) {
-    btnUp->attach(stage);
-    btnDown->attach(stage);
+    // Its buttons spring back as every button of the tree it lies in does (iBtnCo::attachAll).
     followStagePointer(stage, *this);
 }
 

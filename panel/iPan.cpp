@@ -91,10 +91,6 @@ void iPan::buildButtons() {
                              pMenu, std::static_pointer_cast<DisplayObject>(iCreator), mClean,
                              std::static_pointer_cast<DisplayObject>(iMenu)})
         addChild(part);
-    for (auto* button : {btnSet->btnEquip, btnSet->btnSub, btnSet->btnSave, pRefresh.get(),
-                         pLabel.get(), pMenu.get()})
-        static_cast<iBtnCo*>(button)->attach(iStage);
-
     btnSet->btnEquip->on(TouchKind::Click, [this](const TouchEvent&) { add_Device(); });
     btnSet->btnSub->on(TouchKind::Click, [this](const TouchEvent&) { add_Sub(); });
     btnSet->btnSave->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Tool"); });
@@ -104,6 +100,7 @@ void iPan::buildButtons() {
     connectPages();
     movSet = std::make_shared<movSetting>(*this);
     iMenu->page("StSet1")->addChild(movSet);
+    iBtnCo::attachAll(*this, iStage);
 }
 
 void iPan::connectPages() {
@@ -114,25 +111,17 @@ void iPan::connectPages() {
     };
     for (const char* label : MenuClip::kPages) {
         DisplayObject* page = iMenu->page(label);
-        auto* close = static_cast<iBtnCo*>(page->child("pClose"));
-        close->attach(iStage);
-        close->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
+        page->child("pClose")->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
     }
     DisplayObject* tools = iMenu->page("Tool");
     for (const char* tool : MenuClip::kTools) {
-        auto* button = static_cast<iBtnCo*>(tools->child(tool));
-        button->attach(iStage);
         // The tools themselves take over from here; starting one closes the menu.
-        button->on(TouchKind::Begin, [this](const TouchEvent&) { d_quit(); });
+        tools->child(tool)->on(TouchKind::Begin, [this](const TouchEvent&) { d_quit(); });
     }
-    auto* reset = static_cast<iBtnCo*>(iMenu->page("Reset")->child("btnReset"));
-    reset->attach(iStage);
-    reset->on(TouchKind::Click, [this](const TouchEvent&) { iMenu->iReset(); });
+    iMenu->page("Reset")->child("btnReset")->on(TouchKind::Click, [this](const TouchEvent&) { iMenu->iReset(); });
     DisplayObject* labels = iMenu->page("Label");
     for (int n = 0; n < kLabelTypes; ++n) {
-        auto* button = static_cast<iBtnCo*>(labels->child(MenuClip::kLabelButtons[static_cast<size_t>(n)]));
-        button->attach(iStage);
-        button->on(TouchKind::Press, [this, n](const TouchEvent&) { iMenu->SetLabel(n); });
+        labels->child(MenuClip::kLabelButtons[static_cast<size_t>(n)])->on(TouchKind::Press, [this, n](const TouchEvent&) { iMenu->SetLabel(n); });
     }
 }
 

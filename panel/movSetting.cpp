@@ -6,7 +6,6 @@
 #include "panel/NumberText.h"
 #include "panel/SettingsPages.h"
 #include "panel/StagePointer.h"
-#include "panel/iBtnCo.h"
 #include "panel/iNumberSlider.h"
 #include "panel/iPan.h"
 #include "platform/gui/TextField.h"
@@ -16,14 +15,6 @@ namespace {
 
 constexpr double kSlide = 40; // a sub-page comes in from this far right
 constexpr int kTemp = 1, kGas = 2, kSpeed = 3;
-
-// Every button of the page springs back when a press ends anywhere on the stage.
-void attachButtons(DisplayObject& node, Stage& stage) {
-    for (const auto& c : node.children()) {
-        if (auto* b = dynamic_cast<iBtnCo*>(c.get())) b->attach(stage);
-        attachButtons(*c, stage);
-    }
-}
 
 void onEvent(DisplayObject& page, const char* name, TouchKind kind, std::function<void()> act) {
     page.find(name)->on(kind, [act = std::move(act)](const TouchEvent&) { act(); });
@@ -41,7 +32,6 @@ movSetting::movSetting(iPan& panel)
         addChild(built[i]);
         pages_[i] = built[i].get();
     }
-    attachButtons(*this, panel.iStage);
     connectMain();
     connectSubPages();
     for (size_t i = 0; i < kPages.size(); ++i) setLabel(kPages[i], 2 + static_cast<int>(i) * kPageFrames);
