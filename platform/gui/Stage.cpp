@@ -73,10 +73,11 @@ void Stage::touchEnd(int id, QPointF pos) {
         pressed_.erase(id);
         return;
     }
-    bubble(TouchKind::Release, targetAt(pos), event);
+    // The end's listeners may have changed what lies under the finger.
+    DisplayObject* now = targetAt(pos);
+    bubble(TouchKind::Release, now, {0, pos, now});
     auto pressedOn = pressed_[0].lock();
     pressed_.erase(0);
-    DisplayObject* now = targetAt(pos);
     DisplayObject* clicked = pressedOn ? pressedOn.get() : this;
     if (clicked == now || (clicked != this && clicked->contains(now)))
         bubble(TouchKind::Click, clicked, {0, pos, clicked});
