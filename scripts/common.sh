@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 corvane_packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     nlohmann-json3-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-sensors-dev libgl-dev
