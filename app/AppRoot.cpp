@@ -6,7 +6,7 @@
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "panel/iPan.h"
-#include "panel/iReport.h"
+#include "bench/iReport.h"
 #include "panel/iReporter.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"

@@ -54,6 +54,11 @@ class iBase : public DisplayObject {
     virtual void iProg() {}
     // Removes the view from the bench; a quiet delete records nothing.
     virtual void iDelete(bool quiet);
+    // Containers: start a drag with the given touch (the panel calls it right after
+    // creating the view under the finger), redraw every layer view, empty the contents.
+    virtual void iDrag(int /*touchId*/) {}
+    virtual void iSubRefresh() {}
+    virtual void iClear() {}
     // Holder operations.
     virtual void iLinkTo(iBase& held, int slotKind);
     virtual void iDisLink(iBase& held);

@@ -8,6 +8,12 @@ class iPanLink {
     virtual void setRefreshVisible(bool visible) = 0;
     // The page the chooser tray shows: 1 closed, 2 apparatus, 3 substances.
     virtual int trayPage() const = 0;
+    // Close the apparatus chooser (page 2) or the substance chooser (page 3).
+    virtual void doblack1() = 0;
     virtual void doblack2() = 0;
+    // A new object's first drag has ended: the apparatus strip shows its picture again.
+    virtual void iReset() = 0;
+    // A tube image was released over a container: creates the tube if the press was armed.
+    virtual void cCreateTube() = 0;
     virtual void iRollingClear() = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/Palette.h"
+#include "bench/Palette.h"
 #include "platform/gui/SvgArt.h"
 #include "platform/gui/TextField.h"
 

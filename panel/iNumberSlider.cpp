@@ -1,7 +1,7 @@
 #include "panel/iNumberSlider.h"
 
-#include "panel/NumberText.h"
-#include "panel/StagePointer.h"
+#include "bench/NumberText.h"
+#include "bench/StagePointer.h"
 #include "panel/TextStyle.h"
 #include "panel/iBtnCo.h"
 

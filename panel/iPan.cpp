@@ -8,8 +8,8 @@
 #include "panel/MenuClip.h"
 #include "panel/eAlpha.h"
 #include "panel/iBtnCo.h"
-#include "panel/iFml.h"
-#include "panel/iReport.h"
+#include "bench/iFml.h"
+#include "bench/iReport.h"
 #include "panel/movSetting.h"
 #include "platform/gui/Stage.h"
 #include "platform/sound/SoundPlayer.h"
@@ -357,6 +357,11 @@ void iPan::doblack1() {
     iBlack->gotoAndPlay("EquipClose");
     stopBenchListening();
 }
+
+// The apparatus strip's marker and the tube gesture arrive with the apparatus chooser.
+void iPan::iReset() {}
+
+void iPan::cCreateTube() {}
 
 void iPan::doblack2() {
     if (iCreator->page() == ChooserTray::Substances) {

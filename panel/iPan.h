@@ -72,7 +72,9 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void add_Sub();
     void closeCreate();
     void doCreate() { closeCreate(); }
-    void doblack1();
+    void doblack1() override;
+    void iReset() override;
+    void cCreateTube() override;
     void doblack2() override;
     void iShowNewNum(int count) override;
     void iShowNewNum2();

@@ -4,7 +4,7 @@
 #include "panel/SharePane.h"
 #include "panel/TextStyle.h"
 #include "panel/iBtnCo.h"
-#include "panel/iReport.h"
+#include "bench/iReport.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"

@@ -65,7 +65,7 @@ std::filesystem::path writeScenario(const std::string& name, const std::string& 
 }
 
 std::filesystem::path example(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tools" / "sim" /
+    return std::filesystem::path(CORVANE_SOURCE_DIR) / "tools" / "sim" /
            "examples" / name;
 }
 

@@ -4,8 +4,8 @@
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
 #include "panel/MenuClip.h"
-#include "panel/iFml.h"
-#include "panel/iReport.h"
+#include "bench/iFml.h"
+#include "bench/iReport.h"
 #include "sim/cDomain.h"
 
 TEST_F(AppFixture, BuildsAtTheEndOfTheIntro) {

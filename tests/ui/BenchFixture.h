@@ -45,7 +45,10 @@ class PanelRecorder : public iPanLink {
     int rollingCleared = 0;
     void setRefreshVisible(bool shown) override { refreshShown = shown; }
     int trayPage() const override { return page; }
+    void doblack1() override { ++closed; }
     void doblack2() override { ++closed; }
+    void iReset() override {}
+    void cCreateTube() override {}
     void iRollingClear() override { ++rollingCleared; }
 };
 

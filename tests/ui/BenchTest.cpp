@@ -1,9 +1,9 @@
 #include "tests/ui/BenchFixture.h"
 
-#include "panel/ActionType.h"
-#include "panel/iControl.h"
-#include "panel/iFml.h"
-#include "panel/iReport.h"
+#include "bench/ActionType.h"
+#include "bench/iControl.h"
+#include "bench/iFml.h"
+#include "bench/iReport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "tests/ui/AppFixture.h"
 #include "tests/ui/BenchFixture.h"
 
-#include "panel/iFml.h"
-#include "panel/iReport.h"
+#include "bench/iFml.h"
+#include "bench/iReport.h"
 #include "sim/cDomain.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "tests/ui/AppFixture.h"
 
-#include "panel/ActionType.h"
-#include "panel/ReportLine.h"
+#include "bench/ActionType.h"
+#include "bench/ReportLine.h"
 #include "panel/SharePane.h"
 #include "panel/iBtnCo.h"
-#include "panel/iReport.h"
+#include "bench/iReport.h"
 #include "panel/iReporter.h"
 #include "panel/movSetting.h"
 #include "platform/gui/TextField.h"

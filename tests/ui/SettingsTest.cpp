@@ -1,11 +1,11 @@
 #include "tests/ui/AppFixture.h"
 
-#include "panel/ActionType.h"
+#include "bench/ActionType.h"
 #include "panel/CheckBox.h"
 #include "panel/MenuClip.h"
 #include "panel/iBtnCo.h"
 #include "panel/iNumberSlider.h"
-#include "panel/iReport.h"
+#include "bench/iReport.h"
 #include "panel/movSetting.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDomain.h"

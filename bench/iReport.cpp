@@ -1,8 +1,8 @@
-#include "panel/iReport.h"
+#include "bench/iReport.h"
 
-#include "panel/ActionType.h"
-#include "panel/NumberText.h"
-#include "panel/ReportLine.h"
+#include "bench/ActionType.h"
+#include "bench/NumberText.h"
+#include "bench/ReportLine.h"
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
 

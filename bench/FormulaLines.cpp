@@ -1,6 +1,6 @@
-#include "panel/FormulaLines.h"
+#include "bench/FormulaLines.h"
 
-#include "panel/Palette.h"
+#include "bench/Palette.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "panel/iFml.h"
+#include "bench/iFml.h"
 
 #include "db/cDb.h"
-#include "panel/ActionType.h"
-#include "panel/FormulaFrame.h"
-#include "panel/FormulaLines.h"
-#include "panel/StagePointer.h"
-#include "panel/iReport.h"
+#include "bench/ActionType.h"
+#include "bench/FormulaFrame.h"
+#include "bench/FormulaLines.h"
+#include "bench/StagePointer.h"
+#include "bench/iReport.h"
 #include "platform/gui/Clip.h"
 #include "platform/gui/SvgArt.h"
 

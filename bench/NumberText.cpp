@@ -1,4 +1,4 @@
-#include "panel/NumberText.h"
+#include "bench/NumberText.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,7 +1,7 @@
-#include "panel/ReportLine.h"
+#include "bench/ReportLine.h"
 
 #include "db/Atmospheres.h"
-#include "panel/ActionType.h"
+#include "bench/ActionType.h"
 
 #include <map>
 

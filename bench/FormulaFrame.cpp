@@ -1,6 +1,6 @@
-#include "panel/FormulaFrame.h"
+#include "bench/FormulaFrame.h"
 
-#include "panel/FormulaLines.h"
+#include "bench/FormulaLines.h"
 
 #include <QPainterPath>
 #include <algorithm>

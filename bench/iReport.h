@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/iReportQuery.h"
+#include "bench/iReportQuery.h"
 
 #include <map>
 #include <optional>
