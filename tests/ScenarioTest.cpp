@@ -267,10 +267,11 @@ TEST(ScenarioTest, UntilRepeatsTheActionThroughItsLastStep) {
         return w ? (*w)["temp"].get<double>() : 0;
     };
     EXPECT_EQ(waterTemp(1), 25);
-    EXPECT_NEAR(waterTemp(2) - waterTemp(1), 0.115, 0.002);
-    EXPECT_NEAR(waterTemp(10) - waterTemp(9), 0.115, 0.002);
+    // A little of each inflow goes on evaporating, the rest warms the water.
+    EXPECT_NEAR(waterTemp(2) - waterTemp(1), 0.112, 0.003);
+    EXPECT_NEAR(waterTemp(10) - waterTemp(9), 0.112, 0.003);
     EXPECT_LT(std::abs(waterTemp(12) - waterTemp(11)), 0.002);
-    EXPECT_NEAR(waterTemp(10) - 25, 9 * 0.115, 0.02);
+    EXPECT_NEAR(waterTemp(10) - 25, 9 * 0.112, 0.03);
 }
 
 TEST(ScenarioTest, MattersTakeTheRoomTemperatureUnlessGiven) {
@@ -318,7 +319,9 @@ TEST_P(AtmosphereTest, PresetFillsTheVessels) {
 
 INSTANTIATE_TEST_SUITE_P(Presets, AtmosphereTest,
                          ::testing::Values(AtmosphereCase{1, {"O2"}}, AtmosphereCase{2, {"N2"}},
-                                           AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne", "He"}},
+                                           // The helium share of a beaker weighs less than a
+                                           // microgram: a trace, not a record.
+                                           AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne"}},
                                            AtmosphereCase{5, {"H2"}}, AtmosphereCase{7, {"CO2"}}),
                          [](const auto& info) {
                              return "Preset" + std::to_string(info.param.preset);

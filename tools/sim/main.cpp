@@ -7,8 +7,28 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 namespace {
+
+constexpr const char* kUsage = R"(usage: corvane-sim SCENARIO.json
+       corvane-sim -          (the scenario on standard input)
+       corvane-sim --help
+
+Runs a lab scenario on the simulation alone and prints the containers after the last step,
+every reaction noted with its step, and the snapshots the scenario asks for, as JSON.
+
+A scenario is a JSON object:
+  "settings"    sTemp, sAtmN, cSpeed (0, 0.5, 1, 2 or 4), sExp, sIgn, sFml, sSound, sFilter,
+                sIgnTemp, sFrzTemp
+  "containers"  [{"name", "type" (an apparatus type), "lid", "add": [[key, grams, °C], ...]}]
+  "actions"     [{"do", "at", "until", ...}]: add (matter), heat (temp), ignite, freeze,
+                stir (on), lid (on), clear, link and unlink (a, b), set (settings)
+  "steps"       how many steps to run
+  "every"       a snapshot every so many steps (0: none)
+
+Exit codes: 0 done, 2 the arguments or the scenario are refused.
+)";
 
 int fail(const std::string& message) {
     std::cerr << "corvane-sim: " << message << "\n";
@@ -18,6 +38,10 @@ int fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
     if (argc != 2) return fail("usage: corvane-sim SCENARIO.json (or - for standard input)");
     const std::string path = argv[1];
     std::stringstream text;
