@@ -105,7 +105,7 @@ class cMatter {
 
     // Share (0 to 1) of an inflow that a liquid at its boiling point spends on evaporating;
     // it falls with the square of the distance from the boiling point.
-    static constexpr double kEvaporationShare = 0.4;
+    static constexpr double kEvaporationShare = 0.3;
 
     // A numeric or text field by name, for labels; null for an unknown name.
     nlohmann::json field(std::string_view name) const;

@@ -223,3 +223,44 @@ TEST_F(HeatTest, ThermometerReadsTheMassWeightedMean) {
     EXPECT_NEAR(g->cGetTemp(), 20.01496, 1e-5);
     EXPECT_EQ(contents("empty")->cGetTemp(), 0);
 }
+
+// Heat in = c·m·ΔT + the latent heats of what melted and evaporated, for ice heated in an open
+// beaker until it is hot water. The room is at 0 °C, so that the floating ice takes no heat
+// from it.
+TEST_F(HeatTest, TheHeatOfAnOpenBeakerIsAllAccountedFor) {
+    constexpr double kIce = 50;
+    constexpr double kC = 4.12, kFusion = 334, kVaporisation = 2257; // J/(g K), J/g
+    domain.sTemp = 0;
+    auto beaker = container("Beaker1");
+    cGroup& g = *beaker->cMt;
+    g.cAddSub(matter("H2O", kIce, -5), 1);
+    step();
+    // J held by the water, counted from ice at 0 °C.
+    const auto held = [&] {
+        double heat = 0;
+        for (const auto& m : g.cStack) {
+            if (m->cName != "H2O") continue;
+            heat += m->cMass * kC * m->cTemp;
+            if (m->cState >= 2) heat += m->cMass * kFusion;
+            if (m->cState == 3) heat += m->cMass * kVaporisation;
+        }
+        return heat;
+    };
+    const double before = held();
+    double heatIn = 0;
+    for (int i = 0; i < 750; ++i) {
+        const auto bottom = g.cGetSubAt(g.cGetMaxDepth());
+        ASSERT_FALSE(bottom.empty());
+        heatIn += 0.1 * (500 - bottom.front()->cTemp);
+        beaker->cHeat(500);
+        step();
+    }
+    // Steam that left the beaker took its latent heats and its warmth at 100 °C with it.
+    const double left = kIce - massOf(g, "H2O");
+    const double gone = left * (kFusion + kVaporisation + kC * 100);
+    EXPECT_DOUBLE_EQ(massOf(g, "H2O", 1), 0) << "the ice melted";
+    EXPECT_LT(massOf(g, "H2O", 2), kIce) << "some water evaporated";
+    EXPECT_GT(findIn(g, "H2O", 2)->cTemp, 60);
+    EXPECT_LT(findIn(g, "H2O", 2)->cTemp, 100);
+    EXPECT_NEAR(held() - before + gone, heatIn, 0.02 * heatIn);
+}

@@ -456,10 +456,10 @@ TEST_F(MatterTest, ADissolvedRecordNeverChangesState) {
 // ---- Evaporation ------------------------------------------------------------------------
 
 TEST_F(MatterTest, AWarmedLiquidEvaporatesWhatItsLatentHeatPays) {
-    // Share 0.4 of the inflow at the boiling point, falling with the square of the distance.
+    // Share 0.3 of the inflow at the boiling point, falling with the square of the distance.
     const auto evaporated = [](double temp, double inflow) {
         const double near = temp / 100;
-        return 0.4 * near * near * inflow / (2257 + 4.12 * (100 - temp));
+        return 0.3 * near * near * inflow / (2257 + 4.12 * (100 - temp));
     };
     struct Case {
         double temp, inflow, moved;

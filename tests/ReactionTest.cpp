@@ -16,12 +16,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 
-cMatter* findIn(const cGroup& g, const std::string& key, int state = -1) {
-    for (const auto& m : g.cStack)
-        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) return m.get();
-    return nullptr;
-}
-
 // Mass in grams of the given millimoles of a substance.
 double grams(const cDb& db, const std::string& key, double mmol) {
     return mmol * db.SDb.at(key).mm / 1000;
