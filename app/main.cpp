@@ -4,7 +4,7 @@
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
 #include "platform/gui/Accelerometer.h"
-#include "platform/gui/DesktopServices.h"
+#include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/StageWindow.h"
@@ -140,12 +140,15 @@ int main(int argc, char** argv) {
     SqliteStore store(SqliteStore::fileIn(folder));
     SynthSoundPlayer sound(!options->headless);
     Accelerometer tilt;
-    DesktopServices desktop;
+    const QString folderName = QString::fromStdString(folder.string());
+    std::unique_ptr<DesktopServices> desktop =
+        options->headless ? std::make_unique<HeadlessDesktopServices>(folderName)
+                          : std::make_unique<DesktopServices>();
     auto stage = std::make_shared<Stage>();
     const ServiceSettings services = ServiceSettings::loadForUser();
     QtHttpClient http;
     auto root = std::make_shared<AppRoot>(
-        AppServices{*stage, store, sound, tilt, desktop, &http, services.cloudService});
+        AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService});
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);
