@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kKeyTilt = 0.5; // g
 // Level readings after the last arrow is let go, enough for a smoothed tilt to come to rest.
-constexpr int kSettleFrames = 30;
+constexpr int kSettleFrames = 60;
 
 } // namespace
 
