@@ -15,6 +15,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <QGuiApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -95,10 +96,24 @@ bool writeFile(const QString& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// One frame of the headless run. The program's events (network answers) are taken between
+// frames as in the window; while the start-up update is on its way, frames keep the window's
+// pace, so that its answer comes after as many frames as it would there.
+void headlessFrame(Stage& stage, const AppRoot& root) {
+    QCoreApplication::processEvents();
+    QTimer pace;
+    pace.setSingleShot(true);
+    pace.start(kFrameMs);
+    while (root.cloudUpdatePending() && pace.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stage.tick();
+}
+
 int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt) {
     InputScript::Hooks hooks;
-    hooks.step = [&stage] { stage.tick(); };
+    hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
+    hooks.arrow = [&tilt](Accelerometer::Arrow arrow, bool down) { tilt.key(arrow, down); };
     hooks.shot = [&stage](const QString& path) { return Renderer::picture(stage).save(path, "PNG"); };
     hooks.dump = [&stage, &root](const QString& path) {
         return writeFile(path, stateDump(root, stage.frameCount()).dump(2));
@@ -115,7 +130,7 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
             return 2;
         }
     }
-    for (long i = 0; i < o.frames; ++i) stage.tick();
+    for (long i = 0; i < o.frames; ++i) hooks.step();
     if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot))) return usage("cannot write " + o.shot);
     if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump))) return usage("cannot write " + o.dump);
     return 0;

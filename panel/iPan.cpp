@@ -109,6 +109,8 @@ void iPan::connectPages() {
         d_quit();
         d_ac();
     };
+    // A tap beside the card closes it, as a tap on the bench closes a chooser.
+    iMenu->child("menuDim")->on(TouchKind::Click, [this](const TouchEvent&) { d_quit(); });
     for (const char* label : MenuClip::kPages) {
         DisplayObject* page = iMenu->page(label);
         page->child("pClose")->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
@@ -276,14 +278,19 @@ void iPan::saveLabel() {
 
 int iPan::trayPage() const { return iCreator->page(); }
 
+bool iPan::buttonSetAtRest() const {
+    return btnSet->visible && btnSet->alpha >= 1 && btnSet->atRest() && !btnSet->isPlaying() &&
+           !eAlpha::fading(*btnSet);
+}
+
 void iPan::add_Device() {
-    if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
+    if (!buttonSetAtRest()) return;
     eAlpha::iAlpha(iStage, btnSet, 1);
     openChooser(ChooserTray::Apparatus, "Equip");
 }
 
 void iPan::add_Sub() {
-    if (!btnSet->atRest()) return;
+    if (!buttonSetAtRest()) return;
     iNewNum = 0;
     btnSet->hideBadge();
     openChooser(ChooserTray::Substances, "Sub");
@@ -378,9 +385,9 @@ void iPan::doblack2() {
 }
 
 void iPan::iShowNewNum(int count) {
-    if (!btnSet->atRest()) return;
+    // A count that comes while the buttons are away waits for them to come back to rest.
     iNewNum = count;
-    if (count > 0) btnSet->showBadge(count);
+    if (count > 0 && btnSet->atRest()) btnSet->showBadge(count);
 }
 
 void iPan::iShowNewNum2() {

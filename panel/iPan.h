@@ -68,6 +68,8 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void d_ac();
     void SetLabel(int n);
     void saveLabel();
+    // Whether the main buttons stand still and shown, so that a chooser may open.
+    bool buttonSetAtRest() const;
     void add_Device();
     void add_Sub();
     void closeCreate();

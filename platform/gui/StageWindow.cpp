@@ -102,10 +102,11 @@ void StageWindow::touchEvent(QTouchEvent* e) {
 }
 
 void StageWindow::arrowKey(int key, bool pressed) {
-    if (key == Qt::Key_Left) tilt_.key(-1, 0, pressed);
-    else if (key == Qt::Key_Right) tilt_.key(1, 0, pressed);
-    else if (key == Qt::Key_Up) tilt_.key(0, -1, pressed);
-    else if (key == Qt::Key_Down) tilt_.key(0, 1, pressed);
+    using Arrow = Accelerometer::Arrow;
+    if (key == Qt::Key_Left) tilt_.key(Arrow::Left, pressed);
+    else if (key == Qt::Key_Right) tilt_.key(Arrow::Right, pressed);
+    else if (key == Qt::Key_Up) tilt_.key(Arrow::Up, pressed);
+    else if (key == Qt::Key_Down) tilt_.key(Arrow::Down, pressed);
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
