@@ -1,7 +1,9 @@
 #include "panel/iPan.h"
 
+#include "bench/ActionType.h"
 #include "bench/iLab.h"
 #include "db/cDb.h"
+#include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
 #include "panel/DarkOverlay.h"
@@ -98,6 +100,9 @@ void iPan::buildButtons() {
     pRefresh->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Reset"); });
     pLabel->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Label"); });
     connectPages();
+    equip = std::make_unique<ApparatusChooser>(*this, *iCreator->child("equipStrip"));
+    addChild(equip->iTube);
+    addChild(equip->iLid);
     movSet = std::make_shared<movSetting>(*this);
     iMenu->page("StSet1")->addChild(movSet);
     iBtnCo::attachAll(*this, iStage);
@@ -280,6 +285,7 @@ void iPan::add_Device() {
     if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
     eAlpha::iAlpha(iStage, btnSet, 1);
     openChooser(ChooserTray::Apparatus, "Equip");
+    equip->doAddEquip();
 }
 
 void iPan::add_Sub() {
@@ -305,6 +311,7 @@ void iPan::slideIn() {
         iCreator->y += (28 - iCreator->y) * 0.3;
         if (iCreator->y < ChooserTray::kShown) return false;
         iCreator->y = ChooserTray::kShown;
+        if (equip->crsn) equip->eCD(1);
         listenOnBench(iCreator->page());
         slide_ = 0;
         return true;
@@ -331,6 +338,7 @@ void iPan::slideOut() {
         btnSet->gotoAndStop(1);
         btnSet->btnEquip->visible = btnSet->btnSub->visible = btnSet->btnSave->visible = true;
         iCreator->gotoAndStop(ChooserTray::Closed);
+        equip->stopFling();
         slide_ = 0;
         return true;
     });
@@ -358,10 +366,15 @@ void iPan::doblack1() {
     stopBenchListening();
 }
 
-// The apparatus strip's marker and the tube gesture arrive with the apparatus chooser.
-void iPan::iReset() {}
+void iPan::iReset() { equip->iSet(""); }
 
-void iPan::cCreateTube() {}
+void iPan::cCreateTube() { equip->cCreateTube(); }
+
+iBase* iPan::cCreateTubeSuper() { return equip->cCreateTubeSuper(); }
+
+void iPan::ReportDevice(const std::string& name) {
+    myLab.myReport->NewAction(ActionType::ADDEQUIP, name);
+}
 
 void iPan::doblack2() {
     if (iCreator->page() == ChooserTray::Substances) {
