@@ -5,6 +5,10 @@
 #include "db/cDb.h"
 #include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
+#include "panel/SubstanceChooser.h"
+#include "panel/iAms.h"
+#include "panel/iDragger.h"
+#include "panel/panNote.h"
 #include "panel/ChooserTray.h"
 #include "panel/DarkOverlay.h"
 #include "panel/MenuClip.h"
@@ -101,8 +105,13 @@ void iPan::buildButtons() {
     pLabel->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Label"); });
     connectPages();
     equip = std::make_unique<ApparatusChooser>(*this, *iCreator->child("equipStrip"));
+    subs = std::make_unique<SubstanceChooser>(*this, *iCreator->child("subStrip"));
+    iTapper = std::make_shared<iDragger>(*this);
+    Ams = std::make_shared<iAms>();
     addChild(equip->iTube);
+    addChild(iTapper);
     addChild(equip->iLid);
+    addChild(Ams);
     movSet = std::make_shared<movSetting>(*this);
     iMenu->page("StSet1")->addChild(movSet);
     iBtnCo::attachAll(*this, iStage);
@@ -285,6 +294,7 @@ void iPan::add_Device() {
     if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
     eAlpha::iAlpha(iStage, btnSet, 1);
     openChooser(ChooserTray::Apparatus, "Equip");
+    subs->stopMove();
     equip->doAddEquip();
 }
 
@@ -293,6 +303,7 @@ void iPan::add_Sub() {
     iNewNum = 0;
     btnSet->hideBadge();
     openChooser(ChooserTray::Substances, "Sub");
+    subs->pCD();
 }
 
 void iPan::openChooser(int page, const char* overlay) {
@@ -312,6 +323,7 @@ void iPan::slideIn() {
         if (iCreator->y < ChooserTray::kShown) return false;
         iCreator->y = ChooserTray::kShown;
         if (equip->crsn) equip->eCD(1);
+        subs->scroll->visible = iCreator->page() == ChooserTray::Substances;
         listenOnBench(iCreator->page());
         slide_ = 0;
         return true;
@@ -332,6 +344,7 @@ void iPan::closeCreate() {
 void iPan::slideOut() {
     if (slide_) iStage.removeFrameHandler(slide_);
     slide_ = iStage.runUntil([this] {
+        subs->scroll->visible = false;
         iCreator->y -= (iCreator->y + 207) * 0.3;
         if (iCreator->y > ChooserTray::kHidden) return false;
         iCreator->y = ChooserTray::kHidden;
@@ -379,6 +392,10 @@ void iPan::ReportDevice(const std::string& name) {
 void iPan::doblack2() {
     if (iCreator->page() == ChooserTray::Substances) {
         if (btnSet->atRest()) return;
+        if (subs->movNote->isOpen()) {
+            subs->closeNote();
+            return;
+        }
         closeCreate();
         iBlack->gotoAndStop(1);
         stopBenchListening();
@@ -388,6 +405,13 @@ void iPan::doblack2() {
         iBlack->gotoAndStop(1);
         stopBenchListening();
     }
+}
+
+void iPan::cCreateTap(iElement& tile) {
+    subs->stopMove();
+    iTapper->iSet(tile);
+    iTap = true;
+    iTapper->iDrag();
 }
 
 void iPan::iShowNewNum(int count) {

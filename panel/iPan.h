@@ -10,6 +10,10 @@
 #include <string>
 
 class ApparatusChooser;
+class SubstanceChooser;
+class iAms;
+class iDragger;
+class iElement;
 class ButtonSet;
 class ChooserTray;
 class Clip;
@@ -51,6 +55,9 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::shared_ptr<DisplayObject> mClean;
     std::shared_ptr<movSetting> movSet; // the settings screen on the page "StSet1"
     std::unique_ptr<ApparatusChooser> equip; // page 2 of the tray
+    std::unique_ptr<SubstanceChooser> subs;  // page 3 of the tray
+    std::shared_ptr<iDragger> iTapper;
+    std::shared_ptr<iAms> Ams;
     // Shows the report window (the application root's Report).
     std::function<void()> openReport;
 
@@ -85,6 +92,8 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::string iGetName(const iBase& container) const override;
     void cAddM(const iBase& container, const std::string& name) override;
     void doMAdd2(const std::string& name);
+    // Starts dragging a tile's substance out of the chooser.
+    void cCreateTap(iElement& tile);
     void doblack2() override;
     void iShowNewNum(int count) override;
     void iShowNewNum2();

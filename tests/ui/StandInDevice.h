@@ -47,7 +47,7 @@ class StandInDevice : public iBase {
         preview->visible = false;
         drawing->addChild(preview);
         addChild(drawing);
-        addChild(std::make_shared<NamedBox>("iHitObj2", QRectF(-45, -130, 90, 135)));
+        addChild(std::make_shared<NamedBox>("iHitObj2", QRectF(-45, -130, 90, 150)));
         find("iHitObj2")->touchEnabled = false;
     }
 
