@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include "app/StrictNumber.h"
 #include "platform/gui/Stage.h"
 
 #include <map>
@@ -7,22 +8,41 @@
 
 namespace {
 
+constexpr long kMostFrames = 100'000'000; // frames one command may step
+constexpr long kMostTouchId = 99;
+constexpr double kFarthest = 1e6; // stage units, or g for a tilt
+
 // How many points and plain numbers each command takes (a point is "X Y" or "@PATH").
 struct Shape {
     int numbersBefore = 0; // e.g. the touch id
     int points = 0;
     int numbersAfter = 0;  // e.g. the drag's move count
+    long most = 0;         // the plain numbers are whole, up to this; 0 when they are not whole
 };
 
 const std::map<std::string, Shape> kCommands{
-    {"wait", {1, 0, 0}}, {"down", {1, 1, 0}}, {"move", {1, 1, 0}}, {"up", {1, 1, 0}},
-    {"tap", {0, 1, 0}},  {"drag", {0, 2, 1}}, {"tilt", {2, 0, 0}},
+    {"wait", {1, 0, 0, kMostFrames}},  {"down", {1, 1, 0, kMostTouchId}},
+    {"move", {1, 1, 0, kMostTouchId}}, {"up", {1, 1, 0, kMostTouchId}},
+    {"tap", {0, 1, 0}},                {"drag", {0, 2, 1, kMostFrames}},
+    {"tilt", {2, 0, 0}},
 };
 
-bool isNumber(const std::string& word, double& value) {
-    std::istringstream in(word);
-    in >> value;
-    return in && in.eof();
+// Reads a number in full: a whole one up to `most`, or any finite one when `most` is 0.
+bool readNumber(const std::string& word, long most, double& value, std::string& error) {
+    if (most > 0) {
+        if (const auto whole = wholeNumber(word, most)) {
+            value = static_cast<double>(*whole);
+            return true;
+        }
+        error = "\"" + word + "\" is not a whole number from 0 to " + std::to_string(most);
+        return false;
+    }
+    if (const auto real = finiteNumber(word, kFarthest)) {
+        value = *real;
+        return true;
+    }
+    error = "\"" + word + "\" is not a number from -1000000 to 1000000";
+    return false;
 }
 
 std::vector<std::string> split(const std::string& line) {
@@ -38,7 +58,9 @@ class Arguments {
     Arguments(const Stage& stage, const std::vector<std::string>& words)
         : stage_(stage), words_(words) {}
 
-    bool number(double& out) { return at_ < words_.size() && isNumber(words_[at_++], out); }
+    bool number(double& out, long most, std::string& error) {
+        return at_ < words_.size() && readNumber(words_[at_++], most, out, error);
+    }
     bool point(QPointF& out, std::string& error) {
         if (at_ >= words_.size()) return false;
         if (words_[at_].starts_with("@")) {
@@ -52,7 +74,7 @@ class Arguments {
             return true;
         }
         double px = 0, py = 0;
-        if (!number(px) || !number(py)) return false;
+        if (!number(px, 0, error) || !number(py, 0, error)) return false;
         out = QPointF(px, py);
         return true;
     }
@@ -152,7 +174,7 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
                 points.push_back(p);
             } else {
                 double v = 0;
-                ok = args.number(v);
+                ok = args.number(v, shape.most, why);
                 numbers.push_back(v);
             }
             if (!ok) return fail(why.empty() ? "cannot read \"" + command + "\" arguments" : why);
@@ -160,7 +182,7 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
         if (!args.done()) return fail("too many arguments for " + command);
 
         if (command == "wait") {
-            for (int i = 0; i < static_cast<int>(numbers[0]); ++i) hooks.step();
+            for (long i = 0; i < static_cast<long>(numbers[0]); ++i) hooks.step();
         } else if (command == "down") {
             stage.touchBegin(static_cast<int>(numbers[0]), points[0]);
         } else if (command == "move") {

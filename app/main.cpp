@@ -2,8 +2,9 @@
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
+#include "app/StrictNumber.h"
 #include "platform/gui/Accelerometer.h"
-#include "platform/gui/DesktopServices.h"
+#include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/StageWindow.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kFrameMs = 1000 / 30;
+constexpr long kMostFrames = 100'000'000; // frames one run may step
 
 struct Options {
     bool headless = false;
@@ -55,14 +57,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
         else if (arg == "--dump") ok = value(o.dump);
         else if (arg == "--frames") {
             ok = value(frames);
-            if (ok) {
-                try {
-                    o.frames = std::stol(frames);
-                } catch (const std::exception&) {
-                    ok = false;
-                }
+            const auto count = ok ? wholeNumber(frames, kMostFrames) : std::nullopt;
+            if (ok && !count) {
+                problem = "option --frames takes a whole number of frames from 0 to " +
+                          std::to_string(kMostFrames) + ", not \"" + frames + "\"";
+                return std::nullopt;
             }
-            ok = ok && o.frames >= 0;
+            if (count) o.frames = *count;
         } else {
             problem = "unknown option " + arg;
             return std::nullopt;
@@ -139,12 +140,15 @@ int main(int argc, char** argv) {
     SqliteStore store(SqliteStore::fileIn(folder));
     SynthSoundPlayer sound(!options->headless);
     Accelerometer tilt;
-    DesktopServices desktop;
+    const QString folderName = QString::fromStdString(folder.string());
+    std::unique_ptr<DesktopServices> desktop =
+        options->headless ? std::make_unique<HeadlessDesktopServices>(folderName)
+                          : std::make_unique<DesktopServices>();
     auto stage = std::make_shared<Stage>();
     const ServiceSettings services = ServiceSettings::loadForUser();
     QtHttpClient http;
     auto root = std::make_shared<AppRoot>(
-        AppServices{*stage, store, sound, tilt, desktop, &http, services.cloudService});
+        AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService});
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);
@@ -156,7 +160,7 @@ int main(int argc, char** argv) {
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         stage->tick();
-        window.update();
+        window.refresh();
     });
     ticker.start(kFrameMs);
     return QGuiApplication::exec();

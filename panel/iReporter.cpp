@@ -95,5 +95,6 @@ void iReporter::savePicture() {
 }
 
 void iReporter::sendMail() {
-    desktop_.openUrl(mailLink("Lab Report", QString::fromStdString(report_.PlainTxt)));
+    desktop_.openUrl(
+        mailLink("Lab Report", withoutMarkup(QString::fromStdString(report_.PlainTxt))));
 }

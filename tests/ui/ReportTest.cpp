@@ -71,7 +71,7 @@ TEST(ReportLineTest, EveryActionHasItsLine) {
 
 TEST(ReportTest, NumbersItsNumberedLinesFromOneAtEveryBuild) {
     cDomain world;
-    iReport report(world);
+    iReport report({world.sTemp, world.sAtmN, world.cSpeed});
     report.NewAction(ActionType::ADDEQUIP, "Beaker(250mL)1");
     report.NewAction(ActionType::EXPLODE, "Beaker(250mL)1");
     report.NewAction(ActionType::CLEAN);
@@ -208,8 +208,10 @@ TEST_F(ReportAppTest, TheMailCarriesTheWholeReportThroughTheLink) {
     ASSERT_TRUE(url.startsWith(head)) << url.toStdString();
     EXPECT_FALSE(url.contains('#') || url.contains('\n') || url.contains(' '));
     const QString body = QUrl::fromPercentEncoding(url.mid(head.size()).toUtf8());
-    EXPECT_EQ(body.toStdString(), report().PlainTxt);
-    EXPECT_TRUE(body.contains("#666666")) << "the colour marks go along";
+    EXPECT_EQ(body, "Lab Report\n" + QString::fromStdString(report().ddate) +
+                        "\n\n1. Place a Beaker(250mL)1 on the table.\n"
+                        "2. Mix the substances in Beaker(250mL)1.\n")
+        << "the lines and numbers, no marks";
 }
 
 TEST_F(ReportAppTest, ALongReportOpensAtItsNewestLinesAndScrollsByDragging) {
