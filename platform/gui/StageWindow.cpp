@@ -41,13 +41,14 @@ void StageWindow::showPlaced(const QSettings& settings) {
 }
 
 void StageWindow::savePlacement(QSettings& settings) const {
-    const bool full = visibility() == QWindow::FullScreen;
+    // The state, not the visibility: the window may already be closed when the app quits.
+    const bool full = windowStates() & Qt::WindowFullScreen;
     settings.setValue("window/geometry", full ? normalGeometry_ : geometry());
     settings.setValue("window/fullScreen", full);
 }
 
 void StageWindow::toggleFullScreen() {
-    if (visibility() == QWindow::FullScreen) {
+    if (windowStates() & Qt::WindowFullScreen) {
         showNormal();
         setGeometry(normalGeometry_);
         return;
