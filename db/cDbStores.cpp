@@ -4,7 +4,6 @@
 #include "db/CloudRowFormat.h"
 #include "db/RowField.h"
 #include "platform/store/LocalStore.h"
-#include "sim/cDomain.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::optional<Triple> tripleOf(const json& item) {
 }
 
 // A stored mixture entry with a matter for each of its triples whose key is a substance.
-StoredMixture mixtureOf(const json& entry, cDomain& domain) {
+StoredMixture mixtureOf(const json& entry, TableWorld& world) {
     StoredMixture mixture;
     mixture.nm = rowFieldOr<std::string>(entry, "nm", "");
     mixture.nm2 = rowFieldOr<std::string>(entry, "nm2", "");
@@ -38,7 +37,7 @@ StoredMixture mixtureOf(const json& entry, cDomain& domain) {
         // A key that the table no longer has makes no matter; the rest still loads.
         const auto triple = tripleOf(item);
         if (!triple) continue;
-        if (auto matter = domain.cCreatMatter(triple->key, triple->mass, triple->temp))
+        if (auto matter = world.makeMatter(triple->key, triple->mass, triple->temp))
             mixture.mix.push_back(std::move(matter));
     }
     return mixture;

@@ -71,7 +71,7 @@ TEST(ReportLineTest, EveryActionHasItsLine) {
 
 TEST(ReportTest, NumbersItsNumberedLinesFromOneAtEveryBuild) {
     cDomain world;
-    iReport report(world);
+    iReport report({world.sTemp, world.sAtmN, world.cSpeed});
     report.NewAction(ActionType::ADDEQUIP, "Beaker(250mL)1");
     report.NewAction(ActionType::EXPLODE, "Beaker(250mL)1");
     report.NewAction(ActionType::CLEAN);
