@@ -62,7 +62,10 @@ void cDb::cSaveMixture(const std::string& key) {
     if (!store_ || it == MDb.end()) return;
     const StoredMixture& mixture = it->second;
     json triples = json::array();
-    for (const auto& m : mixture.mix) triples.push_back({m->cName, m->cMass, m->cTemp});
+    for (const auto& m : mixture.mix) {
+        const MatterAmount amount = cDm->amountOf(*m);
+        triples.push_back({amount.key, amount.grams, amount.celsius});
+    }
     json entry = {{"nm", mixture.nm}, {"nm2", mixture.nm2}, {"id", mixture.id},
                   {"ctn", mixture.ctn}, {"mix", triples}};
     if (mixture.mixn) entry["mixn"] = *mixture.mixn;

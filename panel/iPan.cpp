@@ -155,6 +155,18 @@ std::string iPan::menuPage() const {
     return iMenu->currentFrame() == 1 ? std::string{} : iMenu->currentLabel();
 }
 
+bool iPan::closeTopmost() {
+    if (!menuPage().empty()) {
+        d_quit();
+        return true;
+    }
+    if (pRefresh->alpha != 0) return false; // no chooser is open
+    myLab.cancelAll2();
+    if (iCreator->page() == ChooserTray::Substances) doblack2();
+    else doblack1();
+    return true;
+}
+
 void iPan::d_stset() {
     openPage("StSet1");
     movSet->gotoAndStop(1); // the settings open on their main page, freshly filled
