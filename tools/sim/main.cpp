@@ -1,4 +1,5 @@
 // corvane-sim: runs a lab scenario on the model alone and prints the contents as JSON.
+#include "AppIdentity.h"
 #include "db/cDb.h"
 #include "sim/cDomain.h"
 #include "tools/sim/Scenario.h"
@@ -7,13 +8,14 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <string_view>
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: corvane-sim SCENARIO.json
-       corvane-sim -          (the scenario on standard input)
-       corvane-sim --help
+constexpr const char* kUsage = R"(usage: corvane-sim SCENARIO.json | -
+       corvane-sim --help | --version
+  SCENARIO.json   the scenario to run; - reads it from standard input
+  --help          print this and exit
+  --version       print the version and exit
 
 Runs a lab scenario on the simulation alone and prints the containers after the last step,
 every reaction noted with its step, and the snapshots the scenario asks for, as JSON.
@@ -21,7 +23,7 @@ every reaction noted with its step, and the snapshots the scenario asks for, as 
 A scenario is a JSON object:
   "settings"    sTemp, sAtmN, cSpeed (0, 0.5, 1, 2 or 4), sExp, sIgn, sFml, sSound, sFilter,
                 sIgnTemp, sFrzTemp
-  "containers"  [{"name", "type" (an apparatus type), "lid", "add": [[key, grams, °C], ...]}]
+  "containers"  [{"name", "type" (an apparatus type), "lid", "add": [[key, grams, C], ...]}]
   "actions"     [{"do", "at", "until", ...}]: add (matter), heat (temp), ignite, freeze,
                 stir (on), lid (on), clear, link and unlink (a, b), set (settings)
   "steps"       how many steps to run
@@ -38,12 +40,17 @@ int fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+    if (argc != 2) return fail("usage: corvane-sim SCENARIO.json (or - for standard input)");
+    const std::string path = argv[1];
+    if (path == "--help") {
         std::cout << kUsage;
         return 0;
     }
-    if (argc != 2) return fail("usage: corvane-sim SCENARIO.json (or - for standard input)");
-    const std::string path = argv[1];
+    if (path == "--version") {
+        std::cout << "corvane-sim " << corvane::kVersion << "\n";
+        return 0;
+    }
+    if (path.starts_with("-") && path != "-") return fail("unknown option " + path + " (usage: corvane-sim --help)");
     std::stringstream text;
     if (path == "-") {
         text << std::cin.rdbuf();
