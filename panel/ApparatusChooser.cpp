@@ -80,7 +80,7 @@ ApparatusChooser::ApparatusChooser(iPan& pan, DisplayObject& page) : pan_(pan) {
 void ApparatusChooser::buildStrip(DisplayObject& page) {
     strip = std::make_shared<DisplayObject>("equipItems");
     strip->x = kStart;
-    const TextStyle caption{12, QColor(0xC9, 0xD6, 0xE0), false, TextField::Align::Center};
+    const TextStyle caption{11, QColor(0xC9, 0xD6, 0xE0), false, TextField::Align::Center};
     for (size_t i = 0; i < kButtons.size(); ++i) {
         const ApparatusButton& b = kButtons[i];
         auto button = std::make_shared<StripButton>(b.button);
