@@ -4,12 +4,13 @@
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
+#include "bench/iControl.h"
 #include "panel/ApparatusChooser.h"
+#include "panel/ButtonSet.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/iAms.h"
 #include "panel/iPan.h"
 #include "panel/panNote.h"
-#include "bench/iControl.h"
 #include "platform/gui/TextField.h"
 #include "bench/iReport.h"
 #include "sim/Box.h"
@@ -70,7 +71,9 @@ nlohmann::json panel(const iPan& pan) {
                                         : std::string()},
             {"iShowLabel", pan.iShowLabel},
             {"LabelType", pan.LabelType},
-            {"iNewNum", pan.iNewNum}};
+            {"iNewNum", pan.iNewNum},
+            {"badge", pan.btnSet->NewNum->isShown() ? pan.btnSet->txtNum->text().toStdString()
+                                                     : std::string{}}};
 }
 
 nlohmann::json overlay(const iControl& control) {
@@ -86,6 +89,7 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     if (!root.Life) return out;
     out["settings"] = settings(*root.myDomain);
     out["bench"] = bench(*root.myLab);
+    out["tilt"] = {root.myLab->rollingX, root.myLab->rollingY};
     out["containers"] = containers(*root.myLab);
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);

@@ -7,13 +7,6 @@
 
 class cMatter;
 
-// One matter of a stored mixture as the store keeps it.
-struct MixturePart {
-    std::string key;
-    double grams = 0;
-    double celsius = 0;
-};
-
 // A mixture the user stored from a container, to be added again later.
 struct StoredMixture {
     std::string nm;  // the name the user gave it
@@ -22,6 +15,5 @@ struct StoredMixture {
     std::string ctn; // apparatus type of the container it came from
     // Its matters, in no container (in the store: [key, grams, °C] triples).
     std::vector<std::shared_ptr<cMatter>> mix;
-    std::vector<MixturePart> parts; // the same matters as they are kept
     std::optional<std::string> mixn; // empty text on entries made by the Store dialog
 };

@@ -37,10 +37,8 @@ StoredMixture mixtureOf(const json& entry, TableWorld& world) {
         // A key that the table no longer has makes no matter; the rest still loads.
         const auto triple = tripleOf(item);
         if (!triple) continue;
-        if (auto matter = world.makeMatter(triple->key, triple->mass, triple->temp)) {
+        if (auto matter = world.makeMatter(triple->key, triple->mass, triple->temp))
             mixture.mix.push_back(std::move(matter));
-            mixture.parts.push_back({triple->key, triple->mass, triple->temp});
-        }
     }
     return mixture;
 }
@@ -64,8 +62,10 @@ void cDb::cSaveMixture(const std::string& key) {
     if (!store_ || it == MDb.end()) return;
     const StoredMixture& mixture = it->second;
     json triples = json::array();
-    for (const MixturePart& part : mixture.parts)
-        triples.push_back(json::array({part.key, part.grams, part.celsius}));
+    for (const auto& m : mixture.mix) {
+        const MatterAmount amount = cDm->amountOf(*m);
+        triples.push_back({amount.key, amount.grams, amount.celsius});
+    }
     json entry = {{"nm", mixture.nm}, {"nm2", mixture.nm2}, {"id", mixture.id},
                   {"ctn", mixture.ctn}, {"mix", triples}};
     if (mixture.mixn) entry["mixn"] = *mixture.mixn;

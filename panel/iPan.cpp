@@ -123,6 +123,8 @@ void iPan::connectPages() {
         d_quit();
         d_ac();
     };
+    // A tap beside the card closes it, as a tap on the bench closes a chooser.
+    iMenu->child("menuDim")->on(TouchKind::Click, [this](const TouchEvent&) { d_quit(); });
     for (const char* label : MenuClip::kPages) {
         DisplayObject* page = iMenu->page(label);
         page->child("pClose")->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
@@ -151,6 +153,18 @@ void iPan::openPage(const char* label) {
 
 std::string iPan::menuPage() const {
     return iMenu->currentFrame() == 1 ? std::string{} : iMenu->currentLabel();
+}
+
+bool iPan::closeTopmost() {
+    if (!menuPage().empty()) {
+        d_quit();
+        return true;
+    }
+    if (pRefresh->alpha != 0) return false; // no chooser is open
+    myLab.cancelAll2();
+    if (iCreator->page() == ChooserTray::Substances) doblack2();
+    else doblack1();
+    return true;
 }
 
 void iPan::d_stset() {
@@ -290,8 +304,13 @@ void iPan::saveLabel() {
 
 int iPan::trayPage() const { return iCreator->page(); }
 
+bool iPan::buttonSetAtRest() const {
+    return btnSet->visible && btnSet->alpha >= 1 && btnSet->atRest() && !btnSet->isPlaying() &&
+           !eAlpha::fading(*btnSet);
+}
+
 void iPan::add_Device() {
-    if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
+    if (!buttonSetAtRest()) return;
     eAlpha::iAlpha(iStage, btnSet, 1);
     openChooser(ChooserTray::Apparatus, "Equip");
     subs->stopMove();
@@ -299,7 +318,7 @@ void iPan::add_Device() {
 }
 
 void iPan::add_Sub() {
-    if (!btnSet->atRest()) return;
+    if (!buttonSetAtRest()) return;
     iNewNum = 0;
     btnSet->hideBadge();
     openChooser(ChooserTray::Substances, "Sub");
@@ -415,9 +434,9 @@ void iPan::cCreateTap(iElement& tile) {
 }
 
 void iPan::iShowNewNum(int count) {
-    if (!btnSet->atRest()) return;
+    // A count that comes while the buttons are away waits for them to come back to rest.
     iNewNum = count;
-    if (count > 0) btnSet->showBadge(count);
+    if (count > 0 && btnSet->atRest()) btnSet->showBadge(count);
 }
 
 void iPan::iShowNewNum2() {

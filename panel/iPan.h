@@ -77,6 +77,8 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void d_ac();
     void SetLabel(int n);
     void saveLabel();
+    // Whether the main buttons stand still and shown, so that a chooser may open.
+    bool buttonSetAtRest() const;
     void add_Device();
     void add_Sub();
     void closeCreate();
@@ -103,6 +105,9 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     int trayPage() const override;
     // The menu page shown now ("" for none).
     std::string menuPage() const;
+    // Closes the topmost menu card or else the open chooser tray, as its close button or a tap
+    // on the bench would; false when neither is open.
+    bool closeTopmost();
 
   private:
     void buildButtons();

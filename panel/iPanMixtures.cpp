@@ -59,7 +59,6 @@ void iPan::cAddM(const iBase& container, const std::string& name) {
     record.id = iChemnN;
     record.nm2 = key;
     record.mix = snapshot(container, *myLab.cDm);
-    for (const auto& m : record.mix) record.parts.push_back({m->cName, m->cMass, m->cTemp});
     record.ctn = container.iType;
     record.mixn = "";
     myDb.MDb[key] = std::move(record);
