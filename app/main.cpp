@@ -18,6 +18,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QSettings>
 #include <QTimer>
 #include <charconv>
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName("corvane");
     QGuiApplication::setApplicationVersion(corvane::kVersion);
     QGuiApplication::setDesktopFileName(corvane::kAppId);
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(corvane::kAppId)); // once installed
 
     const auto folder = dataFolder(*options);
     std::filesystem::create_directories(folder);
