@@ -8,6 +8,12 @@ class cMatter;
 
 // What the tables ask of the world they serve, so that they need not know it: its room
 // temperature, and matters made for the stored mixtures. The world implements it.
+// A matter as the tables keep it: substance key, grams and °C.
+struct MatterAmount {
+    std::string key;
+    double grams = 0, celsius = 0;
+};
+
 class TableWorld {
   public:
     virtual ~TableWorld() = default;
@@ -20,4 +26,6 @@ class TableWorld {
     // empty when the key is no plain substance of the tables.
     virtual std::shared_ptr<cMatter> makeMatter(const std::string& key, double grams,
                                                 double celsius) = 0;
+    // What a matter is, in the terms the stores keep.
+    virtual MatterAmount amountOf(const cMatter& matter) const = 0;
 };

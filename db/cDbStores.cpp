@@ -57,6 +57,31 @@ void cDb::cReadSave() {
     }
 }
 
+void cDb::cSaveMixture(const std::string& key) {
+    auto it = MDb.find(key);
+    if (!store_ || it == MDb.end()) return;
+    const StoredMixture& mixture = it->second;
+    json triples = json::array();
+    for (const auto& m : mixture.mix) {
+        const MatterAmount amount = cDm->amountOf(*m);
+        triples.push_back({amount.key, amount.grams, amount.celsius});
+    }
+    json entry = {{"nm", mixture.nm}, {"nm2", mixture.nm2}, {"id", mixture.id},
+                  {"ctn", mixture.ctn}, {"mix", triples}};
+    if (mixture.mixn) entry["mixn"] = *mixture.mixn;
+    // Entries that this run could not read stay as they were.
+    json all = store_->value(kMixtureStore, "MDb");
+    if (all.is_array()) {
+        json byIndex = json::object();
+        for (size_t i = 0; i < all.size(); ++i) byIndex[std::to_string(i)] = all[i];
+        all = std::move(byIndex);
+    }
+    if (!all.is_object()) all = json::object();
+    all[key] = std::move(entry);
+    store_->set(kMixtureStore, "MDb", all);
+    store_->flush(kMixtureStore);
+}
+
 void cDb::cCloudLoad() {
     if (!store_) return;
     const json rows = store_->values(kCloudSubstanceStore);

@@ -94,4 +94,5 @@ class cDomain : public TableWorld {
                                         double celsius) override {
         return cCreatMatter(key, grams, celsius);
     }
+    MatterAmount amountOf(const cMatter& matter) const override;
 };

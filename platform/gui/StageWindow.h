@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/DamageTracker.h"
+
 #include <QRasterWindow>
 #include <functional>
 #include <optional>
@@ -28,6 +30,10 @@ class StageWindow : public QRasterWindow {
     // Whether the app turns to a screen orientation: only the two landscape sides.
     static bool allowsOrientation(Qt::ScreenOrientation orientation);
 
+    // Asks for a repaint of what changed on the stage since it was last drawn; nothing when
+    // the stage is still.
+    void refresh();
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -41,10 +47,13 @@ class StageWindow : public QRasterWindow {
     QTransform stageToWindow() const;
     QPointF toStage(QPointF windowPos) const;
     void arrowKey(int key, bool pressed);
+    // The window area that the stage areas cover, with a pixel round them for smoothing.
+    QRegion toWindow(const std::vector<QRectF>& stageAreas) const;
     bool windowKey(const QKeyEvent& e);
 
     Stage& stage_;
     Accelerometer& tilt_;
     std::optional<int> primaryFinger_; // the finger that stands for the mouse
+    DamageTracker damage_;
     QRect normalGeometry_;             // the place to come back to from full screen
 };
