@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 // its record is flushed; a flush writes the record's changes all at once or not at all.
 class LocalStore {
   public:
+    using CannotSave = std::function<void(const std::string& problem)>;
+
     virtual ~LocalStore() = default;
 
     // Every value of the record, keyed by name, flushed or not; an empty object for a
@@ -18,6 +21,9 @@ class LocalStore {
     // be written (they stay pending, and the next flush tries again).
     virtual bool flushTogether(const std::vector<std::string>& records) = 0;
     bool flush(const std::string& record) { return flushTogether({record}); }
+    // Hears "Changes cannot be saved: ..." each time saving stops working (at once when it
+    // does not work now), and an empty text when it works again; none to stop listening.
+    virtual void onCannotSave(CannotSave) {}
 
     // One value of a record; null when the record has no such key.
     nlohmann::json value(const std::string& record, const std::string& key) const {

@@ -3,7 +3,6 @@
 #include "platform/store/LocalStore.h"
 
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -16,8 +15,6 @@
 // told once on `messages` and to whoever listens, until a write succeeds again.
 class SqliteStore : public LocalStore {
   public:
-    using CannotSave = std::function<void(const std::string& problem)>;
-
     // The store file inside a data folder.
     static std::filesystem::path fileIn(const std::filesystem::path& dataFolder);
 
@@ -36,9 +33,7 @@ class SqliteStore : public LocalStore {
     bool persistent() const;
     // Why changes cannot be saved now; empty when they can.
     const std::string& cannotSave() const { return cannotSave_; }
-    // Hears "Changes cannot be saved: ..." each time saving stops working (at once when it
-    // does not work now), and an empty text when it works again.
-    void onCannotSave(CannotSave listener);
+    void onCannotSave(CannotSave listener) override;
 
   private:
     struct Database;
