@@ -248,8 +248,8 @@ TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenNowIsReadKeptAndWrittenLater) {
     }
 }
 
-// The child: flushes records whose values all carry the same count, and tells each count
-// that a flush confirmed.
+// The child: flushes two records at once whose values all carry the same count, and tells
+// each count that a flush confirmed.
 [[noreturn]] void writeForever(const fs::path& file, int confirmations) {
     std::ostringstream quiet;
     SqliteStore store(file, quiet);
@@ -260,7 +260,8 @@ TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenNowIsReadKeptAndWrittenLater) {
         store.set("r", "a", count);
         store.set("r", "b", filler + std::to_string(count));
         store.set("r", "c", count);
-        if (!store.flush("r")) _exit(3);
+        store.set("s", "a", count);
+        if (!store.flushTogether({"r", "s"})) _exit(3);
         if (write(confirmations, &count, sizeof count) != sizeof count) _exit(4);
     }
 }
@@ -271,7 +272,8 @@ TEST_F(SqliteStoreTest, KilledWriterLeavesEveryRecordWholeAndEveryConfirmedFlush
         store->set("r", "a", 0);
         store->set("r", "b", "x0");
         store->set("r", "c", 0);
-        ASSERT_TRUE(store->flush("r"));
+        store->set("s", "a", 0);
+        ASSERT_TRUE(store->flushTogether({"r", "s"}));
     }
     long confirmed = 0;
     for (int round = 1; round <= 12; ++round) {
@@ -304,6 +306,7 @@ TEST_F(SqliteStoreTest, KilledWriterLeavesEveryRecordWholeAndEveryConfirmedFlush
         const json r = store->values("r");
         const long a = r["a"].get<long>();
         EXPECT_EQ(r["c"], a) << "round " << round;
+        EXPECT_EQ(store->value("s", "a"), a) << "round " << round;
         EXPECT_TRUE(r["b"].get<std::string>().ends_with("x" + std::to_string(a)));
         EXPECT_GE(a, confirmed) << "a confirmed flush was lost";
         EXPECT_LE(a, confirmed + 1);
