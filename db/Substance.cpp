@@ -8,9 +8,10 @@ std::string suffixed(const char* base, int n) { return base + std::to_string(n);
 
 } // namespace
 
-Substance Substance::decode(const nlohmann::json& row) {
+Substance Substance::decode(nlohmann::json taken) {
     Substance s;
-    s.row = row;
+    s.row = std::move(taken);
+    const nlohmann::json& row = s.row;
     s.isMixture = row.contains("mix");
     s.isWater = rowFieldOr<std::string>(row, "nm", "") == "H2O";
     s.mp = rowField<double>(row, "mp").value_or(0);
