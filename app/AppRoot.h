@@ -37,6 +37,8 @@ class AppRoot : public Clip {
     // Shows the report window with the report as it stands now.
     void Report();
     const AppServices& services() const { return services_; }
+    // Whether the start-up database update has been asked for and not yet answered.
+    bool cloudUpdatePending() const { return cloudPending_; }
 
   private:
     static constexpr int kSaveNoticeFrames = 150;
@@ -49,4 +51,5 @@ class AppRoot : public Clip {
     std::shared_ptr<Clip> intro_;
     std::shared_ptr<TextField> saveNotice_;
     int saveNoticeShown_ = 0; // which showing of the notice is on, so an older one hides none
+    bool cloudPending_ = false;
 };

@@ -8,6 +8,7 @@ corvane_packages=(
     clang-14 libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-sensors-dev libgl-dev
     fonts-dejavu-core
+    scdoc desktop-file-utils appstream shared-mime-info lintian dpkg-dev file
     ca-certificates
 )
 

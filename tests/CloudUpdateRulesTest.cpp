@@ -9,6 +9,7 @@
 #include "db/cDb.h"
 #include "platform/store/MemoryStore.h"
 #include "sim/cDomain.h"
+#include "sim/MatterLookup.h"
 #include "sim/cMatter.h"
 #include "sim/cReaction.h"
 
@@ -227,7 +228,7 @@ TEST(CloudUpdateSlices, BigAnswerIsAppliedInSlicesAndKeptWithItsVersionAtOnce) {
     auto silver = later.domain.cCreatMatter("Ag", 10, 25);
     auto last = later.domain.cCreatMatter("Q2499", 10, 25);
     ASSERT_TRUE(silver && last);
-    EXPECT_TRUE(later.db.cTry(*silver, last.get()));
+    EXPECT_TRUE(cTry(later.db, *silver, last.get()));
 }
 
 TEST(CloudUpdateSlices, StoreOfManyCloudRowsStartsAndFindsItsReactions) {
@@ -244,7 +245,7 @@ TEST(CloudUpdateSlices, StoreOfManyCloudRowsStartsAndFindsItsReactions) {
     auto silver = run.domain.cCreatMatter("Ag", 10, 25);
     auto cloudy = run.domain.cCreatMatter("Q9999", 10, 25);
     ASSERT_TRUE(silver && cloudy);
-    EXPECT_TRUE(run.db.cTry(*cloudy, silver.get()));
+    EXPECT_TRUE(cTry(run.db, *cloudy, silver.get()));
 }
 
 } // namespace
