@@ -595,6 +595,15 @@ const ExperimentCase kExperiments[] = {
          EXPECT_LT(meltedAt, 1200);
          EXPECT_GT(waterTemp(out["containers"][0]), 50) << "and then the water warms";
      }},
+    {"PotassiumNitrateMeltsOnAHeater",
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["KNO3", 10]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 400, "until": 1500}],
+         "steps": 1500, "every": 500})",
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_NEAR(massOf(a, "KNO3", 2), 10, 1e-9);
+         EXPECT_GT((*matterIn(a, "KNO3", 2))["temp"].get<double>(), 334);
+     }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
