@@ -449,6 +449,11 @@ void iPan::iShowNewNum2() {
 
 void iPan::iRollingAdd(const std::string& type) { ++iRolling[type]; }
 
+std::string iPan::GetUID(const std::string& type, const std::string& viewKind) {
+    iRollingAdd(type);
+    return ApparatusChooser::displayName(type, viewKind) + std::to_string(iRolling[type]);
+}
+
 void iPan::iRollingClear() {
     for (auto& [type, count] : iRolling) count = 0;
 }

@@ -100,6 +100,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iShowNewNum(int count) override;
     void iShowNewNum2();
     void iRollingAdd(const std::string& type);
+    std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
