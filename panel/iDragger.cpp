@@ -318,12 +318,14 @@ void iDragger::iDo(iBase& o) {
 void iDragger::showPreview(double level) {
     auto* pre = dynamic_cast<Clip*>(preview());
     if (!pre) return;
-    DisplayObject* body = pre->find("bac2");
+    // bac3 is the lower edge on the base, bac1 the body that rises to the level, bac2 the
+    // upper edge on top of it.
+    DisplayObject* body = pre->find("bac1");
     if (body) {
         const double own = body->ownBounds().height();
         body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
     }
-    if (DisplayObject* top = pre->find("bac3")) top->y = -level;
+    if (DisplayObject* top = pre->find("bac2")) top->y = -level;
     if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;
 }
 
