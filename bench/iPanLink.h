@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // What the bench asks of the control panel.
 class iPanLink {
   public:
@@ -16,4 +18,13 @@ class iPanLink {
     // A tube image was released over a container: creates the tube if the press was armed.
     virtual void cCreateTube() = 0;
     virtual void iRollingClear() = 0;
+    // Counts one more apparatus of a type; the report's counters then hold its number.
+    virtual void iRollingAdd(const std::string& /*type*/) {}
+    // Whether the label columns are shown, and which quantity they show (0 none, 1 mass,
+    // 2 volume, 3 amount, 4 temperature, 5 concentration).
+    virtual bool labelsShown() const { return false; }
+    virtual int labelType() const { return 0; }
+    // A container exploded: the dropper tool ends and the clean-up broom is offered.
+    virtual void iStopByExp() {}
+    virtual void doExp() {}
 };
