@@ -54,6 +54,14 @@ void iDevice::iScanSub() {
         if (record->cState != 4 || stirred) iHt += sub->iGetHt(2);
         ++iNumber;
     }
+    // A solution sinks below its water in the stack; it is drawn over the water band, at
+    // the place the water has in this layout.
+    for (const auto& record : stack) {
+        auto found = iBox.find(record->cSignReturn());
+        if (found == iBox.end() || !found->second || record->cState != 4 || record->cIsMix) continue;
+        found->second->y = iWater;
+        iCtn->moveToTop(found->second);
+    }
     for (auto& [serial, sub] : iBox)
         if (sub) sub->iSweep();
     if (!iHasWater) iWater = 0;
