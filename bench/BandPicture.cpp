@@ -1,3 +1,4 @@
+#include "bench/CrispBlit.h"
 #include "bench/BandPicture.h"
 
 #include <QHash>
@@ -10,12 +11,15 @@ namespace {
 struct Key {
     BandLook look;
     QSize pixels;
+    const QPainterPath* inside; // the shape the band is cut to, or none
+    int bottom;                 // stage units below the bottom of the inside
     bool operator==(const Key&) const = default;
 };
 
 size_t qHash(const Key& k, size_t seed = 0) {
     return qHashMulti(seed, k.look.state, k.look.color, qRound(k.look.colorAlpha * 255),
-                      k.look.pattern, k.pixels.width(), k.pixels.height());
+                      k.look.pattern, k.pixels.width(), k.pixels.height(),
+                      reinterpret_cast<quintptr>(k.inside), k.bottom);
 }
 
 QColor withAlpha(QColor c, double alpha) {
@@ -103,6 +107,8 @@ QImage picture(const Key& key, QSizeF size) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(key.pixels.width() / size.width(), key.pixels.height() / size.height());
+        if (key.inside) // the band's own space: its bottom centre is the origin
+            p.setClipPath(key.inside->translated(size.width() / 2, size.height() - key.bottom));
         paintBand(p, key.look, QRectF(QPointF(0, 0), size));
     }
     if (cache.size() > 3000) cache.clear(); // a crude bound on memory
@@ -111,10 +117,12 @@ QImage picture(const Key& key, QSizeF size) {
 
 } // namespace
 
-void BandPicture::draw(QPainter& painter, const BandLook& look, QSizeF size) {
+void BandPicture::draw(QPainter& painter, const BandLook& look, QSizeF size,
+                       const QPainterPath* inside, double bottom) {
     const double scale = std::max(0.05, std::sqrt(std::abs(painter.deviceTransform().determinant())));
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(size.width() * scale))),
                        std::max(1, static_cast<int>(std::ceil(size.height() * scale))));
     const QRectF target(-size.width() / 2, -size.height(), size.width(), size.height());
-    painter.drawImage(target, picture({look, pixels}, size));
+    drawCrisp(painter, target,
+              picture({look, pixels, inside, static_cast<int>(std::round(bottom))}, size));
 }

@@ -3,7 +3,7 @@
 #include <QTransform>
 
 ContentsLayer::ContentsLayer(const QPainterPath& inside)
-    : DisplayObject("iCtn"), inside_(inside), clip_(inside) {
+    : DisplayObject("iCtn"), inside_(&inside), clip_(inside) {
     touchEnabled = false;
 }
 
@@ -12,11 +12,14 @@ void ContentsLayer::tip(double degrees, QPointF pivot) {
     turn.translate(pivot.x(), pivot.y());
     turn.rotate(degrees);
     turn.translate(-pivot.x(), -pivot.y());
-    const QPainterPath tipped = turn.map(inside_);
+    const QPainterPath tipped = turn.map(*inside_);
     const QRectF box = tipped.boundingRect();
-    x = degrees == 0 ? 0 : box.center().x();
-    y = box.bottom() - inside_.boundingRect().bottom();
+    tipped_ = degrees != 0;
+    x = tipped_ ? box.center().x() : 0;
+    y = box.bottom() - inside_->boundingRect().bottom();
     clip_ = tipped.translated(-x, -y);
 }
 
-void ContentsLayer::paint(QPainter& p) const { p.setClipPath(clip_, Qt::IntersectClip); }
+void ContentsLayer::paint(QPainter& p) const {
+    if (tipped_) p.setClipPath(clip_, Qt::IntersectClip);
+}

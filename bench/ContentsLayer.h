@@ -14,11 +14,15 @@ class ContentsLayer : public DisplayObject {
     // lowest point of the tipped inside and centre on it.
     void tip(double degrees, QPointF pivot);
     const QPainterPath& clipPath() const { return clip_; }
+    const QPainterPath& inside() const { return *inside_; }
+    bool isTipped() const { return tipped_; }
 
-    // Cuts what the children draw to the inside; the renderer draws them under this clip.
+    // A tipped vessel cuts what the children draw to its inside (the renderer draws them
+    // under this clip); upright, the bands come cut already.
     void paint(QPainter& p) const override;
 
   private:
-    QPainterPath inside_;
+    const QPainterPath* inside_; // the vessel's, which outlives every layer
+    bool tipped_ = false;
     QPainterPath clip_; // the inside in this layer's own space
 };

@@ -1,5 +1,6 @@
 #include "bench/EffectClip.h"
 
+#include "bench/CrispBlit.h"
 #include "bench/EffectParticle.h"
 
 #include <QPainterPath>
@@ -111,14 +112,31 @@ void EffectClip::draw(QPainter& p, int f) const {
 
 void EffectClip::drawGlow(QPainter& p, double strength) const {
     const double flicker = 0.85 + 0.15 * std::sin(currentFrame() * 1.7);
-    const QPointF centre(0, mouthY * 0.35);
     const double r = width * 0.85;
-    QRadialGradient glow(centre, r);
-    glow.setColorAt(0, faded(color.lighter(140), 0.75 * strength * flicker));
-    glow.setColorAt(0.45, faded(color, 0.4 * strength * flicker));
-    glow.setColorAt(1, faded(color, 0));
-    p.setBrush(glow);
-    p.drawEllipse(centre, r, r * 0.9);
+    const QRectF box(-r, mouthY * 0.35 - r * 0.9, 2 * r, 1.8 * r);
+    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    if (glow_.isNull() || glowColor_ != color.rgb() || std::abs(glowScale_ - scale) > 0.01) {
+        // The glow at full strength, made once for its colour and scale.
+        glowColor_ = color.rgb();
+        glowScale_ = scale;
+        glow_ = QImage(QSize(static_cast<int>(std::ceil(box.width() * scale)),
+                             static_cast<int>(std::ceil(box.height() * scale))),
+                       QImage::Format_ARGB32_Premultiplied);
+        glow_.fill(Qt::transparent);
+        QPainter lp(&glow_);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.scale(scale, scale);
+        lp.translate(-box.topLeft());
+        QRadialGradient glow(box.center(), r);
+        glow.setColorAt(0, faded(color.lighter(140), 0.75));
+        glow.setColorAt(0.45, faded(color, 0.4));
+        glow.setColorAt(1, faded(color, 0));
+        lp.setPen(Qt::NoPen);
+        lp.setBrush(glow);
+        lp.drawEllipse(box);
+    }
+    p.setOpacity(p.opacity() * std::clamp(strength * flicker, 0.0, 1.0));
+    drawCrisp(p, box, glow_);
 }
 
 void EffectClip::drawFlames(QPainter& p, double strength, double size) const {

@@ -2,6 +2,8 @@
 
 #include "platform/gui/Clip.h"
 
+#include <QImage>
+
 #include <memory>
 #include <vector>
 
@@ -32,4 +34,7 @@ class EffectClip : public Clip {
     void showParticles();
 
     std::vector<std::shared_ptr<EffectParticle>> steam_, sparks_, drops_;
+    mutable QImage glow_; // the glow at full strength
+    mutable QRgb glowColor_ = 0;
+    mutable double glowScale_ = 0;
 };

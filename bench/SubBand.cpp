@@ -1,6 +1,7 @@
 #include "bench/SubBand.h"
 
 #include "bench/BandPicture.h"
+#include "bench/ContentsLayer.h"
 
 #include <cmath>
 
@@ -14,8 +15,22 @@ QRectF SubBand::ownBounds() const {
 }
 
 void SubBand::paint(QPainter& p) const {
-    if (part == Part::Body && height > 0 && look.colorAlpha > 0)
-        BandPicture::draw(p, look, QSizeF(width, height));
+    if (part != Part::Body || height <= 0 || look.colorAlpha <= 0) return;
+    // In an upright vessel the band is cut to the inside once, in its picture.
+    double bottom = 0;
+    for (const DisplayObject* o = this; o; o = o->parent()) {
+        const auto* layer = dynamic_cast<const ContentsLayer*>(o);
+        if (!layer) {
+            bottom += o->y;
+            continue;
+        }
+        if (!layer->isTipped()) {
+            BandPicture::draw(p, look, QSizeF(width, height), &layer->inside(), bottom);
+            return;
+        }
+        break;
+    }
+    BandPicture::draw(p, look, QSizeF(width, height));
 }
 
 void SubSurfaceLine::paint(QPainter& p) const {

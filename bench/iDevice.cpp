@@ -9,6 +9,7 @@
 #include "bench/GlassReflection.h"
 #include "bench/PourStream.h"
 #include "bench/SubBand.h"
+#include "bench/VesselArt.h"
 #include "bench/VesselShape.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
@@ -43,12 +44,11 @@ QPointF pourPivot(const VesselShape& shape) {
     return {(rhs.x() * m22 - m12 * rhs.y()) / det, (m11 * rhs.y() - m21 * rhs.x()) / det};
 }
 
-std::shared_ptr<ArtObject> art(const std::string& name, const std::string& element, QRectF box,
+std::shared_ptr<VesselArt> art(const std::string& name, const std::string& element, QRectF box,
                                QPointF origin = {}) {
-    auto a = std::make_shared<ArtObject>(name, "vessels", QString::fromStdString(element), box.size());
+    auto a = std::make_shared<VesselArt>(name, QString::fromStdString(element), box.size());
     a->x = box.center().x() - origin.x();
     a->y = box.center().y() - origin.y();
-    a->touchEnabled = false;
     return a;
 }
 
@@ -134,7 +134,6 @@ void iDevice::buildDrawing() {
 
     iD = std::make_shared<DisplayObject>("iD");
     iD->touchEnabled = false;
-    iRef = std::make_shared<GlassReflection>(shape.inside, glass);
 
     Device_1 = layer("Device_1", pivot);
     Device_1->addChild(art("back", shape.art("Back"), glass, pivot));
@@ -149,15 +148,17 @@ void iDevice::buildDrawing() {
     iSubInst->addChild(iCtn);
     iD->addChild(iSubInst);
 
-    iD->addChild(iRef);
     Device_3 = layer("Device_3", pivot);
+    iRef = std::make_shared<GlassReflection>(shape.inside, glass, pivot);
+    Device_3->addChild(iRef);
     Device_3->addChild(art("front", shape.art("Front"), glass, pivot));
     iD->addChild(Device_3);
 
     Device_2 = layer("Device_2", pivot);
     iLid = art("iLid", shape.art("Lid"), shape.lid, pivot);
     iLid->visible = false;
-    auto remove = std::make_shared<ArtObject>("btnDelete", "vessels", "lidDelete", QSizeF(22, 22));
+    auto remove = std::make_shared<VesselArt>("btnDelete", "lidDelete", QSizeF(22, 22));
+    remove->touchEnabled = true;
     remove->x = shape.lid.width() / 2 + 8;
     remove->on(TouchKind::Click, [this](const TouchEvent&) { iLidUpHide(); });
     iLid->addChild(remove);
@@ -169,7 +170,7 @@ void iDevice::buildDrawing() {
     Blurs = layer("Blurs", pivot);
     for (const char* part : {"Back", "Front"}) {
         auto blurred = art("blur", shape.art(part), glass, pivot);
-        blurred->blur = kBlurRadius;
+        blurred->softness = kBlurRadius;
         Blurs->addChild(blurred);
     }
     Blurs->alpha = 0;
@@ -516,9 +517,9 @@ void iDevice::applyDepth(double depthY) {
                                 iHitObj2.get()}) {
         part->scaleX = part->scaleY = look.scale;
     }
-    const ColorTint darker{look.darken, look.darken, look.darken};
     for (DisplayObject* layerPart : {Device_1.get(), Device_3.get()})
-        for (const auto& c : layerPart->children()) c->tint = darker;
+        for (const auto& c : layerPart->children())
+            if (auto* vessel = dynamic_cast<VesselArt*>(c.get())) vessel->shade = look.darken;
     Blurs->alpha = look.blurOpacity;
     Device_1->alpha = Device_3->alpha = 1 - look.blurOpacity;
     alpha = look.opacity;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class ArtObject;
 class Clip;
 class ContentsLayer;
 class EffectClip;
@@ -72,7 +71,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     // Parts of the drawing.
     std::shared_ptr<DisplayObject> iD, Device_1, Device_2, Device_3, Blurs, iSubInst;
     std::shared_ptr<DisplayObject> iHitObj, iHitObj2, iTouchArea, iPour, btnPour, iLid, iCap;
-    std::shared_ptr<ArtObject> iShadow;
+    std::shared_ptr<DisplayObject> iShadow;
     std::shared_ptr<DisplayObject> iRef; // the room reflected in the glass
     std::shared_ptr<Clip> iRTP, PreSub;
     std::shared_ptr<EffectClip> iEffectClip;

@@ -4,6 +4,7 @@
 #include "bench/ContentsLayer.h"
 #include "bench/PourFlow.h"
 #include "bench/PourStream.h"
+#include "bench/VesselArt.h"
 #include "bench/VesselShape.h"
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
@@ -41,11 +42,12 @@ void iDevice::buildPourControl() {
     iPour->touchEnabled = false;
     iPour->x = shape.glass.right() + 26;
     iPour->y = kPourLift - 8;
-    auto track = std::make_shared<ArtObject>("track", "vessels", "pourTrack", QSizeF(18, 134));
+    auto track = std::make_shared<VesselArt>("track", "pourTrack", QSizeF(18, 134));
     track->y = -55;
     track->touchEnabled = false;
     iPour->addChild(track);
-    btnPour = std::make_shared<ArtObject>("btnPour", "vessels", "pourKnob", QSizeF(34, 34));
+    btnPour = std::make_shared<VesselArt>("btnPour", "pourKnob", QSizeF(34, 34));
+    btnPour->touchEnabled = true;
     btnPour->on(TouchKind::Begin, [this](const TouchEvent& e) {
         listenToStage();
         iPourTID = e.id;
@@ -145,16 +147,19 @@ void iDevice::iLeakTo(double volume) {
         iLabs->sound->setVolume(mSc, std::max(0.0, loud));
         iLabs->sound->setPan(mSc, iValueX);
     }
-    // The stream takes the colour of what flows.
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        const cMatter& m = **it;
-        if (!(m.cMass > 0) || !PourFlow::passes(m.cState, filtering)) continue;
-        const int rgb = m.cState == 4 ? m.cSoluColor : m.cColor;
+    // The stream takes the colour of what flows: a solution before a liquid before a solid.
+    const cMatter* shown = nullptr;
+    auto rank = [](int state) { return state == 4 ? 3 : state == 2 ? 2 : state == 1 ? 1 : 0; };
+    for (const auto& m : list)
+        if (m->cMass > 0 && PourFlow::passes(m->cState, filtering) &&
+            (!shown || rank(m->cState) > rank(shown->cState)))
+            shown = m.get();
+    if (shown) {
+        const int rgb = shown->cState == 4 ? shown->cSoluColor : shown->cColor;
         QColor c = QColor::fromRgb(static_cast<QRgb>(rgb));
-        c.setAlphaF(std::clamp(m.cState == 4 ? m.cAlp4 : m.cAlp, 0.35, 1.0));
+        c.setAlphaF(std::clamp(shown->cState == 4 ? shown->cAlp4 : shown->cAlp, 0.35, 1.0));
         movLeak->color = movLeakObj->color = c;
-        movLeak->solid = m.cState == 1;
-        break;
+        movLeak->solid = shown->cState == 1;
     }
     movLeak->strength = std::clamp((-rotation() + kPourStart) / 40, 0.15, 1.0);
 }

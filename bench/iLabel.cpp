@@ -1,14 +1,20 @@
+#include "bench/CrispBlit.h"
 #include "bench/iLabel.h"
 
 #include "bench/iLabelBg.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
 iLabel::iLabel(const LabelHost& container) : DisplayObject("iLabel"), iDv(&container) {
     touchEnabled = false;
     touchChildren = false;
     iBg = std::make_shared<DisplayObject>("iBg");
     iBg->touchEnabled = false;
+    iBg->visible = false; // the column draws its lines itself
     addChild(iBg);
     visible = false;
 }
@@ -46,4 +52,40 @@ std::vector<const iLabelBg*> iLabel::lines() const {
         if (const auto* line = dynamic_cast<const iLabelBg*>(c.get())) out.push_back(line);
     std::sort(out.begin(), out.end(), [](const iLabelBg* a, const iLabelBg* b) { return a->y < b->y; });
     return out;
+}
+
+QRectF iLabel::ownBounds() const {
+    double top = 0;
+    for (const auto& c : iBg->children()) top = std::min(top, c->y);
+    return iBg->children().empty() ? QRectF() : QRectF(0, top, iLabelBg::kWidth, -top + iLabelBg::kHeight);
+}
+
+QString iLabel::shownKey() const {
+    QString key;
+    for (const iLabelBg* line : lines())
+        key += line->nameText() + '|' + line->valueText() + '|' + QString::number(line->nameColor()) +
+               '|' + QString::number(line->y) + '\n';
+    return key;
+}
+
+void iLabel::paint(QPainter& p) const {
+    const QRectF box = ownBounds();
+    if (box.isNull()) return;
+    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const QString key = shownKey();
+    if (picture_.isNull() || key != pictureKey_ || std::abs(scale - pictureScale_) > 0.01) {
+        pictureKey_ = key;
+        pictureScale_ = scale;
+        picture_ = QImage(QSize(static_cast<int>(std::ceil(box.width() * scale)),
+                                static_cast<int>(std::ceil(box.height() * scale))),
+                          QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter lp(&picture_);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.setRenderHint(QPainter::TextAntialiasing);
+        lp.scale(scale, scale);
+        lp.translate(-box.topLeft());
+        for (const iLabelBg* line : lines()) line->draw(lp);
+    }
+    drawCrisp(p, box, picture_);
 }

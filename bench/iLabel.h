@@ -2,6 +2,8 @@
 
 #include "platform/gui/DisplayObject.h"
 
+#include <QImage>
+#include <QString>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,4 +36,14 @@ class iLabel : public DisplayObject {
     void iProg();
     // The lines from the top of the column down.
     std::vector<const iLabelBg*> lines() const;
+
+    // The lines are drawn as one picture, made again only when one of them changes.
+    void paint(QPainter& p) const override;
+    QRectF ownBounds() const override;
+
+  private:
+    QString shownKey() const;
+    mutable QImage picture_;
+    mutable QString pictureKey_;
+    mutable double pictureScale_ = 0;
 };

@@ -53,36 +53,23 @@ void iLabelBg::iProg() {
     name_ = name;
     value_ = value;
     nameColor_ = colour;
-    picture_ = QImage();
 }
 
-void iLabelBg::paint(QPainter& p) const {
-    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
-    if (picture_.isNull() || std::abs(scale - pictureScale_) > 0.01) {
-        // The line is drawn once for its texts and size, then reused every frame.
-        pictureScale_ = scale;
-        picture_ = QImage(QSize(static_cast<int>(std::ceil(kWidth * scale)),
-                                static_cast<int>(std::ceil(kHeight * scale))),
-                          QImage::Format_ARGB32_Premultiplied);
-        picture_.fill(Qt::transparent);
-        QPainter lp(&picture_);
-        lp.setRenderHint(QPainter::Antialiasing);
-        lp.setRenderHint(QPainter::TextAntialiasing);
-        lp.scale(scale, scale);
-        // Lines overlap by 5 in the column: the pill keeps to the upper part of the box.
-        lp.translate(kWidth / 2, kPill / 2);
-        SvgArt::draw(lp, "vessels", "labelBg", QSizeF(kWidth, kPill));
-        lp.translate(-kWidth / 2, -kPill / 2);
-        QFont font("DejaVu Sans");
-        font.setPixelSize(10);
-        font.setBold(true);
-        lp.setFont(font);
-        lp.setPen(QColor::fromRgb(nameColor_));
-        lp.drawText(QRectF(8, 0, 66, kPill), Qt::AlignVCenter | Qt::AlignLeft, name_);
-        font.setBold(false);
-        lp.setFont(font);
-        lp.setPen(QColor(0xEE, 0xF3, 0xF7));
-        lp.drawText(QRectF(60, 0, kWidth - 68, kPill), Qt::AlignVCenter | Qt::AlignRight, value_);
-    }
-    p.drawImage(QRectF(0, 0, kWidth, kHeight), picture_);
+void iLabelBg::draw(QPainter& lp) const {
+    // Lines overlap by 5 in the column: the pill keeps to the upper part of the box.
+    lp.save();
+    lp.translate(x + kWidth / 2, y + kPill / 2);
+    SvgArt::draw(lp, "vessels", "labelBg", QSizeF(kWidth, kPill));
+    lp.translate(-kWidth / 2, -kPill / 2);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(10);
+    font.setBold(true);
+    lp.setFont(font);
+    lp.setPen(QColor::fromRgb(nameColor_));
+    lp.drawText(QRectF(8, 0, 66, kPill), Qt::AlignVCenter | Qt::AlignLeft, name_);
+    font.setBold(false);
+    lp.setFont(font);
+    lp.setPen(QColor(0xEE, 0xF3, 0xF7));
+    lp.drawText(QRectF(60, 0, kWidth - 68, kPill), Qt::AlignVCenter | Qt::AlignRight, value_);
+    lp.restore();
 }

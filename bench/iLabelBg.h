@@ -2,7 +2,6 @@
 
 #include "platform/gui/DisplayObject.h"
 
-#include <QImage>
 #include <QString>
 
 class LabelHost;
@@ -25,12 +24,11 @@ class iLabelBg : public DisplayObject {
     QRgb nameColor() const { return nameColor_; }
 
     void iProg();
-    void paint(QPainter& p) const override;
+    // Draws the line at its place in the column's space; the column keeps the picture.
+    void draw(QPainter& p) const;
     QRectF ownBounds() const override { return QRectF(0, 0, kWidth, kHeight); }
 
   private:
     QString name_, value_;
     QRgb nameColor_ = 0xFFFFFF;
-    mutable QImage picture_;
-    mutable double pictureScale_ = 0;
 };

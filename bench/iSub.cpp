@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kFullHeight = 85; // stage units of a full vessel
+constexpr double kGasHeight = 220;  // stage units, more than any vessel is high
 
 } // namespace
 
@@ -32,6 +33,7 @@ iSub::iSub(std::shared_ptr<cMatter> record, SubHost& container)
     precipitate_ = std::make_shared<PrecipitateClip>();
     mist_ = std::make_shared<MistClip>();
     for (const auto& band : {lower_, body_, upper_}) subMuch_->addChild(band);
+    lower_->visible = upper_->visible = false; // the edges only place the body
     for (const DisplayObject::Ptr& part :
          {subMuch_, DisplayObject::Ptr(surface_), DisplayObject::Ptr(precipitate_),
           DisplayObject::Ptr(bubble_), DisplayObject::Ptr(mist_)})
@@ -102,6 +104,7 @@ void iSub::iShow() {
         if (was != 4) fadeFrom(0);
         look.color = static_cast<QRgb>(cM->cColor);
         look.colorAlpha = (cM->cColor & 0xFFFFFF) == 0xFFFFFF ? 0 : 0.2;
+        body_->height = kGasHeight; // a gas fills the room above the rest, cut at the rim
         break;
     case 4:
         frame_ = 3;
@@ -117,7 +120,14 @@ void iSub::iShow() {
     }
     body_->look = look;
     surface_->color = look.color;
-    sub_->visible = frame_ != 1;
+    showIfSeen();
+}
+
+void iSub::showIfSeen() {
+    // A colourless gas or an empty band draws nothing: it stays out of the drawing pass.
+    const bool seen = frame_ != 1 && (body_->look.colorAlpha > 0 || iIsIgn || mist_->visible) &&
+                      (body_->height > 0 || frame_ == 4);
+    if (sub_->visible != seen) sub_->visible = seen;
 }
 
 void iSub::fadeFrom(double start) {
@@ -173,7 +183,8 @@ void iSub::placeBands(double shownVolume) {
     surface_->y = body_->y - height;
     bubble_->width = precipitate_->width = mist_->width = width;
     bubble_->height = precipitate_->height = height;
-    if (iF) iF->y = surface_->y;
+    if (iF) iF->y = cM->cState == 3 ? 0 : surface_->y;
+    showIfSeen();
 }
 
 void iSub::DoSurf(bool always) { surface_->visible = always || cM->cIsSurf; }
@@ -222,8 +233,9 @@ void iSub::DoIf() {
             iF->color = QColor::fromRgb(static_cast<QRgb>(cM->cIgnCol));
             iF->alpha = cM->cIgnAlp >= 1 || cM->cIgnAlp <= 0 ? 1 : cM->cIgnAlp;
             iF->scaleY = 0.5;
-            iF->y = surface_->y;
+            iF->y = cM->cState == 3 ? 0 : surface_->y;
             addChild(iF);
+            showIfSeen();
             iCtn->doEffect(this, cM->cEff == 0 ? "Glow" : "E" + std::to_string(static_cast<int>(cM->cEff)));
         }
         iIsIgn = true;
@@ -246,6 +258,7 @@ void iSub::tintSolution() {
         if (r < saturation) opacity = cM->cAlp4 * r / saturation;
     }
     body_->look.colorAlpha = opacity;
+    showIfSeen();
 }
 
 double iSub::iGetHt(int n) const {

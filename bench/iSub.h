@@ -56,6 +56,7 @@ class iSub : public DisplayObject {
     void placeBands(double shownVolume);
     void fadeFrom(double alpha);
     void leave();
+    void showIfSeen();
 
     int frame_ = 1;
     double targetVol_ = 0; // mL the band grows towards

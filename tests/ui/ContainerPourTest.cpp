@@ -88,6 +88,7 @@ TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
     iDevice& target = standing("Beaker1", {300, 560});
     iDevice& pourer = standing("Beaker1", {800, 600});
     add(pourer, "H2O", 100);
+    add(pourer, "CuCl2", 12);
     frames(5);
     pourOver(pourer, target);
     ASSERT_TRUE(pourer.iPouring);
@@ -100,6 +101,9 @@ TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
     EXPECT_NEAR(before - waterIn(pourer), 10 * 0.798, 0.02) << "0.798 mL of water a frame";
     EXPECT_GT(waterIn(target), 0);
     EXPECT_EQ(countActions(*lab->myReport, ActionType::POUR), 1);
+    labels.shown = true;
+    frames(1);
+    keep(shot(), "pouring");
 
     pourer.iLidUp();
     frames(2);
