@@ -6,7 +6,9 @@
 #include "bench/iLabelBg.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
+#include "panel/ButtonSet.h"
 #include "panel/iPan.h"
+#include "platform/gui/TextField.h"
 #include "bench/iReport.h"
 #include "sim/Box.h"
 #include "sim/cDevice.h"
@@ -73,7 +75,9 @@ nlohmann::json panel(const iPan& pan) {
             {"tray", pan.trayPage()},
             {"iShowLabel", pan.iShowLabel},
             {"LabelType", pan.LabelType},
-            {"iNewNum", pan.iNewNum}};
+            {"iNewNum", pan.iNewNum},
+            {"badge", pan.btnSet->NewNum->isShown() ? pan.btnSet->txtNum->text().toStdString()
+                                                     : std::string{}}};
 }
 
 } // namespace
@@ -85,6 +89,7 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     out["bench"] = bench(*root.myLab);
     const iBase* selected = root.myLab->iSelected();
     out["selected"] = selected ? nlohmann::json(selected->iName) : nlohmann::json();
+    out["tilt"] = {root.myLab->rollingX, root.myLab->rollingY};
     out["containers"] = containers(*root.myLab);
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);

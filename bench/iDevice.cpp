@@ -3,6 +3,7 @@
 #include "bench/iDevice.h"
 
 #include "bench/ActionType.h"
+#include "bench/BandPicture.h"
 #include "bench/ContentsLayer.h"
 #include "bench/EffectClip.h"
 #include "bench/ExplosionClip.h"
@@ -218,7 +219,8 @@ void iDevice::buildDrawing() {
     iExp->visible = false;
     addChild(iExp);
 
-    iHitObj2 = makeArea("iHitObj2", QRectF(-65, glass.top() - 110, 130, 110 - glass.top()), false);
+    // Pours and tools aim above the mouth and at the body, down to the finger's base line.
+    iHitObj2 = makeArea("iHitObj2", QRectF(-65, glass.top() - 110, 130, 130 - glass.top()), false);
     addChild(iHitObj2);
     buildPourControl();
     movLeak = std::make_shared<PourStream>();
@@ -233,8 +235,6 @@ void iDevice::buildPreview() {
     PreSub = std::make_shared<Clip>("PreSub", 5);
     PreSub->touchEnabled = false;
     PreSub->visible = false;
-    PreSub->setPainter([this](QPainter& p, int) { p.setClipPath(shape.inside, Qt::IntersectClip); },
-                       shape.inside.boundingRect());
     auto much = std::make_shared<DisplayObject>("SubMuch");
     much->touchEnabled = false;
     std::vector<std::shared_ptr<SubBand>> bands{
@@ -249,11 +249,19 @@ void iDevice::buildPreview() {
     auto surface = std::make_shared<SubSurfaceLine>();
     surface->width = shape.bandWidth;
     PreSub->addChild(surface);
+    // The level is where the chooser puts the surface; the band is drawn up to it.
+    PreSub->setPainter(
+        [this, look = &bands[1]->look, surface = surface.get()](QPainter& p, int) {
+            p.setClipPath(shape.inside, Qt::IntersectClip);
+            const double level = -surface->y;
+            if (level > 0) BandPicture::draw(p, *look, QSizeF(shape.bandWidth, level));
+        },
+        shape.inside.boundingRect());
     for (int frame = 1; frame <= 5; ++frame) {
-        PreSub->setScript(frame, [body = bands[1].get(), frame] {
-            body->look.state = frame <= 1 ? 1 : std::min(frame - 1, 4);
-            body->look.color = 0x9FE8DF;
-            body->look.colorAlpha = body->look.state == 3 ? 0.25 : 0.55;
+        PreSub->setScript(frame, [look = &bands[1]->look, frame] {
+            look->state = frame <= 1 ? 1 : std::min(frame - 1, 4);
+            look->color = 0x9FE8DF;
+            look->colorAlpha = look->state == 3 ? 0.25 : 0.55;
         });
     }
 }

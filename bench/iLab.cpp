@@ -74,12 +74,12 @@ std::shared_ptr<Clip> resetSweep() {
 
 iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     : DisplayObject("myLab"), cDm(&world), db(&database), sound(&player) {
-    iDevice::registerKind();
+    if (!factories().contains("iDevice")) iDevice::registerKind();
     buildDesk();
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;
     iCtrl = std::make_shared<iControl>();
-    myReport = std::make_unique<iReport>(world);
+    myReport = std::make_unique<iReport>(LabConditions{world.sTemp, world.sAtmN, world.cSpeed});
     iFmls = std::make_shared<iFml>(database, *myReport);
     iFmls->x = 512;
     iFmls->y = 220;

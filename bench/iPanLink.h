@@ -2,6 +2,8 @@
 
 #include <string>
 
+class iBase;
+
 // What the bench asks of the control panel.
 class iPanLink {
   public:
@@ -18,6 +20,12 @@ class iPanLink {
     // A tube image was released over a container: creates the tube if the press was armed.
     virtual void cCreateTube() = 0;
     virtual void iRollingClear() = 0;
+    // The control overlay's tube button: a tube without the chooser's gesture; none when
+    // the bench has no tube view.
+    virtual iBase* cCreateTubeSuper() { return nullptr; }
+    // The Store dialog: the name it offers for a container's contents, and storing them.
+    virtual std::string iGetName(const iBase& /*container*/) const { return {}; }
+    virtual void cAddM(const iBase& /*container*/, const std::string& /*name*/) {}
     // Counts one more apparatus of a type; the report's counters then hold its number.
     virtual void iRollingAdd(const std::string& /*type*/) {}
     // Whether the label columns are shown, and which quantity they show (0 none, 1 mass,

@@ -26,6 +26,7 @@ class LabelPanel : public PanelRecorder {
 class ContainerFixture : public BenchFixture {
   protected:
     ContainerFixture() {
+        iDevice::registerKind();
         world.sAtm = {"N2", "O2"};
         world.sAtmPct = {0.79, 0.21};
         lab->iPans = &labels;
