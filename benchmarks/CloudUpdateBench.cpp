@@ -1,7 +1,7 @@
 // How long the steps of a big cloud update take: reading and checking its rows and handing
-// them to the store (both spread over slices of about cCloudLab::kSliceBudget), putting them
-// in the tables, and the last slice that writes them in one go. Also a start with many
-// cloud rows in the store.
+// them to the store (both spread over slices of about cCloudLab::kSliceBudget in the app),
+// putting them in the tables, and the last slice that writes them in one go. Also a start
+// with many cloud rows in the store.
 #include "db/CloudAnswer.h"
 #include "db/CloudRowBatch.h"
 #include "db/cDb.h"
@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kPairs = 2500; // substances, each with a reaction: 5,000 rows, the most allowed
+
 // An answer of n new substances and a reaction of silver with each.
 std::string bigAnswer(int n) {
     std::string substances, reactions;
@@ -28,133 +30,110 @@ std::string bigAnswer(int n) {
     return "A|9|" + std::to_string(2 * n) + "|" + substances + "|" + reactions;
 }
 
-CloudUpdate keysOf(const CloudRowBatch& rows) {
-    CloudUpdate keys;
-    for (const auto& s : rows.substances) keys.substances.push_back(s.row.at("nm"));
-    for (const auto& r : rows.reactions) keys.reactions.push_back(r.key);
-    return keys;
+const CloudAnswer& answer() {
+    static const CloudAnswer read = CloudAnswer::read(bigAnswer(kPairs));
+    return read;
 }
 
-fs::path freshFolder() {
-    static int runs = 0;
-    const fs::path folder = fs::temp_directory_path() /
-                            ("corvane-bench-" + std::to_string(getpid()) + "-" +
-                             std::to_string(++runs));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+// A fresh data folder with its store and database, and the answer's rows read and checked.
+struct Update {
+    Update()
+        : folder(freshFolder()), store(SqliteStore::fileIn(folder), quiet),
+          db(domain, store, quiet), rows(answer(), db) {
+        rows.readAll();
+        for (const auto& s : rows.substances) keys.substances.push_back(s.row.at("nm"));
+        for (const auto& r : rows.reactions) keys.reactions.push_back(r.key);
+    }
+    ~Update() { fs::remove_all(folder); }
+
+    bool hand() {
+        size_t next = 0;
+        return db.cKeepUpdateRows(keys, next, std::chrono::hours(1));
+    }
+
+    static fs::path freshFolder() {
+        static int made = 0;
+        const fs::path folder = fs::temp_directory_path() / ("corvane-bench-" +
+                                                            std::to_string(getpid()) + "-" +
+                                                            std::to_string(++made));
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    fs::path folder;
+    std::ostringstream quiet;
+    SqliteStore store;
+    cDomain domain;
+    cDb db;
+    CloudRowBatch rows;
+    CloudUpdate keys;
+};
+
+// Runs `step` on a fresh update after `before`, timing the step alone.
+template <typename Before, typename Step>
+void timeStep(benchmark::State& state, Before&& before, Step&& step) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto update = std::make_unique<Update>();
+        before(*update);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(step(*update));
+        state.PauseTiming();
+        update.reset();
+        state.ResumeTiming();
+    }
 }
 
 void ReadAndCheckRows(benchmark::State& state) {
-    const CloudAnswer answer = CloudAnswer::read(bigAnswer(static_cast<int>(state.range(0))));
     cDomain domain;
     cDb db(domain);
     for (auto _ : state) {
-        CloudRowBatch rows(answer, db);
+        CloudRowBatch rows(answer(), db);
         rows.readAll();
         benchmark::DoNotOptimize(rows.substances.data());
     }
-    state.SetItemsProcessed(state.iterations() * 2 * state.range(0));
+    state.SetItemsProcessed(state.iterations() * 2 * kPairs);
 }
-BENCHMARK(ReadAndCheckRows)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndCheckRows)->Unit(benchmark::kMillisecond);
+
+void PutRowsInTheTables(benchmark::State& state) {
+    timeStep(state, [](Update&) {}, [](Update& u) {
+        u.db.cPutUpdate(u.rows);
+        return u.db.SDb.size();
+    });
+}
+BENCHMARK(PutRowsInTheTables)->Unit(benchmark::kMillisecond);
+
+void HandRowsToTheStore(benchmark::State& state) {
+    timeStep(state, [](Update& u) { u.db.cPutUpdate(u.rows); }, [](Update& u) { return u.hand(); });
+}
+BENCHMARK(HandRowsToTheStore)->Unit(benchmark::kMillisecond);
 
 // The last slice: one write of every row handed to the store, and the version.
 void WriteRowsToTheStore(benchmark::State& state) {
-    const CloudAnswer answer = CloudAnswer::read(bigAnswer(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path folder = freshFolder();
-        std::ostringstream quiet;
-        {
-            SqliteStore store(SqliteStore::fileIn(folder), quiet);
-            cDomain domain;
-            cDb db(domain, store, quiet);
-            CloudRowBatch rows(answer, db);
-            rows.readAll();
-            const CloudUpdate keys = keysOf(rows);
-            db.cPutUpdate(rows);
-            size_t next = 0;
-            db.cKeepUpdateRows(keys, next, std::chrono::hours(1));
-            state.ResumeTiming();
-            benchmark::DoNotOptimize(db.cKeepUpdate(answer.version));
-            state.PauseTiming();
-        }
-        fs::remove_all(folder);
-        state.ResumeTiming();
-    }
+    timeStep(
+        state,
+        [](Update& u) {
+            u.db.cPutUpdate(u.rows);
+            u.hand();
+        },
+        [](Update& u) { return u.db.cKeepUpdate(answer().version); });
 }
-BENCHMARK(WriteRowsToTheStore)->Arg(2500)->Unit(benchmark::kMillisecond);
-
-// Handing every row to the store (spread over slices in the app).
-void HandRowsToTheStore(benchmark::State& state) {
-    const CloudAnswer answer = CloudAnswer::read(bigAnswer(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path folder = freshFolder();
-        std::ostringstream quiet;
-        {
-            SqliteStore store(SqliteStore::fileIn(folder), quiet);
-            cDomain domain;
-            cDb db(domain, store, quiet);
-            CloudRowBatch rows(answer, db);
-            rows.readAll();
-            const CloudUpdate keys = keysOf(rows);
-            db.cPutUpdate(rows);
-            size_t next = 0;
-            state.ResumeTiming();
-            db.cKeepUpdateRows(keys, next, std::chrono::hours(1));
-            state.PauseTiming();
-        }
-        fs::remove_all(folder);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(HandRowsToTheStore)->Arg(2500)->Unit(benchmark::kMillisecond);
-
-// The tables and the index alone.
-void PutRowsInTheTables(benchmark::State& state) {
-    const CloudAnswer answer = CloudAnswer::read(bigAnswer(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            cDomain domain;
-            cDb db(domain);
-            CloudRowBatch rows(answer, db);
-            rows.readAll();
-            state.ResumeTiming();
-            db.cPutUpdate(rows);
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(PutRowsInTheTables)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteRowsToTheStore)->Unit(benchmark::kMillisecond);
 
 // A start over a store that holds many cloud rows.
 void StartWithCloudRows(benchmark::State& state) {
-    const fs::path folder = freshFolder();
-    std::ostringstream quiet;
-    {
-        SqliteStore store(SqliteStore::fileIn(folder), quiet);
-        cDomain domain;
-        cDb db(domain, store, quiet);
-        const CloudAnswer answer = CloudAnswer::read(bigAnswer(static_cast<int>(state.range(0))));
-        CloudRowBatch rows(answer, db);
-        rows.readAll();
-        const CloudUpdate keys = keysOf(rows);
-        db.cPutUpdate(rows);
-        size_t next = 0;
-        db.cKeepUpdateRows(keys, next, std::chrono::hours(1));
-        db.cKeepUpdate(answer.version);
-    }
+    Update update;
+    update.db.cPutUpdate(update.rows);
+    update.hand();
+    update.db.cKeepUpdate(answer().version);
     for (auto _ : state) {
-        SqliteStore store(SqliteStore::fileIn(folder), quiet);
+        SqliteStore store(SqliteStore::fileIn(update.folder), update.quiet);
         cDomain domain;
-        cDb db(domain, store, quiet);
+        cDb db(domain, store, update.quiet);
         benchmark::DoNotOptimize(db.SDb.size());
     }
-    fs::remove_all(folder);
 }
-BENCHMARK(StartWithCloudRows)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartWithCloudRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
