@@ -20,9 +20,9 @@
 
 #include <QGuiApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QSettings>
 #include <QTimer>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -63,13 +63,6 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-std::optional<double> numberOf(const std::string& text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 std::optional<Options> parseOptions(int argc, char** argv, std::string& problem) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -98,9 +91,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             }
             if (count) o.frames = *count;
         } else if (arg == "--scale") {
-            const auto number = value(scale) ? numberOf(scale) : std::nullopt;
-            ok = number && *number >= 1 && *number <= kMaxScale;
-            if (ok) o.scale = *number;
+            ok = value(scale);
+            const auto number = ok ? finiteNumber(scale, kMaxScale) : std::nullopt;
+            if (ok && !(number && *number >= 1)) {
+                problem = "option --scale takes a number from 1 to 4, not \"" + scale + "\"";
+                return std::nullopt;
+            }
+            if (number) o.scale = *number;
         } else if (!arg.starts_with("-") && o.lab.empty()) {
             o.lab = arg;
         } else {
@@ -202,6 +199,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName("corvane");
     QGuiApplication::setApplicationVersion(corvane::kVersion);
     QGuiApplication::setDesktopFileName(corvane::kAppId);
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(corvane::kAppId)); // once installed
 
     SqliteStore store(SqliteStore::fileIn(folder));
     SynthSoundPlayer sound(!options->headless);

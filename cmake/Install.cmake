@@ -16,8 +16,10 @@ find_program(CORVANE_GZIP gzip REQUIRED)
 add_custom_target(corvane_man_pages ALL)
 
 # corvane_install_program(<target>): installs the program and its man page, built from
-# docs/man/<target>.1.scd, and gives it the version and application id.
+# docs/man/<target>.1.scd, gives it the version and application id, and has the install tests
+# check it.
 function(corvane_install_program target)
+    set_property(GLOBAL APPEND PROPERTY CORVANE_PROGRAMS ${target})
     target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     set(source ${CMAKE_BINARY_DIR}/man/${target}.1.scd)

@@ -1,5 +1,6 @@
 #include "db/TableCheck.h"
 
+#include "db/Atmospheres.h"
 #include "db/BuiltinTables.h"
 #include "db/Formula.h"
 #include "db/RowCheck.h"
@@ -57,6 +58,45 @@ void checkMixture(const cDb& db, const std::string& key, const Substance& s,
         problems.push_back("mixture " + key + ": mixr sums to " + number(sum));
 }
 
+// A latent heat the row gives must be a positive number of J/g.
+void checkLatentHeats(const std::string& key, const Substance& s,
+                      std::vector<std::string>& problems) {
+    for (const char* field : {"h_f", "h_v"}) {
+        if (!s.row.contains(field)) continue;
+        const auto heat = rowField<double>(s.row, field);
+        if (!heat || !(*heat > 0))
+            problems.push_back("substance " + key + ": " + field + " must be a positive number");
+    }
+}
+
+// The sources named beside corrected values: texts, each for a field the row has.
+void checkSources(const std::string& where, const nlohmann::json& row,
+                  std::vector<std::string>& problems) {
+    if (!row.contains("src")) return;
+    const auto& sources = row.at("src");
+    if (!sources.is_object()) {
+        problems.push_back(where + "src must name fields with their sources");
+        return;
+    }
+    for (const auto& [field, source] : sources.items()) {
+        if (!row.contains(field)) problems.push_back(where + "src names " + field + ", which is absent");
+        if (!source.is_string() || source.get<std::string>().empty())
+            problems.push_back(where + "the source of " + field + " must be a text");
+    }
+}
+
+void checkAtmospheres(const cDb& db, std::vector<std::string>& problems) {
+    for (int n = 1; auto preset = atmospherePreset(n); ++n) {
+        const std::string where = "atmosphere " + preset->name + ": ";
+        for (const auto& gas : preset->gases)
+            if (!db.isPlainSubstance(gas)) problems.push_back(where + gas + " is no substance");
+        const double sum = std::accumulate(preset->fractions.begin(), preset->fractions.end(), 0.0);
+        // The presets round their fractions, to a per cent or two.
+        if (preset->fractions.size() != preset->gases.size() || std::abs(sum - 1) > 0.02)
+            problems.push_back(where + "the fractions sum to " + number(sum));
+    }
+}
+
 void checkBalance(const cDb& db, const ReactionRow& r, std::vector<std::string>& problems) {
     AtomCounts left, right;
     std::set<std::string> both;
@@ -97,6 +137,9 @@ void checkReactionRow(const cDb& db, const ReactionRow& r, std::vector<std::stri
     if (r.cHR < -0.3 || r.cHR > 5) problems.push_back(where + "cHR out of range");
     static const std::set<std::string> kinds{"s", "d", "sr", "dr", "re"};
     if (!kinds.contains(r.Type)) problems.push_back(where + "Type '" + r.Type + "' is unknown");
+    if (r.row.contains("dH") && !rowField<double>(r.row, "dH"))
+        problems.push_back(where + "dH must be a number of kJ/mol");
+    checkSources(where, r.row, problems);
     checkBalance(db, r, problems);
 }
 
@@ -117,12 +160,16 @@ std::vector<std::string> checkSubstances(const cDb& db) {
             problems.push_back("substance " + key + ": nm differs from the key");
         if (s.isMixture) checkMixture(db, key, s, problems);
         else checkMolarMass(key, s, problems);
+        checkLatentHeats(key, s, problems);
+        checkSources("substance " + key + ": ", s.row, problems);
     }
     for (const auto& refused : db.refusedStoredRows)
         problems.push_back("stored cloud row " + refused.key + ": " + refused.why);
     for (const char* required : {"H2O", "O2", "N2", "CO2", "Ar", "Ne", "He", "H2", "Cl2"})
         if (!db.isPlainSubstance(required))
             problems.push_back(std::string("required substance ") + required + " is missing");
+    // The atmospheres are mixtures of the table's gases.
+    checkAtmospheres(db, problems);
     return problems;
 }
 

@@ -2,12 +2,14 @@
 # the build or source tree.
 set -euo pipefail
 build=$1 work=$2
+shift 2
 source "$(dirname "$0")/stage.sh"
 corvane_stage "$build" "$work"
 mv "$work/staging" "$work/moved"
 bin="$work/moved/usr/bin"
-for program in corvane corvane-db corvane-sim; do
+for program in "$@"; do
     test -x "$bin/$program" || { echo "not installed: $program"; exit 1; }
+    test -s "$work/moved/usr/share/man/man1/$program.1.gz" || { echo "no man page: $program"; exit 1; }
 done
 
 mkdir -p "$work/home" "$work/run"
