@@ -1,6 +1,6 @@
-#include "bench/CrispBlit.h"
 #include "bench/BandPicture.h"
 
+#include "bench/CrispBlit.h"
 #include <QHash>
 #include <QImage>
 #include <QRandomGenerator>

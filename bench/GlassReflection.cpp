@@ -1,6 +1,6 @@
-#include "bench/CrispBlit.h"
 #include "bench/GlassReflection.h"
 
+#include "bench/CrispBlit.h"
 #include <QImage>
 #include <cmath>
 
