@@ -47,6 +47,13 @@ TEST_F(VesselLooksTest, ASolutionTintsTheInsideOfTheVessel) {
     frames(300);
     const QImage blue = shot();
     keep(blue, "vessels-solution");
+    labels.shown = true;
+    for (size_t i = 0; i < vessels.size(); ++i) {
+        if (i % 2) vessels[i]->iSetLid(true);
+        else vessels[i]->iLidUp();
+    }
+    frames(2);
+    keep(shot(), "vessels-lids-labels");
     // In the first beaker, a little above its bottom.
     const QRectF inside(vessels[0]->x - 20, vessels[0]->y - 40, 40, 12);
     const QColor before = average(empty, inside), after = average(blue, inside);
