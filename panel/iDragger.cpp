@@ -119,7 +119,7 @@ void iDragger::paint(QPainter& p) const {
     const int state = iType;
     const int step = stepIn(currentFrame(), state);
     if (step < 1 || step > kSection) return;
-    const iElement* tile = e;
+    const iElement* tile = e.get();
     const int colour = tile ? tile->iColor : 0xFFFFFF;
     const double opacity = tile ? std::max(0.25, tile->iAlp) : 1;
     p.save();
@@ -205,7 +205,7 @@ void iDragger::advance() {
 }
 
 void iDragger::iSet(iElement& tile) {
-    e = &tile;
+    e = std::static_pointer_cast<iElement>(tile.shared_from_this());
     iType = tile.iSt;
     hangingPose();
     for (int state = 1; state <= 4; ++state) {

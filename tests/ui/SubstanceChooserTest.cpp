@@ -213,4 +213,15 @@ TEST_F(SubstanceChooserTest, ATapOnATileOpensItsNoteAndATapOnTheBenchClosesOnlyT
     EXPECT_EQ(panel().trayPage(), ChooserTray::Substances);
 }
 
+TEST_F(SubstanceChooserTest, ASubstanceHeldWhileTheTabsChangeStillPours) {
+    iBase& o = beaker({400, 500});
+    openSubstances(2);
+    holdOver("NaCl", o, 40);
+    chooser().rank(4); // a second finger on a tab rebuilds the strip under the first
+    stage->touchEnd(0, stage->pointer());
+    frames(1);
+    EXPECT_EQ(actions(ActionType::ADDSUB), 1);
+    EXPECT_EQ(root->myLab->myReport->dlist.back().b, "NaCl");
+}
+
 } // namespace
