@@ -156,6 +156,10 @@ std::string iPan::menuPage() const {
 }
 
 bool iPan::closeTopmost() {
+    if (menuPage() == "StSet1" && !movSet->pageName().empty()) {
+        if (!movSet->isPlaying()) movSet->play(); // back to the main settings page
+        return true;
+    }
     if (!menuPage().empty()) {
         d_quit();
         return true;

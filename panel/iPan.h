@@ -106,8 +106,8 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     int trayPage() const override;
     // The menu page shown now ("" for none).
     std::string menuPage() const;
-    // Closes the topmost menu card or else the open chooser tray, as its close button or a tap
-    // on the bench would; false when neither is open.
+    // Closes the topmost card (a settings page, else the menu card) or else the open chooser
+    // tray, as its back or close button or a tap on the bench would; false when none is open.
     bool closeTopmost();
 
   private:
