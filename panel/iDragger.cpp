@@ -1,6 +1,7 @@
 #include "panel/iDragger.h"
 
 #include "bench/NumberText.h"
+#include "bench/SubBand.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "db/cDb.h"
@@ -328,10 +329,13 @@ void iDragger::showPreview(double level) {
     if (!pre) return;
     // bac3 is the lower edge on the base, bac1 the body that rises to the level, bac2 the
     // upper edge on top of it.
-    DisplayObject* body = pre->find("bac1");
-    if (body) {
-        const double own = body->ownBounds().height();
-        body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
+    if (auto* body = dynamic_cast<SubBand*>(pre->find("bac1"))) {
+        body->height = level;
+        if (iType != 0) {
+            body->look.color = static_cast<QRgb>(e->iColor);
+            body->look.colorAlpha = std::clamp(e->iAlp, 0.25, 0.85);
+            body->look.pattern = e->iPt;
+        }
     }
     if (DisplayObject* top = pre->find("bac2")) top->y = -level;
     if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;
