@@ -51,11 +51,14 @@ std::shared_ptr<Clip> pourClip(const char* name, bool grains) {
                     p.drawEllipse(QPointF(std::sin(i * 2.3) * 5, std::fmod(i * 13.0 + frame * 9, fall + 1)), 2.2, 2.2);
             } else {
                 QPainterPath stream;
-                stream.moveTo(-4, 0);
-                stream.cubicTo(-5, fall * 0.5, -2, fall * 0.8, -2.5, fall);
-                stream.lineTo(2.5, fall);
-                stream.cubicTo(2, fall * 0.8, 4, fall * 0.5, 4, 0);
+                stream.moveTo(-6, 0);
+                stream.cubicTo(-7, fall * 0.5, -3, fall * 0.8, -3.5, fall);
+                stream.lineTo(3.5, fall);
+                stream.cubicTo(3, fall * 0.8, 6, fall * 0.5, 6, 0);
                 p.drawPath(stream);
+                // A bright core, so that even a clear liquid reads as a stream.
+                p.setPen(QPen(QColor(255, 255, 255), 1.6, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(-1, 2), QPointF(-1, fall - 2));
             }
         },
         QRectF(-10, 0, 20, 90));
