@@ -17,7 +17,7 @@ class iDragger : public Clip {
 
     explicit iDragger(iPan& pan);
 
-    iElement* e = nullptr;   // the tile being dragged
+    std::shared_ptr<iElement> e; // the tile being dragged, kept while the strip is rebuilt
     iBase* iHasObj = nullptr; // the container under the finger
     int iType = 0;           // the tile's state
     double iHt = 0;          // the finger's last height over the container, stage units
