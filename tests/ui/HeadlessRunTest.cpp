@@ -2,6 +2,7 @@
 #include "app/InputScript.h"
 #include "platform/gui/Stage.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("corvane-" + name);
+    // Named for this process too: test runs of other checkouts share the temporary folder.
+    const fs::path dir = fs::path(::testing::TempDir()) /
+                         ("corvane-" + name + "-" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
