@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "app/StrictNumber.h"
+#include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"
 
 #include <map>
@@ -7,22 +9,41 @@
 
 namespace {
 
+constexpr long kMostFrames = 100'000'000; // frames one command may step
+constexpr long kMostTouchId = 99;
+constexpr double kFarthest = 1e6; // stage units, or g for a tilt
+
 // How many points and plain numbers each command takes (a point is "X Y" or "@PATH").
 struct Shape {
     int numbersBefore = 0; // e.g. the touch id
     int points = 0;
     int numbersAfter = 0;  // e.g. the drag's move count
+    long most = 0;         // the plain numbers are whole, up to this; 0 when they are not whole
 };
 
 const std::map<std::string, Shape> kCommands{
-    {"wait", {1, 0, 0}}, {"down", {1, 1, 0}}, {"move", {1, 1, 0}}, {"up", {1, 1, 0}},
-    {"tap", {0, 1, 0}},  {"drag", {0, 2, 1}}, {"tilt", {2, 0, 0}},
+    {"wait", {1, 0, 0, kMostFrames}},  {"down", {1, 1, 0, kMostTouchId}},
+    {"move", {1, 1, 0, kMostTouchId}}, {"up", {1, 1, 0, kMostTouchId}},
+    {"tap", {0, 1, 0}},                {"drag", {0, 2, 1, kMostFrames}},
+    {"tilt", {2, 0, 0}},
 };
 
-bool isNumber(const std::string& word, double& value) {
-    std::istringstream in(word);
-    in >> value;
-    return in && in.eof();
+// Reads a number in full: a whole one up to `most`, or any finite one when `most` is 0.
+bool readNumber(const std::string& word, long most, double& value, std::string& error) {
+    if (most > 0) {
+        if (const auto whole = wholeNumber(word, most)) {
+            value = static_cast<double>(*whole);
+            return true;
+        }
+        error = "\"" + word + "\" is not a whole number from 0 to " + std::to_string(most);
+        return false;
+    }
+    if (const auto real = finiteNumber(word, kFarthest)) {
+        value = *real;
+        return true;
+    }
+    error = "\"" + word + "\" is not a number from -1000000 to 1000000";
+    return false;
 }
 
 std::vector<std::string> split(const std::string& line) {
@@ -38,7 +59,9 @@ class Arguments {
     Arguments(const Stage& stage, const std::vector<std::string>& words)
         : stage_(stage), words_(words) {}
 
-    bool number(double& out) { return at_ < words_.size() && isNumber(words_[at_++], out); }
+    bool number(double& out, long most, std::string& error) {
+        return at_ < words_.size() && readNumber(words_[at_++], most, out, error);
+    }
     bool point(QPointF& out, std::string& error) {
         if (at_ >= words_.size()) return false;
         if (words_[at_].starts_with("@")) {
@@ -52,7 +75,7 @@ class Arguments {
             return true;
         }
         double px = 0, py = 0;
-        if (!number(px) || !number(py)) return false;
+        if (!number(px, 0, error) || !number(py, 0, error)) return false;
         out = QPointF(px, py);
         return true;
     }
@@ -84,14 +107,20 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         auto words = split(line);
         if (words.empty()) continue;
         const std::string& command = words[0];
+        const bool held = command == "keydown" || command == "keyup";
         const bool free = command == "type" || command == "key" || command == "shot" ||
-                          command == "dump";
+                          command == "dump" || held;
         if (!free && !kCommands.contains(command)) {
             error = "line " + std::to_string(number) + ": unknown command \"" + command + "\"";
             return std::nullopt;
         }
         if (free && words.size() < 2) {
             error = "line " + std::to_string(number) + ": " + command + " needs an argument";
+            return std::nullopt;
+        }
+        if (held && (words.size() != 2 || !Accelerometer::arrowNamed(words[1]))) {
+            error = "line " + std::to_string(number) + ": " + command +
+                    " takes an arrow key: Left, Right, Up or Down";
             return std::nullopt;
         }
         const auto start = line.find(command) + command.size();
@@ -133,6 +162,10 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
             stage.key(line.rest);
             continue;
         }
+        if (command == "keydown" || command == "keyup") {
+            hooks.arrow(*Accelerometer::arrowNamed(line.rest), command == "keydown");
+            continue;
+        }
         if (command == "shot" || command == "dump") {
             const auto& write = command == "shot" ? hooks.shot : hooks.dump;
             if (!write(QString::fromStdString(line.rest))) return fail("cannot write " + line.rest);
@@ -152,7 +185,7 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
                 points.push_back(p);
             } else {
                 double v = 0;
-                ok = args.number(v);
+                ok = args.number(v, shape.most, why);
                 numbers.push_back(v);
             }
             if (!ok) return fail(why.empty() ? "cannot read \"" + command + "\" arguments" : why);
@@ -160,7 +193,7 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
         if (!args.done()) return fail("too many arguments for " + command);
 
         if (command == "wait") {
-            for (int i = 0; i < static_cast<int>(numbers[0]); ++i) hooks.step();
+            for (long i = 0; i < static_cast<long>(numbers[0]); ++i) hooks.step();
         } else if (command == "down") {
             stage.touchBegin(static_cast<int>(numbers[0]), points[0]);
         } else if (command == "move") {

@@ -2,8 +2,9 @@
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
+#include "app/StrictNumber.h"
 #include "platform/gui/Accelerometer.h"
-#include "platform/gui/DesktopServices.h"
+#include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/StageWindow.h"
@@ -14,6 +15,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include <QGuiApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int kFrameMs = 1000 / 30;
+constexpr long kMostFrames = 100'000'000; // frames one run may step
 
 struct Options {
     bool headless = false;
@@ -55,14 +58,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
         else if (arg == "--dump") ok = value(o.dump);
         else if (arg == "--frames") {
             ok = value(frames);
-            if (ok) {
-                try {
-                    o.frames = std::stol(frames);
-                } catch (const std::exception&) {
-                    ok = false;
-                }
+            const auto count = ok ? wholeNumber(frames, kMostFrames) : std::nullopt;
+            if (ok && !count) {
+                problem = "option --frames takes a whole number of frames from 0 to " +
+                          std::to_string(kMostFrames) + ", not \"" + frames + "\"";
+                return std::nullopt;
             }
-            ok = ok && o.frames >= 0;
+            if (count) o.frames = *count;
         } else {
             problem = "unknown option " + arg;
             return std::nullopt;
@@ -94,10 +96,24 @@ bool writeFile(const QString& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// One frame of the headless run. The program's events (network answers) are taken between
+// frames as in the window; while the start-up update is on its way, frames keep the window's
+// pace, so that its answer comes after as many frames as it would there.
+void headlessFrame(Stage& stage, const AppRoot& root) {
+    QCoreApplication::processEvents();
+    QTimer pace;
+    pace.setSingleShot(true);
+    pace.start(kFrameMs);
+    while (root.cloudUpdatePending() && pace.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stage.tick();
+}
+
 int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt) {
     InputScript::Hooks hooks;
-    hooks.step = [&stage] { stage.tick(); };
+    hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
+    hooks.arrow = [&tilt](Accelerometer::Arrow arrow, bool down) { tilt.key(arrow, down); };
     hooks.shot = [&stage](const QString& path) { return Renderer::picture(stage).save(path, "PNG"); };
     hooks.dump = [&stage, &root](const QString& path) {
         return writeFile(path, stateDump(root, stage.frameCount()).dump(2));
@@ -114,7 +130,7 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
             return 2;
         }
     }
-    for (long i = 0; i < o.frames; ++i) stage.tick();
+    for (long i = 0; i < o.frames; ++i) hooks.step();
     if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot))) return usage("cannot write " + o.shot);
     if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump))) return usage("cannot write " + o.dump);
     return 0;
@@ -139,12 +155,15 @@ int main(int argc, char** argv) {
     SqliteStore store(SqliteStore::fileIn(folder));
     SynthSoundPlayer sound(!options->headless);
     Accelerometer tilt;
-    DesktopServices desktop;
+    const QString folderName = QString::fromStdString(folder.string());
+    std::unique_ptr<DesktopServices> desktop =
+        options->headless ? std::make_unique<HeadlessDesktopServices>(folderName)
+                          : std::make_unique<DesktopServices>();
     auto stage = std::make_shared<Stage>();
     const ServiceSettings services = ServiceSettings::loadForUser();
     QtHttpClient http;
     auto root = std::make_shared<AppRoot>(
-        AppServices{*stage, store, sound, tilt, desktop, &http, services.cloudService});
+        AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService});
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);
@@ -156,7 +175,7 @@ int main(int argc, char** argv) {
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         stage->tick();
-        window.update();
+        window.refresh();
     });
     ticker.start(kFrameMs);
     return QGuiApplication::exec();

@@ -43,6 +43,8 @@ class cDb {
 
     // Loads the stored mixtures.
     void cReadSave();
+    // Keeps one stored mixture of MDb in the store, in the form cReadSave reads back.
+    void cSaveMixture(const std::string& key);
     // Lay the stored cloud substance rows and reaction rows over the tables.
     void cCloudLoad();
     void cCloudLoadr();

@@ -10,16 +10,11 @@ namespace {
 using nlohmann::json;
 
 // A stored [key, grams, °C] triple, when it is one.
-struct Triple {
-    std::string key;
-    double mass = 0, temp = 0;
-};
-
-std::optional<Triple> tripleOf(const json& item) {
+std::optional<MatterPart> tripleOf(const json& item) {
     if (!item.is_array() || item.size() < 3 || !item[0].is_string() || !item[1].is_number() ||
         !item[2].is_number())
         return std::nullopt;
-    return Triple{item[0].get<std::string>(), item[1].get<double>(), item[2].get<double>()};
+    return MatterPart{item[0].get<std::string>(), item[1].get<double>(), item[2].get<double>()};
 }
 
 // A stored mixture entry with a matter for each of its triples whose key is a substance.
@@ -55,6 +50,31 @@ void cDb::cReadSave() {
         ++MDbN;
         if (entry.is_object()) MDb[name] = mixtureOf(entry, *cDm);
     }
+}
+
+void cDb::cSaveMixture(const std::string& key) {
+    auto it = MDb.find(key);
+    if (!store_ || it == MDb.end()) return;
+    const StoredMixture& mixture = it->second;
+    json triples = json::array();
+    for (const auto& m : mixture.mix) {
+        const MatterPart part = cDm->partOf(*m);
+        triples.push_back({part.key, part.mass, part.temp});
+    }
+    json entry = {{"nm", mixture.nm}, {"nm2", mixture.nm2}, {"id", mixture.id},
+                  {"ctn", mixture.ctn}, {"mix", triples}};
+    if (mixture.mixn) entry["mixn"] = *mixture.mixn;
+    // Entries that this run could not read stay as they were.
+    json all = store_->value(kMixtureStore, "MDb");
+    if (all.is_array()) {
+        json byIndex = json::object();
+        for (size_t i = 0; i < all.size(); ++i) byIndex[std::to_string(i)] = all[i];
+        all = std::move(byIndex);
+    }
+    if (!all.is_object()) all = json::object();
+    all[key] = std::move(entry);
+    store_->set(kMixtureStore, "MDb", all);
+    store_->flush(kMixtureStore);
 }
 
 void cDb::cCloudLoad() {

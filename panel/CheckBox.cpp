@@ -18,7 +18,7 @@ class SwitchBoard : public DisplayObject {
         QPainterPath inside;
         inside.addRoundedRect(ownBounds(), 17, 17);
         p.save();
-        p.setClipPath(inside);
+        p.setClipPath(inside, Qt::IntersectClip);
         SvgArt::draw(p, "settings", "swBoard");
         p.restore();
     }

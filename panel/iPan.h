@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+class ApparatusChooser;
+class SubstanceChooser;
+class iAms;
+class iDragger;
+class iElement;
 class ButtonSet;
 class ChooserTray;
 class Clip;
@@ -58,6 +63,10 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::shared_ptr<DarkOverlay> iBlack;
     std::shared_ptr<DisplayObject> mClean;
     std::shared_ptr<movSetting> movSet; // the settings screen on the page "StSet1"
+    std::unique_ptr<ApparatusChooser> equip; // page 2 of the tray
+    std::unique_ptr<SubstanceChooser> subs;  // page 3 of the tray
+    std::shared_ptr<iDragger> iTapper;
+    std::shared_ptr<iAms> Ams;
     // Shows the report window (the application root's Report).
     std::function<void()> openReport;
 
@@ -80,6 +89,8 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     // Label type n (see LabelType), and keeps it in the settings.
     void SetLabel(int n);
     void saveLabel();
+    // Whether the main buttons stand still and shown, so that a chooser may open.
+    bool buttonSetAtRest() const;
     // Open the apparatus or the substance chooser; close the one open.
     void add_Device();
     void add_Sub();
@@ -89,6 +100,16 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void doblack1() override;
     void iReset() override;
     void cCreateTube() override;
+    iBase* cCreateTubeSuper() override;
+    // Records "Add equipment" for a new object.
+    void ReportDevice(const std::string& name);
+    // Stored mixtures: the Store dialog's name for a container's contents, storing them under
+    // the next "Chem" key, and naming the record stored last.
+    std::string iGetName(const iBase& container) const override;
+    void cAddM(const iBase& container, const std::string& name) override;
+    void doMAdd2(const std::string& name);
+    // Starts dragging a tile's substance out of the chooser.
+    void cCreateTap(iElement& tile);
     void doblack2() override;
     // The new-substance badge: count announced; shown again when the buttons come to rest.
     void iShowNewNum(int count) override;
@@ -111,6 +132,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void listenOnBench(int page);
     void stopBenchListening();
 
+    std::string lastStored_; // key of the mixture stored last
     int menuFade_ = 0;
     int slide_ = 0;
 };

@@ -115,4 +115,5 @@ class cDomain : public TableWorld {
                                         double celsius) override {
         return cCreatMatter(key, grams, celsius);
     }
+    MatterPart partOf(const cMatter& matter) const override;
 };

@@ -13,6 +13,11 @@ bool DesktopServices::openUrl(const QString& url) {
 QString DesktopServices::addToAlbum(const QImage& picture, const QString& baseName) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
+    return saveStamped(picture, folder, baseName);
+}
+
+QString DesktopServices::saveStamped(const QImage& picture, const QString& folder,
+                                     const QString& baseName) {
     QDir().mkpath(folder);
     const QString stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
     const QString path = QDir(folder).filePath(baseName + "-" + stamp + ".png");

@@ -11,4 +11,9 @@ class DesktopServices {
     virtual bool openUrl(const QString& url);
     // Saves the picture as a new PNG in the album; the path written, or empty on failure.
     virtual QString addToAlbum(const QImage& picture, const QString& baseName);
+
+  protected:
+    // Saves the picture in the folder (made when missing) under the name and the time.
+    static QString saveStamped(const QImage& picture, const QString& folder,
+                               const QString& baseName);
 };

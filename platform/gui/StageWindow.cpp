@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTouchEvent>
@@ -42,11 +43,28 @@ QPointF StageWindow::toStage(QPointF windowPos) const {
     return stageToWindow().inverted().map(windowPos);
 }
 
-void StageWindow::paintEvent(QPaintEvent*) {
+QRegion StageWindow::toWindow(const std::vector<QRectF>& stageAreas) const {
+    const QTransform t = stageToWindow();
+    QRegion region;
+    for (const QRectF& area : stageAreas)
+        region += t.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return region & QRect(QPoint(), size());
+}
+
+void StageWindow::refresh() {
+    const QRegion changed = toWindow(damage_.changes(stage_));
+    if (!changed.isEmpty()) update(changed);
+}
+
+void StageWindow::paintEvent(QPaintEvent* e) {
+    // Whatever changed since the last look and lies outside this paint is painted next.
+    const QRegion later = toWindow(damage_.changes(stage_)) - e->region();
+    if (!later.isEmpty()) update(later);
     QPainter p(this);
+    p.setClipRegion(e->region());
     p.fillRect(QRect(QPoint(), size()), Qt::black);
     p.setTransform(stageToWindow());
-    p.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight));
+    p.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight), Qt::IntersectClip);
     Renderer::paint(p, stage_);
 }
 
@@ -84,10 +102,11 @@ void StageWindow::touchEvent(QTouchEvent* e) {
 }
 
 void StageWindow::arrowKey(int key, bool pressed) {
-    if (key == Qt::Key_Left) tilt_.key(-1, 0, pressed);
-    else if (key == Qt::Key_Right) tilt_.key(1, 0, pressed);
-    else if (key == Qt::Key_Up) tilt_.key(0, -1, pressed);
-    else if (key == Qt::Key_Down) tilt_.key(0, 1, pressed);
+    using Arrow = Accelerometer::Arrow;
+    if (key == Qt::Key_Left) tilt_.key(Arrow::Left, pressed);
+    else if (key == Qt::Key_Right) tilt_.key(Arrow::Right, pressed);
+    else if (key == Qt::Key_Up) tilt_.key(Arrow::Up, pressed);
+    else if (key == Qt::Key_Down) tilt_.key(Arrow::Down, pressed);
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/DamageTracker.h"
+
 #include <QRasterWindow>
 #include <functional>
 #include <optional>
@@ -16,6 +18,10 @@ class StageWindow : public QRasterWindow {
     // Whether the app turns to a screen orientation: only the two landscape sides.
     static bool allowsOrientation(Qt::ScreenOrientation orientation);
 
+    // Asks for a repaint of what changed on the stage since it was last drawn; nothing when
+    // the stage is still.
+    void refresh();
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -29,8 +35,11 @@ class StageWindow : public QRasterWindow {
     QTransform stageToWindow() const;
     QPointF toStage(QPointF windowPos) const;
     void arrowKey(int key, bool pressed);
+    // The window area that the stage areas cover, with a pixel round them for smoothing.
+    QRegion toWindow(const std::vector<QRectF>& stageAreas) const;
 
     Stage& stage_;
     Accelerometer& tilt_;
     std::optional<int> primaryFinger_; // the finger that stands for the mouse
+    DamageTracker damage_;
 };

@@ -44,7 +44,7 @@ double TextField::contentHeight() const { return laidOut().size().height(); }
 void TextField::paint(QPainter& p) const {
     QTextDocument& doc = laidOut();
     p.save();
-    p.setClipRect(ownBounds());
+    p.setClipRect(ownBounds(), Qt::IntersectClip);
     p.translate(0, -scrollY);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, color);

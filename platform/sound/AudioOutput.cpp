@@ -58,7 +58,12 @@ AudioOutput::~AudioOutput() {
 }
 
 void AudioOutput::wake() {
-    if (sink_ || timer_.isActive() || !inApplication()) return;
+    if (timer_.isActive() || !inApplication()) return;
+    if (sink_) {
+        sink_->resume();
+        timer_.start(kDevicePeriodMs);
+        return;
+    }
     clock_.start();
     framesKept_ = 0;
     timer_.start(kClockPeriodMs);
@@ -102,6 +107,13 @@ void AudioOutput::tick() {
 }
 
 void AudioOutput::feedDevice() {
+    // Once the last sound has played out of the device's buffer, the device rests until a
+    // channel starts again.
+    if (!mixer_.busy() && sink_->bytesFree() >= sink_->bufferSize()) {
+        sink_->suspend();
+        timer_.stop();
+        return;
+    }
     const qsizetype frames = sink_->bytesFree() / kBytesPerFrame;
     if (frames <= 0) return;
     mix_.resize(static_cast<std::size_t>(frames));

@@ -14,6 +14,7 @@ class Mixer;
 // Feeds the mixer to the default audio device from the thread's event loop, writing a
 // period at a time into the device's buffer. Without a device it is silent but keeps
 // time, pulling the mix at the pace a device would, so channels still end on schedule.
+// While nothing plays it does no work at all: the device is suspended and the timer stopped.
 class AudioOutput {
   public:
     AudioOutput(Mixer& mixer, bool useDevice);
@@ -21,7 +22,7 @@ class AudioOutput {
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Called when a channel starts, so that time is kept again while it plays.
+    // Called when a channel starts, so that the output runs again while it plays.
     void wake();
 
   private:

@@ -1,5 +1,6 @@
 // The corvane program run headless, as scripts and tools run it.
 #include "app/InputScript.h"
+#include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Stage.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,18 @@ int corvane(const std::string& args, const std::string& env = "") {
     const std::string command = env + " " + CORVANE_APP + " " + args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program with the arguments; its exit code and what it wrote to the error stream.
+std::pair<int, std::string> corvaneSays(const std::string& args) {
+    const fs::path said = fs::path(::testing::TempDir()) / "corvane-said.txt";
+    const std::string command = std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" +
+                                said.string();
+    const int status = std::system(command.c_str());
+    std::ifstream in(said);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
 nlohmann::json readJson(const fs::path& file) {
@@ -75,7 +88,8 @@ TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
         const char* script;
     };
     for (const Case c : {Case{"wait 5\nfly 1 2\n"}, Case{"tap 10\n"}, Case{"wait 200\ntap @noSuchThing\n"},
-                         Case{"down 0 1 2 3 4\n"}}) {
+                         Case{"down 0 1 2 3 4\n"}, Case{"keydown Sideways\n"}, Case{"keyup\n"},
+                         Case{"keydown Left Right\n"}}) {
         write(dir / "bad.txt", c.script);
         EXPECT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
                           (dir / "bad.txt").string()),
@@ -84,6 +98,87 @@ TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
     }
     EXPECT_EQ(corvane("--frames 3"), 2) << "headless options need --headless";
     EXPECT_EQ(corvane("--no-such-option"), 2);
+}
+
+TEST(HeadlessRunTest, OptionNumbersAreReadWhole) {
+    const fs::path dir = freshFolder("frames");
+    for (const char* frames : {"1e3", "0x10", "-1", "3000000000", "99999999999999999999", "12abc",
+                               "", "+5", "1.5"}) {
+        const auto [code, said] =
+            corvaneSays("--headless --data-dir " + dir.string() + " --frames '" + frames + "'");
+        EXPECT_EQ(code, 2) << frames;
+        EXPECT_NE(said.find("--frames takes a whole number of frames from 0 to 100000000, not \"" +
+                            std::string(frames) + "\""),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_EQ(corvane("--headless --data-dir " + dir.string() + " --frames 007"), 0);
+}
+
+TEST(HeadlessRunTest, ScriptNumbersOutOfRangeStopTheRunAtTheirLine) {
+    const fs::path dir = freshFolder("numbers");
+    write(dir / "play.txt", "wait 1\nwait 3000000000\n");
+    const auto [code, said] = corvaneSays("--headless --data-dir " + dir.string() + " --script " +
+                                          (dir / "play.txt").string());
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("line 2: \"3000000000\" is not a whole number from 0 to 100000000"),
+              std::string::npos)
+        << said;
+}
+
+TEST(InputScriptTest, NumbersAreReadWholeAndWithinRange) {
+    auto stage = std::make_shared<Stage>();
+    int steps = 0;
+    InputScript::Hooks hooks;
+    hooks.step = [&steps] { ++steps; };
+    hooks.tilt = [](double, double) {};
+    struct Case {
+        const char* line;
+        const char* error; // empty when the line is carried out
+    };
+    const Case cases[] = {
+        {"wait 3000000000", "\"3000000000\" is not a whole number from 0 to 100000000"},
+        {"wait 1e300", "\"1e300\" is not a whole number"},
+        {"wait 0x10", "\"0x10\" is not a whole number"},
+        {"wait -1", "\"-1\" is not a whole number"},
+        {"wait 2.5", "\"2.5\" is not a whole number"},
+        {"down 100 10 10", "\"100\" is not a whole number from 0 to 99"},
+        {"up -1 10 10", "\"-1\" is not a whole number from 0 to 99"},
+        {"move 2147483648 10 10", "is not a whole number from 0 to 99"},
+        {"tap 1e400 10", "\"1e400\" is not a number from -1000000 to 1000000"},
+        {"tap nan 10", "\"nan\" is not a number"},
+        {"tilt inf 0", "\"inf\" is not a number"},
+        {"tilt 0 2e6", "\"2e6\" is not a number from -1000000 to 1000000"},
+        {"drag 0 0 10 10 0x10", "\"0x10\" is not a whole number from 0 to 100000000"},
+        {"wait 3", ""},
+        {"down 99 -10.5 1e2", ""},
+        {"tilt -0.5 +0.25", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto script = InputScript::parse(std::string("wait 0\n") + c.line + "\n", error);
+        ASSERT_TRUE(script) << c.line << ": " << error;
+        const bool ran = script->run(*stage, hooks, error);
+        EXPECT_EQ(ran, std::string(c.error).empty()) << c.line;
+        if (!ran) {
+            EXPECT_TRUE(error.starts_with("line 2: ")) << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
+        }
+    }
+}
+
+TEST(HeadlessRunTest, ScriptHoldsArrowKeysToTiltTheBench) {
+    const fs::path dir = freshFolder("keys");
+    write(dir / "play.txt", "wait 120\nkeydown Right\nkeydown Up\nwait 40\ndump " +
+                                (dir / "held.json").string() + "\nkeyup Right\nkeyup Up\nwait 60\ndump " +
+                                (dir / "let-go.json").string() + "\n");
+    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " + (dir / "play.txt").string()), 0);
+    const auto held = readJson(dir / "held.json")["tilt"];
+    EXPECT_NEAR(held[0].get<double>(), 0.5, 0.001);
+    EXPECT_NEAR(held[1].get<double>(), -0.5, 0.001);
+    const auto level = readJson(dir / "let-go.json")["tilt"];
+    EXPECT_NEAR(level[0].get<double>(), 0, 0.001);
+    EXPECT_NEAR(level[1].get<double>(), 0, 0.001);
 }
 
 TEST(HeadlessRunTest, WithoutADisplayTheWindowIsRefused) {
@@ -110,4 +205,16 @@ TEST(InputScriptTest, PathsNameTheCentreOfTheFirstShownMatch) {
     EXPECT_EQ(InputScript::resolve(*stage, "panel.button"), QPointF(100, 0));
     EXPECT_EQ(InputScript::resolve(*stage, "button"), QPointF(100, 0));
     EXPECT_FALSE(InputScript::resolve(*stage, "panel.nothing"));
+}
+
+TEST(HeadlessDesktopTest, KeepsPicturesInTheDataFolderAndLinksInTheLog) {
+    const fs::path dir = freshFolder("album");
+    HeadlessDesktopServices desktop(QString::fromStdString(dir.string()));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString saved = desktop.addToAlbum(picture, "LabReport");
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(fs::path(saved.toStdString()).parent_path(), dir / "pictures");
+    EXPECT_TRUE(fs::exists(saved.toStdString()));
+    EXPECT_TRUE(desktop.openUrl("mailto:?subject=Lab%20Report&body=1."));
 }
