@@ -111,8 +111,7 @@ void cDb::reindex() {
     }
 }
 
-const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,
-                               int variant) const {
+const ReactionRow* cDb::lookup(const Substance& first, const Substance* second, int variant) const {
     const auto a = static_cast<size_t>(first.index);
     if (!second) return singleRows_[variant][a];
     const auto b = static_cast<size_t>(second->index);

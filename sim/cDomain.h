@@ -23,6 +23,7 @@ class BoxRegistry {
     std::shared_ptr<Box> find(const std::string& name) const;
     template <typename F> void forEachLive(F&& visit) const {
         // Indexes, not iterators: a step may register new boxes.
+        // NOLINTNEXTLINE(modernize-loop-convert)
         for (size_t i = 0; i < order_.size(); ++i)
             if (auto box = order_[i].second) visit(*box);
     }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <algorithm>
+#include <ranges>
 
 namespace {
 
@@ -21,8 +22,8 @@ DisplayObject* hitTest(DisplayObject& o, QPointF stagePos) {
     const QPointF local = o.stageToLocal(stagePos);
     if (!o.touchChildren) return o.touchEnabled && subtreeContains(o, local) ? &o : nullptr;
     const auto children = o.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (DisplayObject* hit = hitTest(**it, stagePos)) return hit;
+    for (const auto& child : children | std::views::reverse)
+        if (DisplayObject* hit = hitTest(*child, stagePos)) return hit;
     return o.touchEnabled && o.ownBounds().contains(local) ? &o : nullptr;
 }
 

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 fs::path freshFolder(const std::string& name) {
     // Named for this process too: test runs of other checkouts share the temporary folder.
-    const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("corvane-" + name + "-" + std::to_string(QCoreApplication::applicationPid()));
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   ("corvane-" + name + "-" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
