@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-HeadlessDesktopServices::HeadlessDesktopServices(QString dataFolder)
+HeadlessDesktopServices::HeadlessDesktopServices(const QString& dataFolder)
     : pictures_(QDir(dataFolder).filePath("pictures")) {}
 
 bool HeadlessDesktopServices::openUrl(const QString& url) {

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <algorithm>
-#include <ranges>
 
 namespace {
 
@@ -22,8 +21,9 @@ DisplayObject* hitTest(DisplayObject& o, QPointF stagePos) {
     const QPointF local = o.stageToLocal(stagePos);
     if (!o.touchChildren) return o.touchEnabled && subtreeContains(o, local) ? &o : nullptr;
     const auto children = o.children();
-    for (const auto& child : children | std::views::reverse)
-        if (DisplayObject* hit = hitTest(*child, stagePos)) return hit;
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (DisplayObject* hit = hitTest(**it, stagePos)) return hit;
     return o.touchEnabled && o.ownBounds().contains(local) ? &o : nullptr;
 }
 
