@@ -4,8 +4,13 @@
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
+#include "bench/iControl.h"
+#include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
+#include "panel/SubstanceChooser.h"
+#include "panel/iAms.h"
 #include "panel/iPan.h"
+#include "panel/panNote.h"
 #include "platform/gui/TextField.h"
 #include "bench/iReport.h"
 #include "sim/Box.h"
@@ -51,14 +56,30 @@ nlohmann::json containers(const iLab& lab) {
 }
 
 nlohmann::json panel(const iPan& pan) {
+    const SubstanceChooser& subs = *pan.subs;
     return {{"num", pan.num},
             {"menu", pan.menuPage()},
             {"tray", pan.trayPage()},
+            {"equipStrip", pan.equip->strip->x},
+            {"subStrip", subs.strip->x},
+            {"tab", subs.iRankTp},
+            {"tiles", subs.iEle.size()},
+            {"note", subs.movNote->isOpen() ? subs.movNote->page() : std::string()},
+            {"dragging", pan.iTap},
+            {"amount", pan.Ams->visible ? pan.Ams->txtAmount->text().toStdString() +
+                                              pan.Ams->txtAmount1->text().toStdString()
+                                        : std::string()},
             {"iShowLabel", pan.iShowLabel},
             {"LabelType", pan.LabelType},
             {"iNewNum", pan.iNewNum},
             {"badge", pan.btnSet->NewNum->isShown() ? pan.btnSet->txtNum->text().toStdString()
                                                      : std::string{}}};
+}
+
+nlohmann::json overlay(const iControl& control) {
+    return {{"page", control.page()},
+            {"object", control.iDv ? nlohmann::json(control.iDv->iName) : nlohmann::json()},
+            {"shown", control.iVisible}};
 }
 
 } // namespace
@@ -72,6 +93,7 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     out["containers"] = containers(*root.myLab);
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);
+    out["overlay"] = overlay(*root.myLab->iCtrl);
     out["report"] = root.myLab->myReport->DoReport();
     return out;
 }

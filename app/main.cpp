@@ -1,8 +1,12 @@
 // corvane: the virtual chemistry lab, in a window or headless.
+#include "AppIdentity.h"
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
+#include "bench/iLab.h"
+#include "panel/iPan.h"
+#include "panel/iReporter.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Renderer.h"
@@ -16,6 +20,8 @@
 
 #include <QGuiApplication>
 #include <QEventLoop>
+#include <QIcon>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -27,16 +33,33 @@ namespace {
 constexpr int kFrameMs = 1000 / 30;
 constexpr long kMostFrames = 100'000'000; // frames one run may step
 
+constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [LAB]
+       corvane --headless [--data-dir DIR] [--script FILE] [--frames N] [--shot FILE.png]
+               [--dump FILE.json] [--scale S]
+       corvane --help | --version
+  LAB                a lab file (*.corvane) to open
+  --data-dir DIR     keep every store in DIR (a fresh DIR is a first start)
+  --headless         run with no window
+  --script FILE      play the input script FILE
+  --frames N         step N more frames after the script
+  --shot FILE.png    write the stage as a PNG picture
+  --dump FILE.json   write the state as JSON
+  --scale S          draw pictures at S pixels a stage unit, 1 to 4 (1 unless given)
+  --help             print this and exit
+  --version          print the version and exit
+)";
+
+constexpr double kMaxScale = 4;
+
 struct Options {
-    bool headless = false;
-    std::string dataDir, script, shot, dump;
+    bool headless = false, help = false, version = false;
+    std::string dataDir, script, shot, dump, lab;
     long frames = 0;
+    double scale = 1;
 };
 
 int usage(const std::string& problem) {
-    std::cerr << "corvane: " << problem << "\n"
-              << "usage: corvane [--data-dir DIR] [--headless [--script FILE] [--frames N] "
-                 "[--shot FILE.png] [--dump FILE.json]]\n";
+    std::cerr << "corvane: " << problem << " (usage: corvane --help)\n";
     return 2;
 }
 
@@ -49,9 +72,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             into = argv[++i];
             return true;
         };
-        std::string frames;
+        std::string frames, scale;
         bool ok = true;
         if (arg == "--headless") o.headless = true;
+        else if (arg == "--help") o.help = true;
+        else if (arg == "--version") o.version = true;
         else if (arg == "--data-dir") ok = value(o.dataDir);
         else if (arg == "--script") ok = value(o.script);
         else if (arg == "--shot") ok = value(o.shot);
@@ -65,6 +90,16 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
                 return std::nullopt;
             }
             if (count) o.frames = *count;
+        } else if (arg == "--scale") {
+            ok = value(scale);
+            const auto number = ok ? finiteNumber(scale, kMaxScale) : std::nullopt;
+            if (ok && !(number && *number >= 1)) {
+                problem = "option --scale takes a number from 1 to 4, not \"" + scale + "\"";
+                return std::nullopt;
+            }
+            if (number) o.scale = *number;
+        } else if (!arg.starts_with("-") && o.lab.empty()) {
+            o.lab = arg;
         } else {
             problem = "unknown option " + arg;
             return std::nullopt;
@@ -74,9 +109,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             return std::nullopt;
         }
     }
-    const bool headlessOnly = !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames;
+    const bool headlessOnly =
+        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.scale != 1;
     if (headlessOnly && !o.headless) {
-        problem = "--script, --frames, --shot and --dump go with --headless";
+        problem = "--script, --frames, --shot, --dump and --scale go with --headless";
         return std::nullopt;
     }
     return o;
@@ -114,7 +150,9 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
     hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
     hooks.arrow = [&tilt](Accelerometer::Arrow arrow, bool down) { tilt.key(arrow, down); };
-    hooks.shot = [&stage](const QString& path) { return Renderer::picture(stage).save(path, "PNG"); };
+    hooks.shot = [&stage, &o](const QString& path) {
+        return Renderer::picture(stage, o.scale).save(path, "PNG");
+    };
     hooks.dump = [&stage, &root](const QString& path) {
         return writeFile(path, stateDump(root, stage.frameCount()).dump(2));
     };
@@ -142,16 +180,27 @@ int main(int argc, char** argv) {
     std::string problem;
     const auto options = parseOptions(argc, argv, problem);
     if (!options) return usage(problem);
+    if (options->help || options->version) {
+        std::cout << (options->help ? kHelp : std::string("corvane ") + corvane::kVersion + "\n");
+        return 0;
+    }
     if (options->headless) qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!hasDisplay()) {
         std::cerr << "corvane: no display to open a window on (try --headless)\n";
         return 1;
     }
+    const auto folder = dataFolder(*options);
+    if (const auto problem = prepareDataFolder(folder)) {
+        std::cerr << "corvane: cannot use the data folder " << folder.string() << ": " << *problem
+                  << "\n";
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("corvane");
+    QGuiApplication::setApplicationVersion(corvane::kVersion);
+    QGuiApplication::setDesktopFileName(corvane::kAppId);
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(corvane::kAppId)); // once installed
 
-    const auto folder = dataFolder(*options);
-    std::filesystem::create_directories(folder);
     SqliteStore store(SqliteStore::fileIn(folder));
     SynthSoundPlayer sound(!options->headless);
     Accelerometer tilt;
@@ -168,9 +217,20 @@ int main(int argc, char** argv) {
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);
 
+    if (!options->lab.empty())
+        std::cerr << "corvane: " << options->lab << ": lab files cannot be opened yet\n";
     tilt.startSensor();
     StageWindow window(*stage, tilt);
-    window.show();
+    window.onEscape = [&root] {
+        if (root->myReporter && root->myReporter->visible) root->myReporter->visible = false;
+        else if (root->pPan) root->pPan->closeTopmost();
+    };
+    QSettings placement("corvane", corvane::kAppId);
+    QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
+        if (root->myLab && root->myLab->iStore) root->myLab->iStore();
+        window.savePlacement(placement);
+    });
+    window.showPlaced(placement);
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {

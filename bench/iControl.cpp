@@ -76,6 +76,7 @@ iControl::iControl() : Clip("iCtrl", 8) {
 void iControl::buildPages() {
     for (const ControlButton& b : kButtons) {
         auto button = art(b.name, "ctlButton", QPointF(kColumnX, 0));
+        button->touchChildren = false; // the caption takes the finger too
         auto icon = art("", b.icon, QPointF());
         icon->touchEnabled = false;
         button->addChild(icon);
@@ -116,9 +117,11 @@ void iControl::buildPages() {
     dialog->addChild(label("movTitle", "Name the mixture", QRectF(-140, -40, 280, 24), 16,
                            Palette::kMuted, TextField::Align::Left));
     auto cancel = art("btnCancel", "ctlPill", QPointF(-80, 40));
+    cancel->touchChildren = false;
     cancel->addChild(label("", "Cancel", QRectF(-60, -12, 120, 24), 17, Palette::kText));
     cancel->on(TouchKind::Press, [this](const TouchEvent&) { gotoAndStop("TT"); iSet(iDv); });
     auto saveButton = art("btnSave", "ctlPillTeal", QPointF(80, 40));
+    saveButton->touchChildren = false;
     auto look = std::make_shared<DisplayObject>("movSave");
     look->touchEnabled = false;
     look->addChild(label("", "Save", QRectF(-60, -12, 120, 24), 17, Palette::kInk));

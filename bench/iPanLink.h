@@ -20,6 +20,12 @@ class iPanLink {
     // A tube image was released over a container: creates the tube if the press was armed.
     virtual void cCreateTube() = 0;
     virtual void iRollingClear() = 0;
+    // A new object's display name: its type's name followed by the type's next number
+    // ("Beaker(250mL)1"); both heaters count as the type "Heater". The type itself without
+    // a panel.
+    virtual std::string GetUID(const std::string& type, const std::string& /*viewKind*/) {
+        return type;
+    }
     // The control overlay's tube button: a tube without the chooser's gesture; none when
     // the bench has no tube view.
     virtual iBase* cCreateTubeSuper() { return nullptr; }

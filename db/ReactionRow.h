@@ -29,7 +29,7 @@ struct ReactionRow {
     // 2 when a second variant row (key + "_2") serves states that do not fit this one.
     int multi = 0;
 
-    static ReactionRow decode(const std::string& key, const nlohmann::json& row);
+    static ReactionRow decode(const std::string& key, nlohmann::json row);
 
     // Coefficient of a substance in this row (its field named by the key), 0 when absent.
     double coefficient(const std::string& substance) const;

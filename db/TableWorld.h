@@ -6,15 +6,14 @@
 class cDb;
 class cMatter;
 
-// One matter as a stored mixture keeps it.
-struct MatterPart {
+// A matter as the tables keep it: substance key, grams and °C.
+struct MatterAmount {
     std::string key;
-    double mass = 0; // g
-    double temp = 0; // °C
+    double grams = 0, celsius = 0;
 };
 
 // What the tables ask of the world they serve, so that they need not know it: its room
-// temperature, and the matters of the stored mixtures. The world implements it.
+// temperature, and matters made for the stored mixtures. The world implements it.
 class TableWorld {
   public:
     virtual ~TableWorld() = default;
@@ -27,6 +26,6 @@ class TableWorld {
     // empty when the key is no plain substance of the tables.
     virtual std::shared_ptr<cMatter> makeMatter(const std::string& key, double grams,
                                                 double celsius) = 0;
-    // What a stored mixture keeps of one of its matters.
-    virtual MatterPart partOf(const cMatter& matter) const = 0;
+    // What a matter is, in the terms the stores keep.
+    virtual MatterAmount amountOf(const cMatter& matter) const = 0;
 };

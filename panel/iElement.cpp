@@ -67,7 +67,7 @@ void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double o
 
 iElement::iElement(const QString& displayName, int state, int colour, int pattern, double opacity,
                    const std::string& key, bool isNew)
-    : DisplayObject("ele_" + key), iRNm(displayName), iNm(key), iSt(state), iPt(pattern),
+    : DisplayObject(key), iRNm(displayName), iNm(key), iSt(state), iPt(pattern),
       iColor(colour), iAlp(opacity) {
     auto press = std::make_shared<PressArea>(ownBounds());
     Btn = press.get();

@@ -155,6 +155,22 @@ std::string iPan::menuPage() const {
     return iMenu->currentFrame() == 1 ? std::string{} : iMenu->currentLabel();
 }
 
+bool iPan::closeTopmost() {
+    if (menuPage() == "StSet1" && !movSet->pageName().empty()) {
+        if (!movSet->isPlaying()) movSet->play(); // back to the main settings page
+        return true;
+    }
+    if (!menuPage().empty()) {
+        d_quit();
+        return true;
+    }
+    if (pRefresh->alpha != 0) return false; // no chooser is open
+    myLab.cancelAll2();
+    if (iCreator->page() == ChooserTray::Substances) doblack2();
+    else doblack1();
+    return true;
+}
+
 void iPan::d_stset() {
     openPage("StSet1");
     movSet->gotoAndStop(1); // the settings open on their main page, freshly filled
@@ -432,6 +448,11 @@ void iPan::iShowNewNum2() {
 }
 
 void iPan::iRollingAdd(const std::string& type) { ++iRolling[type]; }
+
+std::string iPan::GetUID(const std::string& type, const std::string& viewKind) {
+    iRollingAdd(type);
+    return ApparatusChooser::displayName(type, viewKind) + std::to_string(iRolling[type]);
+}
 
 void iPan::iRollingClear() {
     for (auto& [type, count] : iRolling) count = 0;

@@ -116,11 +116,15 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iShowNewNum2();
     // Counts one more apparatus of type; iRollingClear starts every count again.
     void iRollingAdd(const std::string& type);
+    std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
     // The menu page shown now ("" for none).
     std::string menuPage() const;
+    // Closes the topmost card (a settings page, else the menu card) or else the open chooser
+    // tray, as its back or close button or a tap on the bench would; false when none is open.
+    bool closeTopmost();
 
   private:
     void buildButtons();

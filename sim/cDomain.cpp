@@ -98,6 +98,6 @@ void cDomain::cNoteFml(const std::string& reactionId, const std::string& viewId)
     if (cNoteListener) cNoteListener(reactionId, viewId);
 }
 
-MatterPart cDomain::partOf(const cMatter& matter) const {
+MatterAmount cDomain::amountOf(const cMatter& matter) const {
     return {matter.cName, matter.cMass, matter.cTemp};
 }

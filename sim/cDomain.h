@@ -116,5 +116,5 @@ class cDomain : public TableWorld {
                                         double celsius) override {
         return cCreatMatter(key, grams, celsius);
     }
-    MatterPart partOf(const cMatter& matter) const override;
+    MatterAmount amountOf(const cMatter& matter) const override;
 };

@@ -22,6 +22,10 @@ class cReaction {
     double cSpeed = 0;
     // Heat per step at speed 1 given to every reactant and product, J.
     double cHR = 0;
+    // Heat set free per millimole of progress, J: the row's enthalpy dH (kJ/mol of the
+    // reaction as written, negative when it gives heat) when it has one; otherwise the
+    // heat cHR that every reactant and product takes at the row's full rate, over that rate.
+    double cHeat = 0;
     // Effects: an explosion, a gas explosion, a detonation effect, the other detonation effect.
     bool cExp = false, cGExp = false, cDet = false, cLDet = false;
     // Solid reactants burn visibly, with this flame colour (24-bit RGB) and opacity (0 to 1,

@@ -35,7 +35,10 @@ int corvane(const std::string& args, const std::string& env = "") {
 
 // Runs the program with the arguments; its exit code and what it wrote to the error stream.
 std::pair<int, std::string> corvaneSays(const std::string& args) {
-    const fs::path said = fs::path(::testing::TempDir()) / "corvane-said.txt";
+    // One file a test: ctest runs the tests of this program side by side.
+    const fs::path said = fs::path(::testing::TempDir()) /
+                          (std::string("corvane-said-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     const std::string command = std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" +
                                 said.string();
     const int status = std::system(command.c_str());

@@ -188,7 +188,7 @@ TEST_F(SubstanceChooserTest, TheNoteOfAPresetMixtureShowsItsComposition) {
     chooser().showDetail(tile("H2SO4_"));
     frames(12);
     EXPECT_EQ(chooser().movNote->page(), "composition");
-    EXPECT_EQ(chooser().movNote->txtBody->text().toStdString(), "H2SO4 98%\nH2O 2%\n");
+    EXPECT_EQ(chooser().movNote->txtBody->text().toStdString(), "H2SO4 98%<br>H2O 2%<br>");
 }
 
 TEST_F(SubstanceChooserTest, TheReactionsPageListsTheReactionsWithTheirMarks) {
