@@ -15,8 +15,10 @@
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
 
-AppRoot::AppRoot(const AppServices& services)
-    : Clip("AppRoot", kIntroFrames), services_(services) {
+#include <utility>
+
+AppRoot::AppRoot(AppServices services)
+    : Clip("AppRoot", kIntroFrames), services_(std::move(services)) {
     intro_ = makeIntro(kIntroFrames);
     addChild(intro_);
     setScript(3, [this] {
