@@ -115,11 +115,13 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iShowNewNum(int count) override;
     void iShowNewNum2();
     // Counts one more apparatus of type; iRollingClear starts every count again.
-    void iRollingAdd(const std::string& type);
+    void iRollingAdd(const std::string& type) override;
     std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
+    bool labelsShown() const override { return iShowLabel; }
+    int labelType() const override { return LabelType; }
     // The menu page shown now ("" for none).
     std::string menuPage() const;
     // Closes the topmost card (a settings page, else the menu card) or else the open chooser
