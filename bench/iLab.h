@@ -127,6 +127,8 @@ class iLab : public DisplayObject {
     }
     // A bench sound by key (mSd), volume 0 to 1, pan -1 left to 1 right.
     void playSound(const std::string& key, double volume = 1, double pan = 0);
+    // Starts a sound of the bench that repeats `loops` more times; its channel, or -1.
+    int playLoop(const std::string& key, int loops, double volume, double pan);
 
   private:
     void buildDesk();

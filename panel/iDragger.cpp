@@ -1,6 +1,7 @@
 #include "panel/iDragger.h"
 
 #include "bench/NumberText.h"
+#include "bench/SubBand.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "db/cDb.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kFrames = 61;
 constexpr double kScale = 250; // steps of the finger's scale
+constexpr double kBodyX = 24;   // the drawing's centre right of the dragger's point, clear of the vessel
 
 QColor rgb(int colour, double alpha) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
@@ -49,11 +51,14 @@ std::shared_ptr<Clip> pourClip(const char* name, bool grains) {
                     p.drawEllipse(QPointF(std::sin(i * 2.3) * 5, std::fmod(i * 13.0 + frame * 9, fall + 1)), 2.2, 2.2);
             } else {
                 QPainterPath stream;
-                stream.moveTo(-4, 0);
-                stream.cubicTo(-5, fall * 0.5, -2, fall * 0.8, -2.5, fall);
-                stream.lineTo(2.5, fall);
-                stream.cubicTo(2, fall * 0.8, 4, fall * 0.5, 4, 0);
+                stream.moveTo(-6, 0);
+                stream.cubicTo(-7, fall * 0.5, -3, fall * 0.8, -3.5, fall);
+                stream.lineTo(3.5, fall);
+                stream.cubicTo(3, fall * 0.8, 6, fall * 0.5, 6, 0);
                 p.drawPath(stream);
+                // A bright core, so that even a clear liquid reads as a stream.
+                p.setPen(QPen(QColor(255, 255, 255), 1.6, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(-1, 2), QPointF(-1, fall - 2));
             }
         },
         QRectF(-10, 0, 20, 90));
@@ -77,13 +82,13 @@ iDragger::iDragger(iPan& pan) : Clip("iTapper", kFrames), pan_(pan) {
     touchEnabled = false;
     touchChildren = false;
     visible = false;
-    setPainter([](QPainter&, int) {}, QRectF(-40, -70, 80, 120));
+    setPainter([](QPainter&, int) {}, QRectF(kBodyX - 40, -70, 80, 120));
     for (int state = 1; state <= 4; ++state) {
         auto inner = std::make_shared<DisplayObject>("iInner" + std::to_string(state));
         // The chooser's formula markup is large; the label shows it at half size.
         auto name = std::make_shared<TextField>("txtName", 96, 40);
         name->scaleX = name->scaleY = 0.5;
-        name->x = -24;
+        name->x = kBodyX - 24;
         name->y = -33;
         name->fontSize = 13;
         name->bold = true;
@@ -118,14 +123,12 @@ void iDragger::paint(QPainter& p) const {
     const int state = iType;
     const int step = stepIn(currentFrame(), state);
     if (step < 1 || step > kSection) return;
-    const iElement* tile = e;
+    const iElement* tile = e.get();
     const int colour = tile ? tile->iColor : 0xFFFFFF;
     const double opacity = tile ? std::max(0.25, tile->iAlp) : 1;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.rotate(tiltAt(step));
-    // A little sway while it hangs from the finger.
-    if (step <= 3) p.rotate((step - 2) * 3);
+    p.translate(kBodyX, 0);
     QPainterPath glass;
     QRectF fill;
     if (state == 1) {
@@ -196,8 +199,17 @@ void iDragger::paint(QPainter& p) const {
     p.restore();
 }
 
+void iDragger::advance() {
+    Clip::advance();
+    // Tipped to pour (the stream keeps falling straight down), with a little sway while it
+    // hangs from the finger.
+    const int step = stepIn(currentFrame(), iType);
+    rotation = tiltAt(step) + (step >= 1 && step <= 3 ? (step - 2) * 3 : 0);
+    Powder->rotation = Fluid->rotation = -rotation;
+}
+
 void iDragger::iSet(iElement& tile) {
-    e = &tile;
+    e = std::static_pointer_cast<iElement>(tile.shared_from_this());
     iType = tile.iSt;
     hangingPose();
     for (int state = 1; state <= 4; ++state) {
@@ -318,12 +330,17 @@ void iDragger::iDo(iBase& o) {
 void iDragger::showPreview(double level) {
     auto* pre = dynamic_cast<Clip*>(preview());
     if (!pre) return;
-    DisplayObject* body = pre->find("bac2");
-    if (body) {
-        const double own = body->ownBounds().height();
-        body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
+    // bac3 is the lower edge on the base, bac1 the body that rises to the level, bac2 the
+    // upper edge on top of it.
+    if (auto* body = dynamic_cast<SubBand*>(pre->find("bac1"))) {
+        body->height = level;
+        if (iType != 0) {
+            body->look.color = static_cast<QRgb>(e->iColor);
+            body->look.colorAlpha = std::clamp(e->iAlp, 0.25, 0.85);
+            body->look.pattern = e->iPt;
+        }
     }
-    if (DisplayObject* top = pre->find("bac3")) top->y = -level;
+    if (DisplayObject* top = pre->find("bac2")) top->y = -level;
     if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;
 }
 
@@ -348,8 +365,8 @@ void iDragger::iStopDrag() {
     pour->alpha = iType == 2 ? 0.3 : 0.5;
     const int colour = iType == 0 ? 0xFFFFFF : e->iColor;
     pour->tint = {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0};
-    pour->x = -34;
-    pour->y = -20;
+    pour->x = kBodyX;
+    pour->y = -48; // the mouth
     pour->visible = true;
     pour->gotoAndPlay(1);
     pan_.iTap = false;

@@ -17,7 +17,7 @@ class iDragger : public Clip {
 
     explicit iDragger(iPan& pan);
 
-    iElement* e = nullptr;   // the tile being dragged
+    std::shared_ptr<iElement> e; // the tile being dragged, kept while the strip is rebuilt
     iBase* iHasObj = nullptr; // the container under the finger
     int iType = 0;           // the tile's state
     double iHt = 0;          // the finger's last height over the container, stage units
@@ -40,6 +40,7 @@ class iDragger : public Clip {
     // The finger let go: pours into the container it is parked beside, or hides.
     void iStopDrag();
     void paint(QPainter& p) const override;
+    void advance() override;
 
   private:
     void follow(QPointF at);
