@@ -24,7 +24,7 @@ class AppRoot : public Clip {
     static constexpr const char* kWelcomeStore = "CorvaneWelcome";
     static constexpr const char* kLabStore = "Corvane_Lab2";
 
-    explicit AppRoot(const AppServices& services);
+    explicit AppRoot(AppServices services);
     ~AppRoot() override;
 
     bool Life = false;
