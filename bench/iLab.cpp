@@ -5,6 +5,7 @@
 #include "bench/ActionType.h"
 #include "bench/iControl.h"
 #include "bench/iFml.h"
+#include "bench/iHeater.h"
 #include "bench/iReport.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
@@ -73,6 +74,7 @@ std::shared_ptr<Clip> resetSweep() {
 
 iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     : DisplayObject("myLab"), cDm(&world), db(&database), sound(&player) {
+    iHeater::registerKinds();
     buildDesk();
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;

@@ -46,13 +46,16 @@ TEST_F(ApparatusStripTest, AGestureThatBecameAStripDragCreatesNothing) {
     EXPECT_EQ(actions(ActionType::ADDEQUIP), 0);
 }
 
-TEST_F(ApparatusStripTest, AButtonWithoutAViewKindMakesNothingAndLeavesNoModel) {
+TEST_F(ApparatusStripTest, PullingTheLampDownMakesALampNamedWithItsNumber) {
     openApparatus();
+    strip().strip->x = ApparatusChooser::kStart - ApparatusChooser::kTravel; // the heaters in view
     pullDown("btnAl", 500);
-    EXPECT_EQ(liveViews(), 0);
-    EXPECT_EQ(panel().num, 0);
-    EXPECT_EQ(root->myDomain->cBox.find("d0"), nullptr);
-    EXPECT_EQ(actions(ActionType::ADDEQUIP), 0);
+    EXPECT_EQ(liveViews(), 1);
+    iBase* lamp = root->myLab->view("id0");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->iKind, "iHeater1");
+    EXPECT_EQ(lamp->iUID, "Alcohol lamp1");
+    EXPECT_EQ(actions(ActionType::ADDEQUIP), 1);
 }
 
 TEST_F(ApparatusStripTest, AFlingIsClampedAndTheStripStaysInItsBounds) {
