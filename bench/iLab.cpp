@@ -6,6 +6,8 @@
 #include "bench/iControl.h"
 #include "bench/iFml.h"
 #include "bench/iHeater.h"
+#include "bench/iStructure.h"
+#include "bench/iTripod.h"
 #include "bench/iReport.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
@@ -75,6 +77,8 @@ std::shared_ptr<Clip> resetSweep() {
 iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     : DisplayObject("myLab"), cDm(&world), db(&database), sound(&player) {
     iHeater::registerKinds();
+    iStructure::registerKind();
+    iTripod::registerKind();
     buildDesk();
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;
