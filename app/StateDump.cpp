@@ -2,6 +2,8 @@
 
 #include "app/AppRoot.h"
 #include "bench/iBase.h"
+#include "bench/iDevice.h"
+#include "bench/iLabelBg.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
 #include "bench/iControl.h"
@@ -29,6 +31,21 @@ nlohmann::json settings(const cDomain& d) {
             {"sCircle", d.sCircle}};
 }
 
+// What a container view shows: pouring, tilt, lid and stoppers, effect and label lines.
+void addContainerView(const iDevice& v, nlohmann::json& out) {
+    nlohmann::json lines = nlohmann::json::array();
+    if (v.label->isShow)
+        for (const iLabelBg* line : v.label->lines())
+            lines.push_back({{"name", line->nameText().toStdString()},
+                             {"value", line->valueText().toStdString()}});
+    out["pouring"] = v.iPouring;
+    out["rotation"] = v.rotation();
+    out["lid"] = v.iIsCap;
+    out["stoppers"] = v.iLidNum;
+    out["effect"] = v.iEffect;
+    out["labels"] = lines;
+}
+
 nlohmann::json bench(const iLab& lab) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& v : lab.views()) {
@@ -43,6 +60,8 @@ nlohmann::json bench(const iLab& lab) {
                         {"alive", v->iLife},
                         {"exploded", v->iIsExp || (device && device->cMt->cIsExp)},
                         {"link", v->iLink ? nlohmann::json(v->iLink->iName) : nlohmann::json()}});
+        if (const auto* container = dynamic_cast<const iDevice*>(v.get()))
+            addContainerView(*container, list.back());
     }
     return list;
 }
@@ -89,6 +108,8 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     if (!root.Life) return out;
     out["settings"] = settings(*root.myDomain);
     out["bench"] = bench(*root.myLab);
+    const iBase* selected = root.myLab->iSelected();
+    out["selected"] = selected ? nlohmann::json(selected->iName) : nlohmann::json();
     out["tilt"] = {root.myLab->rollingX, root.myLab->rollingY};
     out["containers"] = containers(*root.myLab);
     out["formulas"] = root.myLab->iFmls->iGetFml();

@@ -20,9 +20,10 @@ double latentHeat(const nlohmann::json& row, const char* field, double entropy, 
 
 } // namespace
 
-Substance Substance::decode(const nlohmann::json& row) {
+Substance Substance::decode(nlohmann::json taken) {
     Substance s;
-    s.row = row;
+    s.row = std::move(taken);
+    const nlohmann::json& row = s.row;
     s.isMixture = row.contains("mix");
     s.isWater = rowFieldOr<std::string>(row, "nm", "") == "H2O";
     s.mp = rowField<double>(row, "mp").value_or(0);

@@ -28,7 +28,7 @@ struct Substance {
     std::array<double, 5> density{};
     std::array<std::optional<int>, 5> color;
 
-    static Substance decode(const nlohmann::json& row);
+    static Substance decode(nlohmann::json row);
 
     // A plain substance the simulation can divide by: a positive, finite molar mass and heat
     // capacity. Mixtures have neither and are usable as recipes.

@@ -3,6 +3,7 @@
 #include "db/Atmospheres.h"
 #include "db/BuiltinTables.h"
 #include "db/Formula.h"
+#include "db/RowCheck.h"
 #include "db/RowField.h"
 #include "db/cDb.h"
 
@@ -96,11 +97,6 @@ void checkAtmospheres(const cDb& db, std::vector<std::string>& problems) {
     }
 }
 
-bool isTableState(double s) {
-    static const std::set<double> states{1, 1.5, 2, 2.5, 3, 3.5, 4};
-    return states.contains(s);
-}
-
 void checkBalance(const cDb& db, const ReactionRow& r, std::vector<std::string>& problems) {
     AtomCounts left, right;
     std::set<std::string> both;
@@ -128,16 +124,14 @@ void checkBalance(const cDb& db, const ReactionRow& r, std::vector<std::string>&
 
 void checkReactionRow(const cDb& db, const ReactionRow& r, std::vector<std::string>& problems) {
     const std::string where = "reaction " + r.key + ": ";
-    if (r.cA.empty() || r.cA.size() > 2) problems.push_back(where + "cA must name 1 or 2 keys");
-    if (r.cP.empty() || r.cP.size() > 5) problems.push_back(where + "cP must name 1 to 5 keys");
+    const auto isSubstance = [&db](const std::string& key) { return db.isPlainSubstance(key); };
+    if (auto problem = reactionRowProblem(r, isSubstance)) problems.push_back(where + *problem);
+    if (r.cP.size() > 5) problems.push_back(where + "cP must name 1 to 5 keys");
     for (const auto& names : {r.cA, r.cP})
-        for (const auto& k : names) {
-            if (!db.isPlainSubstance(k)) problems.push_back(where + k + " is no substance");
+        for (const auto& k : names)
             if (!r.row.contains(k)) problems.push_back(where + "no coefficient for " + k);
-        }
-    const bool single = r.cA.size() == 1;
-    if (!isTableState(r.cS[0]) || !(single ? r.cS[1] == 0 : isTableState(r.cS[1])))
-        problems.push_back(where + "cS holds a state that is not a table state");
+    if (r.cA.size() == 1 && r.cS[1] != 0)
+        problems.push_back(where + "cS holds a second state for one reactant");
     if (!(r.tempLow < r.tempHigh)) problems.push_back(where + "Temp is not ordered");
     if (r.cSpeed < 0.0005 || r.cSpeed > 1) problems.push_back(where + "cSpeed out of range");
     if (r.cHR < -0.3 || r.cHR > 5) problems.push_back(where + "cHR out of range");
@@ -160,6 +154,8 @@ std::string pairKeyOf(const std::vector<std::string>& reactants) {
 std::vector<std::string> checkSubstances(const cDb& db) {
     std::vector<std::string> problems;
     for (const auto& [key, s] : db.SDb) {
+        if (auto problem = substanceRowProblem(key, s))
+            problems.push_back("substance " + key + ": " + *problem);
         if (rowFieldOr(s.row, "nm", std::string{}) != key)
             problems.push_back("substance " + key + ": nm differs from the key");
         if (s.isMixture) checkMixture(db, key, s, problems);
@@ -167,6 +163,8 @@ std::vector<std::string> checkSubstances(const cDb& db) {
         checkLatentHeats(key, s, problems);
         checkSources("substance " + key + ": ", s.row, problems);
     }
+    for (const auto& refused : db.refusedStoredRows)
+        problems.push_back("stored cloud row " + refused.key + ": " + refused.why);
     for (const char* required : {"H2O", "O2", "N2", "CO2", "Ar", "Ne", "He", "H2", "Cl2"})
         if (!db.isPlainSubstance(required))
             problems.push_back(std::string("required substance ") + required + " is missing");

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kFrames = 61;
 constexpr double kScale = 250; // steps of the finger's scale
+constexpr double kBodyX = 24;   // the drawing's centre right of the dragger's point, clear of the vessel
 
 QColor rgb(int colour, double alpha) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
@@ -77,13 +78,13 @@ iDragger::iDragger(iPan& pan) : Clip("iTapper", kFrames), pan_(pan) {
     touchEnabled = false;
     touchChildren = false;
     visible = false;
-    setPainter([](QPainter&, int) {}, QRectF(-40, -70, 80, 120));
+    setPainter([](QPainter&, int) {}, QRectF(kBodyX - 40, -70, 80, 120));
     for (int state = 1; state <= 4; ++state) {
         auto inner = std::make_shared<DisplayObject>("iInner" + std::to_string(state));
         // The chooser's formula markup is large; the label shows it at half size.
         auto name = std::make_shared<TextField>("txtName", 96, 40);
         name->scaleX = name->scaleY = 0.5;
-        name->x = -24;
+        name->x = kBodyX - 24;
         name->y = -33;
         name->fontSize = 13;
         name->bold = true;
@@ -123,9 +124,7 @@ void iDragger::paint(QPainter& p) const {
     const double opacity = tile ? std::max(0.25, tile->iAlp) : 1;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.rotate(tiltAt(step));
-    // A little sway while it hangs from the finger.
-    if (step <= 3) p.rotate((step - 2) * 3);
+    p.translate(kBodyX, 0);
     QPainterPath glass;
     QRectF fill;
     if (state == 1) {
@@ -194,6 +193,15 @@ void iDragger::paint(QPainter& p) const {
         p.drawRoundedRect(QRectF(-23, -34, 46, 22), 4, 4);
     }
     p.restore();
+}
+
+void iDragger::advance() {
+    Clip::advance();
+    // Tipped to pour (the stream keeps falling straight down), with a little sway while it
+    // hangs from the finger.
+    const int step = stepIn(currentFrame(), iType);
+    rotation = tiltAt(step) + (step >= 1 && step <= 3 ? (step - 2) * 3 : 0);
+    Powder->rotation = Fluid->rotation = -rotation;
 }
 
 void iDragger::iSet(iElement& tile) {
@@ -318,12 +326,14 @@ void iDragger::iDo(iBase& o) {
 void iDragger::showPreview(double level) {
     auto* pre = dynamic_cast<Clip*>(preview());
     if (!pre) return;
-    DisplayObject* body = pre->find("bac2");
+    // bac3 is the lower edge on the base, bac1 the body that rises to the level, bac2 the
+    // upper edge on top of it.
+    DisplayObject* body = pre->find("bac1");
     if (body) {
         const double own = body->ownBounds().height();
         body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
     }
-    if (DisplayObject* top = pre->find("bac3")) top->y = -level;
+    if (DisplayObject* top = pre->find("bac2")) top->y = -level;
     if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;
 }
 
@@ -348,8 +358,8 @@ void iDragger::iStopDrag() {
     pour->alpha = iType == 2 ? 0.3 : 0.5;
     const int colour = iType == 0 ? 0xFFFFFF : e->iColor;
     pour->tint = {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0};
-    pour->x = -34;
-    pour->y = -20;
+    pour->x = kBodyX;
+    pour->y = -48; // the mouth
     pour->visible = true;
     pour->gotoAndPlay(1);
     pan_.iTap = false;

@@ -120,7 +120,7 @@ void cGroup::cSweep() {
 
 void cGroup::cSetDepth() {
     int counter = -1;
-    int previousState = -1;
+    const cMatter* previous = nullptr;
     cMatter* water = cGetWater();
     for (const auto& m : cStack) {
         if (m->cIsMix) {
@@ -132,9 +132,13 @@ void cGroup::cSetDepth() {
             if (water) m->cDepth = water->cDepth;
             continue;
         }
-        if (m->cState == 2 || m->cState != previousState) ++counter;
+        // A solid and its own melt beside it are one melting layer.
+        const bool melting = previous && previous->cRow == m->cRow &&
+                             previous->cState + m->cState == 3 && previous->cState != m->cState;
+        const bool newLayer = m->cState == 2 || !previous || m->cState != previous->cState;
+        if (newLayer && !melting) ++counter;
         m->cDepth = counter;
-        previousState = m->cState;
+        previous = m.get();
     }
     if (cStack.empty()) return;
     auto surface = std::find_if(cStack.begin() + 1, cStack.end(),

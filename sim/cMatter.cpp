@@ -154,8 +154,9 @@ double cMatter::latentHeat(int from, int to) const {
 void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     if (!(cMass > 0)) return;
     // The heat held beyond the transition point turns matter at the latent heat; what the
-    // whole record cannot use warms (or cools) the part that changed.
-    const double capacity = cMass * cH_C / 1000; // J/K
+    // whole record cannot use warms (or cools) the part that changed. An inflow warms a
+    // record as at least a gram (cFlow), so that is the heat a lighter one holds.
+    const double capacity = std::max(cMass, 1.0) * cH_C / 1000; // J/K
     const double beyond = cTemp - transition;    // K, positive when heated past the point
     const double energy = std::abs(beyond) * capacity;
     const double latent = latentHeat(cStateInit, targetState);
@@ -163,6 +164,12 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     const double left = energy - amount * latent;
     const double changedTemp =
         transition + (left > 0 ? std::copysign(left / (amount * cH_C / 1000), beyond) : 0);
+    if (amount >= cMass && !cG->firstLive(cName, targetState)) {
+        // Turning wholly with no record of the new state to join, the record changes itself.
+        cTemp = changedTemp;
+        cEnterState(targetState);
+        return;
+    }
     cMass -= amount;
     cTemp = transition;
     const int position = aboveSelf ? cNumber : std::max(0, cNumber - 1);

@@ -2,6 +2,7 @@
 // the mean temperature, and taking a fraction of a layer out.
 #include "tests/ModelFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -249,9 +250,12 @@ TEST_F(HeatTest, TheHeatOfAnOpenBeakerIsAllAccountedFor) {
     const double before = held();
     double heatIn = 0;
     for (int i = 0; i < 750; ++i) {
+        // The heater drives the first undissolved matter of the bottom layer.
         const auto bottom = g.cGetSubAt(g.cGetMaxDepth());
-        ASSERT_FALSE(bottom.empty());
-        heatIn += 0.1 * (500 - bottom.front()->cTemp);
+        const auto heated = std::find_if(bottom.begin(), bottom.end(),
+                                         [](const cMatter* m) { return m->cState != kSolution; });
+        ASSERT_NE(heated, bottom.end());
+        heatIn += 0.1 * (500 - (*heated)->cTemp);
         beaker->cHeat(500);
         step();
     }

@@ -310,7 +310,6 @@ TEST_F(MatterTest, CrossingATransitionPointTurnsMatterAtItsLatentHeat) {
     };
     const Case cases[] = {
         {"ice melting on top", {}, {}, -5, 5, 0, 2, kBeyond / 334, 0, 0},
-        {"ice melting through", {}, {}, -5, 90, 0, 2, 10, 0, (90 * 41.2 - 3340) / 41.2},
         {"ice turning straight to steam", {}, {}, -5, 105, 0, 3, kBeyond / (334 + 2257), 100, 100},
         {"water boiling", {"He", "F2"}, {"Au"}, 25, 105, 1, 3, kBeyond / 2257, 100, 100},
         {"water freezing", {"He", "F2"}, {"Au"}, 25, -5, 1, 1, kBeyond / 334, 0, 0},
@@ -350,6 +349,19 @@ TEST_F(MatterTest, CrossingATransitionPointTurnsMatterAtItsLatentHeat) {
         for (const auto& m : g->cStack) inStack = inStack || m == made;
         EXPECT_TRUE(inStack);
     }
+}
+
+TEST_F(MatterTest, ARecordThatTurnsWhollyTakesTheNewStateItself) {
+    // 10 g of ice set to 90 °C hold 3708 J beyond 0 °C: 3340 J melt it all, the rest warms it.
+    auto ice = matter("H2O", 10, -5);
+    auto g = settled({ice});
+    ice->cTemp = 90;
+    g->cExist();
+    EXPECT_TRUE(g->cAddSubList.empty());
+    EXPECT_EQ(ice->cState, 2);
+    EXPECT_DOUBLE_EQ(ice->cMass, 10);
+    EXPECT_NEAR(ice->cTemp, (90 * 41.2 - 3340) / 41.2, 1e-9);
+    EXPECT_DOUBLE_EQ(ice->cDensity, 1);
 }
 
 TEST_F(MatterTest, LatentHeatsComeFromTheTableOrTheRules) {

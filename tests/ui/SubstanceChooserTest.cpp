@@ -74,6 +74,8 @@ TEST_F(SubstanceChooserTest, TheFingersHeightChoosesTheAmount) {
         EXPECT_EQ(shownAmount(), c.shown) << c.share;
         EXPECT_EQ(panel().Ams->txtAmount1->text(), "mL");
     }
+    // 100 mL of a 250 mL beaker fills the preview to two fifths of the scale.
+    EXPECT_NEAR(o.find("SubSurface")->y, -100.0 / 250 * H, 1e-9);
     stage->touchEnd(0, stage->pointer());
     frames(1);
     EXPECT_FALSE(panel().iTap);
