@@ -25,8 +25,9 @@ struct HeaterLook {
 };
 
 HeaterLook lookOf(int heaterType) {
-    if (heaterType == 1) return {"lamp", QSizeF(90, 106), kFootY - 106 + 7};
-    return {"burner", QSizeF(84, 146), kFootY - 146 + 3};
+    // Both fit under a tripod's gauze.
+    if (heaterType == 1) return {"lamp", QSizeF(72, 85), kFootY - 85 + 6};
+    return {"burner", QSizeF(78, 89), kFootY - 89 + 3};
 }
 
 std::shared_ptr<ArtObject> heaterArt(const char* name, const HeaterLook& look) {

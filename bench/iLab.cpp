@@ -9,6 +9,7 @@
 #include "bench/iHeater.h"
 #include "bench/iStructure.h"
 #include "bench/iTripod.h"
+#include "bench/iTube.h"
 #include "bench/iReport.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
@@ -81,6 +82,7 @@ iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     iHeater::registerKinds();
     iStructure::registerKind();
     iTripod::registerKind();
+    iTube::registerKind();
     buildDesk();
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;
