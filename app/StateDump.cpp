@@ -7,6 +7,7 @@
 #include "bench/iHeater.h"
 #include "bench/iSteelRing.h"
 #include "bench/iStructure.h"
+#include "bench/iTube.h"
 #include "bench/iLabelBg.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
@@ -53,7 +54,7 @@ void addContainerView(const iDevice& v, nlohmann::json& out) {
 
 nlohmann::json viewName(const iBase* v) { return v ? nlohmann::json(v->iName) : nlohmann::json(); }
 
-// A heater's flame and target, a holder's slots and a stand's ring.
+// A heater's flame and target, a holder's slots, a stand's ring and a tube's two ends.
 void addHeaterOrHolder(const iBase& v, nlohmann::json& out) {
     if (const auto* heater = dynamic_cast<const iHeater*>(&v)) {
         out["lit"] = heater->iIsIgn;
@@ -61,6 +62,14 @@ void addHeaterOrHolder(const iBase& v, nlohmann::json& out) {
     }
     if (v.isHolder()) out["slots"] = {viewName(v.iLinkBox[0].view), viewName(v.iLinkBox[1].view)};
     if (const auto* stand = dynamic_cast<const iStructure*>(&v)) out["ring"] = stand->iSr->height;
+    if (const auto* tube = dynamic_cast<const iTube*>(&v)) {
+        auto end = [tube](const iBase* container, QPointF at) {
+            const QPointF onStage = tube->localToStage(at);
+            return nlohmann::json{{"view", viewName(container)}, {"x", onStage.x()}, {"y", onStage.y()}};
+        };
+        out["ends"] = {end(tube->iDv1, tube->firstEnd()), end(tube->iDv2, tube->secondEnd())};
+        out["linking"] = tube->iLinking;
+    }
 }
 
 nlohmann::json dropper(const iDropper& d) {
