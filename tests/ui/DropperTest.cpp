@@ -1,7 +1,11 @@
 #include "HeaterFixture.h"
 
 #include "bench/ActionType.h"
+#include "bench/iDevice.h"
 #include "bench/iDropper.h"
+#include "platform/gui/Renderer.h"
+
+#include <cstdlib>
 #include "platform/gui/Clip.h"
 
 namespace {
@@ -125,6 +129,28 @@ TEST_F(DropperTest, TheGestureSqueezesStepByStepBeforeItSucks) {
     suck();
     EXPECT_FALSE(dropper->iAction->visible);
     EXPECT_EQ(dropper->leakToObj, nullptr);
+}
+
+TEST_F(DropperTest, WorksOverABeakerOnTheBench) {
+    iDevice::registerKind();
+    auto g = world.cCreateGroup("gB");
+    auto* beaker = static_cast<iDevice*>(lab->iCreate("idB", "iDevice", world.cCreateDevice("dB", g, "Beaker1")));
+    beaker->x = 512;
+    beaker->y = 560;
+    beaker->iSetDown();
+    g->cAddSub(world.cCreatMatter("H2O", 100, 25), 1);
+    frames(25);
+    dropper->visible = true;
+    dropper->x = 512;
+    dropper->y = 470;
+    dropper->iStart(*beaker);
+    suck();
+    animate(10);
+    EXPECT_NEAR(grams(*g, "H2O"), 95, 0.05);
+    dropper->iGesture(dropper->y + 10); // squeezing before the drop
+    EXPECT_GT(dropper->iAction->currentFrame(), 17);
+    if (const char* dir = std::getenv("CORVANE_SHOT_DIR"))
+        Renderer::picture(*stage).save(QString("%1/dropper.png").arg(dir));
 }
 
 } // namespace
