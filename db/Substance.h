@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,8 +13,9 @@
 struct Substance {
     nlohmann::json row;
     int index = -1; // dense number of the row, used by the reaction lookup
-    // Bit i is set when a reaction row pairs this substance with the one of index i.
-    std::vector<uint64_t> partners;
+    // Indexes of the substances some reaction row pairs this one with, sorted (a list, so
+    // that its size follows the reaction table, not the substance table).
+    std::vector<int> partners;
 
     // Melting and boiling point, °C; molar mass, g/mol; solubility, g per 100 g of water;
     // specific heat, J per kg and °C; heat of dissolving, J per step.
@@ -50,14 +51,7 @@ struct Substance {
     // Whether some reaction row pairs this substance with other: a pair that never reacts
     // is ruled out without the reaction lookup.
     bool mayReactWith(const Substance& other) const {
-        if (other.index < 0) return false;
-        const auto word = static_cast<size_t>(other.index) / 64;
-        return word < partners.size() && (partners[word] >> (other.index % 64) & 1);
-    }
-    void addPartner(int other) {
-        const auto word = static_cast<size_t>(other) / 64;
-        if (partners.size() <= word) partners.resize(word + 1);
-        partners[word] |= uint64_t{1} << (other % 64);
+        return other.index >= 0 && std::binary_search(partners.begin(), partners.end(), other.index);
     }
 
     // Density of a state: the row's own value, else the defaults of solids, liquids and gases.

@@ -112,9 +112,13 @@ void cDb::reindex() {
         if (const auto parsed = parseReactionKey(key)) {
             reactionsByPair_[parsed->variant][pairOf(parsed->first, parsed->second)] = &row;
             if (parsed->second < 0) continue;
-            byIndex[static_cast<size_t>(parsed->first)]->addPartner(parsed->second);
-            byIndex[static_cast<size_t>(parsed->second)]->addPartner(parsed->first);
+            byIndex[static_cast<size_t>(parsed->first)]->partners.push_back(parsed->second);
+            byIndex[static_cast<size_t>(parsed->second)]->partners.push_back(parsed->first);
         }
+    for (Substance* s : byIndex) {
+        std::sort(s->partners.begin(), s->partners.end());
+        s->partners.erase(std::unique(s->partners.begin(), s->partners.end()), s->partners.end());
+    }
 }
 
 const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,
