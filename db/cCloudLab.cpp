@@ -39,7 +39,7 @@ void cCloudLab::iSetPan(NewItemsBadge* panel, cDb& db) {
 }
 
 void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
-    auto tell = [finished](const CloudUpdate& update) {
+    auto tell = [finished = std::move(finished)](const CloudUpdate& update) {
         if (finished) finished(update);
     };
     if (base_.empty() || !cDbs) {

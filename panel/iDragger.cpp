@@ -25,7 +25,7 @@ constexpr double kBodyX = 24;   // the drawing's centre right of the dragger's p
 
 QColor rgb(int colour, double alpha) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-    c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
+    c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return c;
 }
 

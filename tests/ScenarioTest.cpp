@@ -61,7 +61,7 @@ ToolResult runTool(const std::filesystem::path& scenario, bool viaStdin = false)
 }
 
 std::filesystem::path writeScenario(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / (name + ".json");
+    auto path = std::filesystem::path(::testing::TempDir()) / (name + ".json");
     std::ofstream(path) << text;
     return path;
 }

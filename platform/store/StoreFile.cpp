@@ -75,7 +75,7 @@ bool queryOne(sqlite3* db, const char* sql, std::string& text, int& code) {
 std::string tryWrite(sqlite3* db, const std::string& sql) {
     const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return {};
-    const std::string problem = writeProblem(db, code);
+    std::string problem = writeProblem(db, code);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return problem;
 }
@@ -142,7 +142,7 @@ fs::path asideName(const fs::path& file) {
 
 // Moves the file and the journals that belong to it; the aside name, or empty on failure.
 fs::path moveAside(const fs::path& file, std::error_code& error) {
-    const fs::path aside = asideName(file);
+    fs::path aside = asideName(file);
     fs::rename(file, aside, error);
     if (error) return {};
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {

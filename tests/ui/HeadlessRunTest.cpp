@@ -3,6 +3,7 @@
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Stage.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

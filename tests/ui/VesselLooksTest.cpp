@@ -1,6 +1,9 @@
 #include "tests/ui/ContainerFixture.h"
 
 #include "bench/VesselShape.h"
+#include "bench/iSub.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -70,8 +73,17 @@ TEST_F(VesselLooksTest, EffectsPrecipitateAndExplosionsAreDrawn) {
         for (iDevice* v : vessels)
             if (cMatter* water = record(*v, "H2O", 2)) set(*v, *water);
     };
-    signal([](iDevice&, cMatter& w) { w.cPrec = true; w.cPrecColor = 0x3a7bd5; });
-    frames(200);
+    for (iDevice* v : vessels) {
+        add(*v, "CuSO4", 1);
+        add(*v, "NaOH", 1);
+    }
+    frames(100); // while the salts still react
+    for (iDevice* v : vessels) {
+        const bool shown = std::any_of(v->iBox.begin(), v->iBox.end(), [](const auto& entry) {
+            return entry.second && entry.second->find("movPre")->visible;
+        });
+        EXPECT_TRUE(shown) << v->iType << ": copper hydroxide precipitates from the solution";
+    }
     keep(shot(), "vessels-precipitate");
     for (iDevice* v : vessels) add(*v, "S", 3);
     frames(21);
