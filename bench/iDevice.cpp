@@ -75,7 +75,7 @@ class HitArea : public DisplayObject {
 } // namespace
 
 void iDevice::registerKind() {
-    iLab::registerKind("iDevice", [](const std::string& name, iLab& lab, std::shared_ptr<Box> model)
+    iLab::registerKind("iDevice", [](const std::string& name, iLab& lab, const std::shared_ptr<Box>& model)
                                       -> std::shared_ptr<iBase> {
         auto device = std::dynamic_pointer_cast<cDevice>(model);
         if (!device) return nullptr;

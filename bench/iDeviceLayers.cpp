@@ -41,7 +41,7 @@ void iDevice::iScanSub() {
         const auto& sub = found->second;
         if (!sub) continue; // removed once, never shown again
         const auto& kids = iCtn->children();
-        const size_t at = static_cast<size_t>(iNumber);
+        const auto at = static_cast<size_t>(iNumber);
         if (at >= kids.size() || kids[at] != sub) iCtn->addChildAt(sub, at);
         sub->y = -iHt;
         const bool stirred = record->cIsMix;
