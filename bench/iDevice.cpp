@@ -633,6 +633,7 @@ void iDevice::iDelete(bool quiet) {
     if (quiet) iLabs->playSound("inmDelete", iValue, iValueX);
     else iLabs->myReport->NewAction(ActionType::DELETE, iUID);
     iIsExp = false;
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
     for (auto it = iBox.rbegin(); it != iBox.rend(); ++it)
         if (it->second) it->second->iRemove();
     if (iLink) iLink->iDisLink(*this);

@@ -28,6 +28,7 @@ void iDevice::iScanSub() {
     leaving_.clear();
     iHasWater = false;
     const auto stack = device->cMt->cStackShow;
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const auto& record = *it;
         const std::string& serial = record->cSignReturn();

@@ -115,7 +115,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iShowNewNum(int count) override;
     void iShowNewNum2();
     // Counts one more apparatus of type; iRollingClear starts every count again.
-    void iRollingAdd(const std::string& type);
+    void iRollingAdd(const std::string& type) override;
     std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
