@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <vector>
 
 // Small particles that live inside a band: bubbles rising, precipitate settling.
@@ -17,6 +18,7 @@ struct Particle {
 inline std::vector<Particle> scatter(int count, double width, double height, quint32 seed) {
     QRandomGenerator rng(seed);
     std::vector<Particle> out;
+    out.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
         out.push_back({QPointF((rng.generateDouble() - 0.5) * width, -rng.generateDouble() * height),
                        1 + rng.generateDouble() * 2.2, 0.4 + rng.generateDouble() * 0.9,

@@ -12,6 +12,7 @@ bool PourFlow::passes(int state, bool filtering) {
 
 int PourFlow::move(const cGroup& from, cGroup& to, cDomain& world, double volume, bool filtering) {
     int lastMoved = 0;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a copy on purpose
     const auto poured = from.cG(); // the records may change as they give
     for (const auto& m : poured) {
         if (!(m->cMass > 0) || !m->cLife || !PourFlow::passes(m->cState, filtering)) continue;

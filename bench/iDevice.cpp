@@ -75,7 +75,7 @@ class HitArea : public DisplayObject {
 } // namespace
 
 void iDevice::registerKind() {
-    iLab::registerKind("iDevice", [](const std::string& name, iLab& lab, std::shared_ptr<Box> model)
+    iLab::registerKind("iDevice", [](const std::string& name, iLab& lab, const std::shared_ptr<Box>& model)
                                       -> std::shared_ptr<iBase> {
         auto device = std::dynamic_pointer_cast<cDevice>(model);
         if (!device) return nullptr;
@@ -633,6 +633,7 @@ void iDevice::iDelete(bool quiet) {
     if (quiet) iLabs->playSound("inmDelete", iValue, iValueX);
     else iLabs->myReport->NewAction(ActionType::DELETE, iUID);
     iIsExp = false;
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
     for (auto it = iBox.rbegin(); it != iBox.rend(); ++it)
         if (it->second) it->second->iRemove();
     if (iLink) iLink->iDisLink(*this);

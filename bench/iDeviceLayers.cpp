@@ -28,6 +28,7 @@ void iDevice::iScanSub() {
     leaving_.clear();
     iHasWater = false;
     const auto stack = device->cMt->cStackShow;
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const auto& record = *it;
         const std::string& serial = record->cSignReturn();
@@ -41,7 +42,7 @@ void iDevice::iScanSub() {
         const auto& sub = found->second;
         if (!sub) continue; // removed once, never shown again
         const auto& kids = iCtn->children();
-        const size_t at = static_cast<size_t>(iNumber);
+        const auto at = static_cast<size_t>(iNumber);
         if (at >= kids.size() || kids[at] != sub) iCtn->addChildAt(sub, at);
         sub->y = -iHt;
         const bool stirred = record->cIsMix;

@@ -53,7 +53,7 @@ struct Update {
 
     static fs::path freshFolder() {
         static int made = 0;
-        const fs::path folder = fs::temp_directory_path() / ("corvane-bench-" +
+        fs::path folder = fs::temp_directory_path() / ("corvane-bench-" +
                                                             std::to_string(getpid()) + "-" +
                                                             std::to_string(++made));
         fs::create_directories(folder);

@@ -19,7 +19,7 @@ class QByteArray;
 class QtHttpClient : public HttpClient {
   public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
-    static constexpr qint64 kDefaultMaxAnswer = 16 * 1024 * 1024; // bytes
+    static constexpr qint64 kDefaultMaxAnswer = qint64{16} * 1024 * 1024; // bytes
 
     // An answer longer than maxAnswer bytes is cut off and reported as an error.
     explicit QtHttpClient(std::chrono::milliseconds timeout = kDefaultTimeout,

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 fs::path freshFolder(const std::string& name) {
     // The process id keeps runs from other checkouts out of each other's folders.
-    const fs::path dir =
+    fs::path dir =
         fs::path(::testing::TempDir()) / ("corvane-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
