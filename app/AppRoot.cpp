@@ -2,6 +2,8 @@
 
 #include "app/IntroClip.h"
 #include "app/iWelcome.h"
+#include "bench/LabFile.h"
+#include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "net/Uploader.h"
 #include "net/iPN.h"
@@ -19,6 +21,8 @@
 #include "sim/cDomain.h"
 
 #include <QDebug>
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 AppRoot::AppRoot(AppServices services, OnlineServices online)
@@ -29,7 +33,7 @@ AppRoot::AppRoot(AppServices services, OnlineServices online)
     setScript(3, [this] {
         pro = 0;
         services_.store.onCannotSave(
-            [this](const std::string& problem) { showSaveProblem(problem); });
+            [this](const std::string& problem) { showNotice(problem); });
     });
     setScript(kIntroFrames, [this] { build(); });
     saveNotice_ = std::make_shared<TextField>("saveNotice", 1024, 40);
@@ -68,10 +72,10 @@ void AppRoot::activated() {
 }
 
 void AppRoot::connectSharing() {
-    if (!services_.http || services_.cloudBase.empty() || !online_.labText) return;
+    if (!services_.http || services_.cloudBase.empty()) return;
     uploader_ = std::make_unique<Uploader>(*services_.http, services_.cloudBase);
-    pPan->movSet->sharing = {uploader_.get(), online_.share,
-                             [this] { return online_.labText(*myLab); }, &services_.desktop};
+    pPan->movSet->sharing = {uploader_.get(), online_.share, [this] { return myLab->iCode(); },
+                             &services_.desktop};
 }
 
 void AppRoot::build() {
@@ -116,6 +120,8 @@ void AppRoot::build() {
     }
     pPan->d_loadConfig();
     pPan->d_loadAtm();
+    myLab->iStore = [this] { iStore(); };
+    if (labFile.empty() || !openLab(labFile)) iLoad();
     services_.tilt.listen([this](double x, double y) { myLab->accelRollingAvg(x, y); });
     // The handler may outlive the root (the stage lets its children go last).
     services_.stage.addFrameHandler([self = std::weak_ptr<DisplayObject>(weak_from_this())] {
@@ -126,10 +132,10 @@ void AppRoot::build() {
         app.frameHandler();
     });
     // A problem told during the intro is shown in full over the built app.
-    if (saveNotice_->visible) showSaveProblem(saveNotice_->text().toStdString());
+    if (saveNotice_->visible) showNotice(saveNotice_->text().toStdString());
 }
 
-void AppRoot::showSaveProblem(const std::string& problem) {
+void AppRoot::showNotice(const std::string& problem) {
     saveNotice_->setText(QString::fromStdString(problem));
     saveNotice_->visible = !problem.empty();
     if (problem.empty()) return;
@@ -157,4 +163,72 @@ void AppRoot::frameHandler() {
     if (!Life) return;
     myLab->iProg();
     myDomain->cExist();
+}
+
+void AppRoot::iStore() {
+    LocalStore& store = services_.store;
+    store.set(kLabStore, "main", myLab->iCode());
+    store.set(kLabStore, "Num", pPan->num);
+    store.set(kLabStore, "report", myLab->myReport->MainTxt);
+    store.flush(kLabStore);
+}
+
+namespace {
+
+constexpr int kLargestCounter = 1000000000; // a counter past it is damage
+
+// The panel's number in a view name made by the panel ("id12"); none for other names.
+std::optional<int> panelNumberOf(const std::string& viewName) {
+    if (!viewName.starts_with("id")) return std::nullopt;
+    int n = 0;
+    const char* end = viewName.data() + viewName.size();
+    const auto read = std::from_chars(viewName.data() + 2, end, n);
+    if (read.ec != std::errc() || read.ptr != end || n < 0 || n >= kLargestCounter)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+void AppRoot::loadLab(const std::string& text, std::vector<std::string>& passedOver) {
+    passedOver = myLab->iLoadMain(text);
+    // New apparatus must never take the name of a loaded one.
+    for (const auto& v : myLab->views())
+        if (auto n = panelNumberOf(v->iName); n && v->iLife) pPan->num = std::max(pPan->num, *n + 1);
+}
+
+void AppRoot::iLoad() {
+    const auto stored = services_.store.values(kLabStore);
+    const auto main = stored.find("main");
+    if (main == stored.end() || !main->is_string()) return;
+    const auto num = stored.find("Num");
+    if (num != stored.end() && num->is_number_integer() && *num >= 0 && *num < kLargestCounter)
+        pPan->num = num->get<int>();
+    std::vector<std::string> passedOver;
+    loadLab(main->get<std::string>(), passedOver);
+}
+
+bool AppRoot::openLab(const std::string& file) {
+    std::string problem;
+    const auto text = LabFile::read(file, problem);
+    if (!text) {
+        showNotice("The lab file " + file + " cannot be opened: " + problem);
+        return false;
+    }
+    myLab->iClear(2);
+    std::vector<std::string> passedOver;
+    loadLab(*text, passedOver);
+    showNotice(passedOver.empty() ? "Opened the lab " + file
+                                  : "Opened the lab " + file + "; " +
+                                        std::to_string(passedOver.size()) +
+                                        " damaged entries were passed over");
+    return true;
+}
+
+bool AppRoot::saveLab(const std::string& file) {
+    std::string problem;
+    const bool saved = LabFile::write(file, myLab->iCode(), problem);
+    showNotice(saved ? "Saved the lab to " + file
+                     : "The lab cannot be saved to " + file + ": " + problem);
+    return saved;
 }

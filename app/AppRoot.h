@@ -4,7 +4,10 @@
 #include "app/OnlineServices.h"
 #include "platform/gui/Clip.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class cDb;
 class cDomain;
@@ -22,6 +25,7 @@ class AppRoot : public Clip {
   public:
     static constexpr int kIntroFrames = 110;
     static constexpr const char* kWelcomeStore = "CorvaneWelcome";
+    static constexpr const char* kLabStore = "Corvane_Lab2";
 
     explicit AppRoot(AppServices services, OnlineServices online = {});
     ~AppRoot() override;
@@ -34,6 +38,10 @@ class AppRoot : public Clip {
     std::shared_ptr<iReporter> myReporter; // the report window, hidden until asked for
     std::shared_ptr<iPan> pPan;
     std::shared_ptr<iWelcome> iWc;
+    std::string labFile; // a lab file to start with in place of the stored bench; empty: none
+    // Asks the user for a lab file to open, or (`save`) to save to; empty when none was
+    // chosen. None where there is no window to ask in.
+    std::function<std::string(bool save)> chooseLabFile;
 
     // The frame step of the built app: the bench, then the world.
     void frameHandler();
@@ -42,6 +50,16 @@ class AppRoot : public Clip {
     // Shows the report window with the report as it stands now.
     void Report();
     const AppServices& services() const { return services_; }
+    // Writes the bench, the panel's counter and the report text to the store in one write.
+    void iStore();
+    // Rebuilds the bench from the store (at start, on an empty bench).
+    void iLoad();
+    // Puts the lab of a lab file on the bench in place of the one there; when the file holds
+    // no lab the bench stays as it was. Either way, what happened is shown on the screen.
+    bool openLab(const std::string& file);
+    bool saveLab(const std::string& file);
+    // Shows a line for a few seconds over everything; empty hides it.
+    void showNotice(const std::string& text);
     // Whether the start-up database update has been asked for and not yet answered.
     bool cloudUpdatePending() const { return cloudPending_; }
 
@@ -53,8 +71,8 @@ class AppRoot : public Clip {
     void startPushRegistration();
     // Gives the settings' share page what it needs, when sharing is on.
     void connectSharing();
-    // Shows a problem of the store for a few seconds over everything; empty hides it.
-    void showSaveProblem(const std::string& problem);
+    // Rebuilds the bench from a lab text; the panel's counter goes past every loaded name.
+    void loadLab(const std::string& text, std::vector<std::string>& passedOver);
 
     AppServices services_;
     OnlineServices online_;

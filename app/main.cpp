@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     const ShareAddresses share{services.webViewer, services.facebookShare, services.twitterShare};
     auto root = std::make_shared<AppRoot>(
         AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService},
-        OnlineServices{&notifier, push, share, {}});
+        OnlineServices{&notifier, push, share});
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);

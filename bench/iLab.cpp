@@ -113,6 +113,8 @@ void iLab::registerKind(const std::string& kind, ViewFactory factory) {
     factories()[kind] = std::move(factory);
 }
 
+bool iLab::hasKind(const std::string& kind) { return factories().contains(kind); }
+
 iBase* iLab::view(const std::string& name) const {
     auto it = index_.find(name);
     return it == index_.end() ? nullptr : iBox_[it->second].get();

@@ -18,6 +18,7 @@ class iControl;
 class iFml;
 class iPanLink;
 class iReport;
+struct LabRecord;
 class SoundPlayer;
 
 // The lab bench: owns every apparatus view, steps them, orders their drawing by depth,
@@ -71,6 +72,12 @@ class iLab : public DisplayObject {
     iBase* view(const std::string& name) const;
 
     static void registerKind(const std::string& kind, ViewFactory factory);
+    static bool hasKind(const std::string& kind);
+
+    // The bench as one line of lab text.
+    std::string iCode() const;
+    // Rebuilds the bench from a lab text; what it passed over, one plain line each.
+    std::vector<std::string> iLoadMain(const std::string& text);
 
     // One frame: every view's iProg, the formula mailbox, the autosave every 31 frames.
     void iProg();
@@ -133,6 +140,8 @@ class iLab : public DisplayObject {
   private:
     void buildDesk();
     template <typename Test> iBase* firstLive(Test test) const;
+    iBase* loadRecord(const LabRecord& record, std::vector<std::string>& passedOver);
+    void finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string>& passedOver);
 
     std::vector<std::shared_ptr<iBase>> iBox_;
     std::map<std::string, size_t> index_;

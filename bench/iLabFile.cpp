@@ -1,0 +1,150 @@
+// The bench written as lab text and rebuilt from it.
+#include "bench/iLab.h"
+
+#include "bench/LabText.h"
+#include "bench/iBase.h"
+#include "bench/iControl.h"
+#include "bench/iDevice.h"
+#include "bench/iFml.h"
+#include "db/cDb.h"
+#include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
+#include "sim/cMatter.h"
+
+namespace {
+
+// The model kind and type a view kind is written with; none for kinds the text does not keep.
+struct WrittenKind {
+    const char* viewKind;
+    const char* modelKind;
+    const char* modelType; // none: the model's own type (containers)
+};
+constexpr WrittenKind kWritten[] = {
+    {"iDevice", "cDevice", nullptr},         {"iHeater1", "cHeater", "Heater"},
+    {"iHeater2", "cHeater", "Heater"},       {"iStructure", "cStructure", "SteelStand"},
+    {"iTripod", "cTripod", "Tripod"},        {"iTube", "cTube", "Tube"},
+};
+
+const WrittenKind* writtenKindOf(const std::string& viewKind) {
+    for (const WrittenKind& kind : kWritten)
+        if (viewKind == kind.viewKind) return &kind;
+    return nullptr;
+}
+
+std::vector<LabMatter> contentsOf(const iDevice& container) {
+    std::vector<LabMatter> contents;
+    for (const auto& m : container.device->cMt->cStack)
+        if (m && m->cLife) contents.push_back({m->cName, m->cMass, m->cTemp, m->cDepth});
+    return contents;
+}
+
+std::optional<LabRecord> recordOf(const iBase& v) {
+    const WrittenKind* kind = writtenKindOf(v.iKind);
+    if (!kind || !v.cDv) return std::nullopt;
+    LabRecord r;
+    r.name = v.iName;
+    r.x = v.x;
+    r.y = v.y;
+    r.viewKind = v.iKind;
+    r.modelType = kind->modelType ? kind->modelType : v.cDv->cType;
+    r.modelKind = kind->modelKind;
+    r.uid = v.iUID;
+    if (const auto* container = dynamic_cast<const iDevice*>(&v)) {
+        r.flag = container->iIsCap;
+        r.contents = contentsOf(*container);
+    } else if (const auto* heater = dynamic_cast<const Ignitable*>(&v)) {
+        r.flag = heater->burning();
+    }
+    std::tie(r.tube1, r.tube2) = v.iDvNms();
+    return r;
+}
+
+} // namespace
+
+std::string iLab::iCode() const {
+    LabText lab;
+    for (const auto& v : iBox_) {
+        if (!v || !v->iLife || v->iIsExp) continue;
+        if (auto record = recordOf(*v)) lab.records.push_back(std::move(*record));
+    }
+    lab.stripIds = iFmls->iGetFml();
+    lab.stripCount = iFmls->iGetFmlN();
+    lab.sTemp = cDm->sTemp;
+    lab.sAtmN = cDm->sAtmN;
+    lab.cSpeed = cDm->cSpeed;
+    lab.sExp = cDm->sExp;
+    return LabTextFormat::write(lab);
+}
+
+std::vector<std::string> iLab::iLoadMain(const std::string& text) {
+    LabText lab = LabTextFormat::read(text);
+    std::vector<std::string> passedOver = std::move(lab.passedOver);
+    if (lab.hasStrip) iFmls->iLoad(lab.stripIds, lab.stripCount);
+    if (lab.sTemp) cDm->sTemp = *lab.sTemp;
+    if (lab.sAtmN) cDm->sAtmN = *lab.sAtmN;
+    if (lab.cSpeed) cDm->cSpeed = *lab.cSpeed;
+    if (lab.sExp) cDm->sExp = *lab.sExp;
+    std::vector<iBase*> loaded;
+    for (const LabRecord& record : lab.records)
+        if (iBase* v = loadRecord(record, passedOver)) loaded.push_back(v);
+    finishLoad(loaded, passedOver);
+    return passedOver;
+}
+
+iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver) {
+    auto refuse = [&](const std::string& why) {
+        passedOver.push_back("apparatus " + r.name + ": " + why);
+        return nullptr;
+    };
+    if (const iBase* present = view(r.name); present && present->iLife)
+        return refuse("a view of that name is already on the bench");
+    if (!hasKind(r.viewKind)) return refuse("this bench has no view of the kind " + r.viewKind);
+    if (r.isContainer() && !db->cData.contains(r.modelType))
+        return refuse("the container type \"" + r.modelType + "\" is unknown");
+    std::shared_ptr<cGroup> contents;
+    if (r.isContainer()) {
+        contents = cDm->cCreateGroup("G" + r.name);
+        for (const LabMatter& m : r.contents) {
+            if (auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp)) contents->cAddSub(matter, m.depth);
+            else passedOver.push_back("contents of " + r.name + ": the substance \"" + m.name + "\" is unknown");
+        }
+    }
+    auto model = cDm->cCreate("D" + r.name, r.modelKind, contents, r.modelType);
+    iBase* v = model ? iCreate(r.name, r.viewKind, model) : nullptr;
+    if (!v) {
+        if (model) cDm->cRemove2(model->cName);
+        if (contents) cDm->cRemove2(contents->cName);
+        return refuse("its model could not be made");
+    }
+    if (auto* container = dynamic_cast<iDevice*>(v); container && r.flag) container->iLidUp();
+    if (r.isHeater() && r.flag) v->iDoIgn2();
+    if (r.isTube()) v->iDvNmsSet(r.tube1, r.tube2);
+    else v->iUID = r.uid;
+    v->x = r.x;
+    v->y = r.y;
+    return v;
+}
+
+void iLab::finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string>& passedOver) {
+    auto isContainer = [this](const std::string& name) {
+        const iBase* v = view(name);
+        return v && v->iLife && v->isContainer();
+    };
+    for (iBase* v : loaded) {
+        if (v->iKind != "iTube") {
+            v->iTestHit();
+            v->iSetDown();
+            continue;
+        }
+        const auto [first, second] = v->iDvNms();
+        if (first != second && isContainer(first) && isContainer(second)) {
+            v->iLinkUp();
+            continue;
+        }
+        passedOver.push_back("tube " + v->iName + ": it names no pair of containers on the bench");
+        cDm->cRemove2(v->cDv->cName);
+        iRemove(*v);
+    }
+    iSortDepth();
+}
