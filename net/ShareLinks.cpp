@@ -77,3 +77,14 @@ std::optional<std::string> shareTarget(const std::string& updir, const ShareAddr
         return "mailto:?subject=My Experiment&body=\nMy Experiment by Corvane\nLink: " + link;
     return std::nullopt;
 }
+
+std::string addressForOpening(const std::string& address) {
+    std::string strict;
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unfit = byte <= 0x20 || byte >= 0x7F ||
+                           std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos;
+        strict += unfit ? "%" + hex(byte, 2) : std::string(1, c);
+    }
+    return strict;
+}

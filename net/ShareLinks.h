@@ -21,3 +21,7 @@ std::string viewerLink(const std::string& viewer, const std::string& id);
 // for another updir.
 std::optional<std::string> shareTarget(const std::string& updir, const ShareAddresses& addresses,
                                        const std::string& link);
+
+// The address as a strict web address: spaces, line breaks, other control characters, bytes
+// above 127 and the characters no address may hold as %XX; everything else stays.
+std::string addressForOpening(const std::string& address);

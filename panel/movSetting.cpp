@@ -112,7 +112,7 @@ void movSetting::upsendcomp() {
 }
 
 void movSetting::openPage(const std::string& address) {
-    sharing.desktop->openUrl(QString::fromStdString(address));
+    sharing.desktop->openUrl(QString::fromStdString(addressForOpening(address)));
 }
 
 void movSetting::enterFrame(int frame) {

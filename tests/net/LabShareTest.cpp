@@ -57,6 +57,15 @@ TEST(ShareLinksTest, EachTargetCarriesTheViewerLink) {
     EXPECT_FALSE(shareTarget("xx", addresses, link));
 }
 
+TEST(ShareLinksTest, AddressesOpenAsStrictWebAddresses) {
+    const auto mail = addressForOpening(
+        *shareTarget("em", {"https://v.example/viewer", "", ""}, "https://v.example/viewer?id=X"));
+    EXPECT_EQ(mail, "mailto:?subject=My%20Experiment&body=%0AMy%20Experiment%20by%20Corvane%0A"
+                    "Link:%20https://v.example/viewer?id=X");
+    EXPECT_TRUE(QUrl(QString::fromStdString(mail), QUrl::StrictMode).isValid());
+    EXPECT_EQ(addressForOpening("a\"<>\\^`{|}\u00e9%41"), "a%22%3C%3E%5C%5E%60%7B%7C%7D%C3%A9%41");
+}
+
 struct UploaderTest : ::testing::Test {
     TestHttpServer server;
     QtHttpClient http{500ms};
