@@ -1,16 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One row of the substance table: the row as stored (every field by its table name) and the
 // values the simulation reads every step, decoded once.
 struct Substance {
     nlohmann::json row;
     int index = -1; // dense number of the row, used by the reaction lookup
+    // Indexes of the substances some reaction row pairs this one with, sorted (a list, so
+    // that its size follows the reaction table, not the substance table).
+    std::vector<int> partners;
 
     // Melting and boiling point, °C; molar mass, g/mol; solubility, g per 100 g of water;
     // specific heat, J per kg and °C; heat of dissolving, J per step.
@@ -42,6 +47,12 @@ struct Substance {
     // Melting or boiling points of 10000 °C and more stand for "never".
     static constexpr double kNever = 10000;
     bool neverBoils() const { return bp >= kNever; }
+
+    // Whether some reaction row pairs this substance with other: a pair that never reacts
+    // is ruled out without the reaction lookup.
+    bool mayReactWith(const Substance& other) const {
+        return other.index >= 0 && std::binary_search(partners.begin(), partners.end(), other.index);
+    }
 
     // Density of a state: the row's own value, else the defaults of solids, liquids and gases.
     double densityOf(int state) const;
