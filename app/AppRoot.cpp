@@ -5,6 +5,9 @@
 #include "bench/LabFile.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
+#include "net/Uploader.h"
+#include "net/iPN.h"
+#include "panel/movSetting.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "panel/iPan.h"
@@ -17,14 +20,16 @@
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <charconv>
 #include <utility>
 
-AppRoot::AppRoot(AppServices services)
-    : Clip("AppRoot", kIntroFrames), services_(std::move(services)) {
+AppRoot::AppRoot(AppServices services, OnlineServices online)
+    : Clip("AppRoot", kIntroFrames), services_(std::move(services)), online_(std::move(online)) {
     intro_ = makeIntro(kIntroFrames);
     addChild(intro_);
+    setScript(1, [this] { startPushRegistration(); });
     setScript(3, [this] {
         pro = 0;
         services_.store.onCannotSave(
@@ -44,6 +49,7 @@ AppRoot::~AppRoot() {
     services_.store.onCannotSave(nullptr);
     services_.tilt.listen(nullptr);
     // The views go before the world and the database they show.
+    uploader_.reset(); // an upload in flight completes into nothing
     removeChild(myReporter);
     removeChild(pPan);
     removeChild(myLab);
@@ -51,6 +57,25 @@ AppRoot::~AppRoot() {
     pPan.reset();
     iWc.reset();
     myLab.reset();
+}
+
+void AppRoot::startPushRegistration() {
+    if (pushRegistration_ || !online_.notifier) return;
+    pushRegistration_ = std::make_unique<iPN>(
+        *online_.notifier, services_.http, online_.pushProvider,
+        [](const std::string& line) { qDebug().noquote() << QString::fromStdString(line); });
+    pushRegistration_->iStart();
+}
+
+void AppRoot::activated() {
+    if (pushRegistration_) pushRegistration_->iStart();
+}
+
+void AppRoot::connectSharing() {
+    if (!services_.http || services_.cloudBase.empty()) return;
+    uploader_ = std::make_unique<Uploader>(*services_.http, services_.cloudBase);
+    pPan->movSet->sharing = {uploader_.get(), online_.share, [this] { return myLab->iCode(); },
+                             &services_.desktop};
 }
 
 void AppRoot::build() {
@@ -65,6 +90,7 @@ void AppRoot::build() {
     myReporter->visible = false;
     pPan = std::make_shared<iPan>(services_.stage, *myLab, *myDb, services_.store);
     pPan->openReport = [this] { Report(); };
+    connectSharing();
     if (services_.http) {
         myDomain->cCL = std::make_unique<cCloudLab>(*services_.http, services_.cloudBase);
         myDomain->cCL->iSetPan(pPan.get(), *myDb);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/OnlineServices.h"
 #include "platform/gui/Clip.h"
 
 #include <functional>
@@ -15,6 +16,8 @@ class iPan;
 class iReporter;
 class iWelcome;
 class TextField;
+class iPN;
+class Uploader;
 
 // The application: it plays the intro, builds the world, the bench, the database and the
 // panel, and then drives everything from its one frame handler.
@@ -24,7 +27,7 @@ class AppRoot : public Clip {
     static constexpr const char* kWelcomeStore = "CorvaneWelcome";
     static constexpr const char* kLabStore = "Corvane_Lab2";
 
-    explicit AppRoot(AppServices services);
+    explicit AppRoot(AppServices services, OnlineServices online = {});
     ~AppRoot() override;
 
     bool Life = false;
@@ -42,6 +45,8 @@ class AppRoot : public Clip {
 
     // The frame step of the built app: the bench, then the world.
     void frameHandler();
+    // The application became active again: the push registration repeats.
+    void activated();
     // Shows the report window with the report as it stands now.
     void Report();
     const AppServices& services() const { return services_; }
@@ -62,10 +67,17 @@ class AppRoot : public Clip {
     static constexpr int kSaveNoticeFrames = 150;
 
     void build();
+    // Makes the push registration and starts it, once.
+    void startPushRegistration();
+    // Gives the settings' share page what it needs, when sharing is on.
+    void connectSharing();
     // Rebuilds the bench from a lab text; the panel's counter goes past every loaded name.
     void loadLab(const std::string& text, std::vector<std::string>& passedOver);
 
     AppServices services_;
+    OnlineServices online_;
+    std::unique_ptr<iPN> pushRegistration_; // made at the first frame
+    std::unique_ptr<Uploader> uploader_;    // shares labs; none without the cloud service
     std::shared_ptr<Clip> intro_;
     std::shared_ptr<TextField> saveNotice_;
     int saveNoticeShown_ = 0; // which showing of the notice is on, so an older one hides none

@@ -5,6 +5,7 @@
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
 #include "bench/iLab.h"
+#include "net/DesktopNotifier.h"
 #include "panel/iPan.h"
 #include "panel/iReporter.h"
 #include "platform/gui/Accelerometer.h"
@@ -211,8 +212,13 @@ int main(int argc, char** argv) {
     auto stage = std::make_shared<Stage>();
     const ServiceSettings services = ServiceSettings::loadForUser();
     QtHttpClient http;
+    DesktopNotifier notifier;
+    const PushProvider push{services.pushProvider,
+                            {services.pushApplicationKey.reveal(), services.pushMasterSecret.reveal()}};
+    const ShareAddresses share{services.webViewer, services.facebookShare, services.twitterShare};
     auto root = std::make_shared<AppRoot>(
-        AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService});
+        AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService},
+        OnlineServices{&notifier, push, share});
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);
@@ -231,6 +237,13 @@ int main(int argc, char** argv) {
         window.savePlacement(placement);
     });
     window.showPlaced(placement);
+    // Each time the app becomes active again, the push registration repeats.
+    bool wasInactive = false;
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged,
+                     [&](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) wasInactive = true;
+                         else if (wasInactive) root->activated();
+                     });
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {

@@ -7,6 +7,9 @@
 #include "panel/SettingsPages.h"
 #include "panel/ShownNumber.h"
 #include "bench/StagePointer.h"
+#include "net/UIDUtil.h"
+#include "net/Uploader.h"
+#include "platform/gui/DesktopServices.h"
 #include "panel/iNumberSlider.h"
 #include "panel/iPan.h"
 #include "platform/gui/TextField.h"
@@ -84,7 +87,32 @@ void movSetting::connectSubPages() {
         onEvent(speed, kSpeedButtons[i], TouchKind::Click, [this, i] { SetSpd(kSpeeds[i]); });
 
     onEvent(*pages_[4], "btnBack2", TouchKind::Click, [this] { play(); });
-    onEvent(*pages_[5], "btnBack3", TouchKind::Release, [this] { play(); });
+    DisplayObject& sharePage = *pages_[5];
+    onEvent(sharePage, "btnBack3", TouchKind::Release, [this] { play(); });
+    onEvent(sharePage, "btnFb", TouchKind::Click, [this] { d_fb(); });
+    onEvent(sharePage, "btnTt", TouchKind::Click, [this] { d_tt(); });
+    onEvent(sharePage, "btnEmail", TouchKind::Click, [this] { d_email(); });
+}
+
+void movSetting::share(const char* target) {
+    updir = target;
+    UpSend();
+    panel_.d_quit(); // at once, without waiting for the upload
+}
+
+void movSetting::UpSend() {
+    if (!sharing.uploader || !sharing.labText || !sharing.desktop) return;
+    id = UIDUtil::createUID();
+    sharing.uploader->iSend(sharing.labText(), id, [this] { upsendcomp(); });
+}
+
+void movSetting::upsendcomp() {
+    const auto address = shareTarget(updir, sharing.addresses, viewerLink(sharing.addresses.viewer, id));
+    if (address) openPage(*address);
+}
+
+void movSetting::openPage(const std::string& address) {
+    sharing.desktop->openUrl(QString::fromStdString(addressForOpening(address)));
 }
 
 void movSetting::enterFrame(int frame) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "net/ShareLinks.h"
 #include "platform/gui/Clip.h"
 
 #include <array>
+#include <functional>
+#include <string>
 
 class CheckBox;
+class DesktopServices;
+class Uploader;
 class TextField;
 class cDomain;
 class iNumberSlider;
@@ -27,7 +32,30 @@ class movSetting : public Clip {
     static constexpr int kPageFrames = 10;
     static constexpr int kInFrames = 5;
 
+    // What the share page needs, set by the app. Without an uploader, a lab text or a
+    // desktop, the share buttons only close the menu.
+    struct Sharing {
+        Uploader* uploader = nullptr;
+        ShareAddresses addresses;
+        std::function<std::string()> labText; // the current bench as a lab text
+        DesktopServices* desktop = nullptr;
+    };
+
     explicit movSetting(iPan& panel);
+
+    Sharing sharing;
+    std::string updir; // the chosen share target: "fb", "tt" or "em"
+    std::string id;    // the lab's id for this share
+
+    // The share buttons: Facebook, Twitter, mail.
+    void d_fb() { share("fb"); }
+    void d_tt() { share("tt"); }
+    void d_email() { share("em"); }
+    // Uploads the bench under a new id; the target opens once the upload has completed.
+    void UpSend();
+    void upsendcomp();
+    // Opens the address in the system's browser or mail program.
+    void openPage(const std::string& address);
 
     // The atmosphere preset n (1 to 7), the speed n, the speed selector for n.
     void SetAtm(int n);
@@ -48,6 +76,7 @@ class movSetting : public Clip {
     Clip* speedSel;
 
   private:
+    void share(const char* target);
     void showKelvin();
     void connectMain();
     void connectSubPages();
