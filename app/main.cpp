@@ -1,6 +1,7 @@
 // corvane: the virtual chemistry lab, in a window or headless.
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
+#include "app/Monkey.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
 #include "platform/gui/Accelerometer.h"
@@ -14,7 +15,10 @@
 #include "platform/sound/SynthSoundPlayer.h"
 #include "platform/store/SqliteStore.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -25,17 +29,19 @@ namespace {
 
 constexpr int kFrameMs = 1000 / 30;
 constexpr long kMostFrames = 100'000'000; // frames one run may step
+constexpr std::size_t kMonkeyHeapBound = 5 << 20; // bytes the heap may grow by in a monkey run
 
 struct Options {
     bool headless = false;
     std::string dataDir, script, shot, dump;
     long frames = 0;
+    std::optional<unsigned> monkey; // the seed of a random input run
 };
 
 int usage(const std::string& problem) {
     std::cerr << "corvane: " << problem << "\n"
               << "usage: corvane [--data-dir DIR] [--headless [--script FILE] [--frames N] "
-                 "[--shot FILE.png] [--dump FILE.json]]\n";
+                 "[--monkey SEED] [--shot FILE.png] [--dump FILE.json]]\n";
     return 2;
 }
 
@@ -64,6 +70,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
                 return std::nullopt;
             }
             if (count) o.frames = *count;
+        } else if (arg == "--monkey") {
+            std::string seed;
+            ok = value(seed);
+            const auto number = ok ? wholeNumber(seed, 4'294'967'295) : std::nullopt;
+            if (ok && !number) {
+                problem = "option --monkey takes a seed from 0 to 4294967295, not \"" + seed + "\"";
+                return std::nullopt;
+            }
+            if (number) o.monkey = static_cast<unsigned>(*number);
         } else {
             problem = "unknown option " + arg;
             return std::nullopt;
@@ -73,9 +88,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             return std::nullopt;
         }
     }
-    const bool headlessOnly = !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames;
+    const bool headlessOnly =
+        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.monkey;
     if (headlessOnly && !o.headless) {
-        problem = "--script, --frames, --shot and --dump go with --headless";
+        problem = "--script, --frames, --monkey, --shot and --dump go with --headless";
         return std::nullopt;
     }
     return o;
@@ -115,7 +131,16 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
             return 2;
         }
     }
-    for (long i = 0; i < o.frames; ++i) stage.tick();
+    if (o.monkey) {
+        Monkey monkey(stage, {hooks.step, hooks.tilt, [&] { return stateDump(root, stage.frameCount()); }},
+                      *o.monkey, kMonkeyHeapBound);
+        if (const std::string failure = monkey.run(o.frames); !failure.empty()) {
+            std::cerr << "corvane: monkey seed " << *o.monkey << " failed at " << failure << "\n";
+            return 3;
+        }
+    } else {
+        for (long i = 0; i < o.frames; ++i) stage.tick();
+    }
     if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot))) return usage("cannot write " + o.shot);
     if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump))) return usage("cannot write " + o.dump);
     return 0;
@@ -124,6 +149,8 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
 } // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     std::string problem;
     const auto options = parseOptions(argc, argv, problem);
     if (!options) return usage(problem);
@@ -155,6 +182,11 @@ int main(int argc, char** argv) {
 
     tilt.startSensor();
     StageWindow window(*stage, tilt);
+    window.onFirstFrame = [&sinceStart] {
+        const QLoggingCategory startLog("corvane.start", QtWarningMsg);
+        qCInfo(startLog, "first frame drawn %lld ms after main, at %lld ms", sinceStart.elapsed(),
+               QDateTime::currentMSecsSinceEpoch());
+    };
     window.show();
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);

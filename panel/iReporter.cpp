@@ -1,6 +1,7 @@
 #include "panel/iReporter.h"
 
 #include "panel/MailLink.h"
+#include "platform/gui/SvgArt.h"
 #include "panel/SharePane.h"
 #include "panel/TextStyle.h"
 #include "panel/iBtnCo.h"
@@ -79,6 +80,7 @@ void iReporter::scrollTo(double y) {
 QImage iReporter::picture() const {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
+    const SvgArt::OneOff notKept;
     QPainter p(&image);
     p.scale(kPictureScale, kPictureScale);
     p.translate(-bounds(parent()).topLeft());

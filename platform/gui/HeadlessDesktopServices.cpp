@@ -6,7 +6,11 @@ HeadlessDesktopServices::HeadlessDesktopServices(QString dataFolder)
     : pictures_(QDir(dataFolder).filePath("pictures")) {}
 
 bool HeadlessDesktopServices::openUrl(const QString& url) {
-    qInfo("Not opened in a headless run: %s", qPrintable(url));
+    constexpr int kShown = 120; // characters of a long link written out
+    const QString shown = url.size() <= kShown
+                              ? url
+                              : url.left(kShown) + QString("... (%1 characters)").arg(url.size());
+    qInfo("Not opened in a headless run: %s", qPrintable(shown));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTouchEvent>
 #include <algorithm>
+#include <utility>
 
 StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), tilt_(tilt) {
     setTitle("Corvane");
@@ -66,6 +67,7 @@ void StageWindow::paintEvent(QPaintEvent* e) {
     p.setTransform(stageToWindow());
     p.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight), Qt::IntersectClip);
     Renderer::paint(p, stage_);
+    if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
 }
 
 void StageWindow::mousePressEvent(QMouseEvent* e) {

@@ -22,6 +22,9 @@ class StageWindow : public QRasterWindow {
     // the stage is still.
     void refresh();
 
+    // Called once, when the first frame has been drawn.
+    std::function<void()> onFirstFrame;
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
