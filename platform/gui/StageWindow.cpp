@@ -52,14 +52,19 @@ QRegion StageWindow::toWindow(const std::vector<QRectF>& stageAreas) const {
     return region & QRect(QPoint(), size());
 }
 
+QTransform StageWindow::stageToDevice() const {
+    const double ratio = devicePixelRatio();
+    return stageToWindow() * QTransform::fromScale(ratio, ratio);
+}
+
 void StageWindow::refresh() {
-    const QRegion changed = toWindow(damage_.changes(stage_));
+    const QRegion changed = toWindow(damage_.changes(stage_, stageToDevice()));
     if (!changed.isEmpty()) update(changed);
 }
 
 void StageWindow::paintEvent(QPaintEvent* e) {
     // Whatever changed since the last look and lies outside this paint is painted next.
-    const QRegion later = toWindow(damage_.changes(stage_)) - e->region();
+    const QRegion later = toWindow(damage_.changes(stage_, stageToDevice())) - e->region();
     if (!later.isEmpty()) update(later);
     QPainter p(this);
     p.setClipRegion(e->region());

@@ -36,6 +36,8 @@ class StageWindow : public QRasterWindow {
 
   private:
     QTransform stageToWindow() const;
+    // Stage units to the window's pixels.
+    QTransform stageToDevice() const;
     QPointF toStage(QPointF windowPos) const;
     void arrowKey(int key, bool pressed);
     // The window area that the stage areas cover, with a pixel round them for smoothing.
