@@ -50,7 +50,8 @@ void AppRoot::build() {
     if (services_.http) {
         myDomain->cCL = std::make_unique<cCloudLab>(*services_.http, services_.cloudBase);
         myDomain->cCL->iSetPan(pPan.get(), *myDb);
-        myDomain->cCL->cLoad();
+        cloudPending_ = true;
+        myDomain->cCL->cLoad([this](const CloudUpdate&) { cloudPending_ = false; });
     }
     const bool firstStart = services_.store.value(kWelcomeStore, "pass").is_null();
     addChild(myLab);
@@ -71,7 +72,11 @@ void AppRoot::build() {
     services_.tilt.listen([this](double x, double y) { myLab->accelRollingAvg(x, y); });
     // The handler may outlive the root (the stage lets its children go last).
     services_.stage.addFrameHandler([self = std::weak_ptr<DisplayObject>(weak_from_this())] {
-        if (auto root = self.lock()) static_cast<AppRoot&>(*root).frameHandler();
+        auto root = self.lock();
+        if (!root) return;
+        auto& app = static_cast<AppRoot&>(*root);
+        app.services_.tilt.frame(); // held arrow keys tilt as a held device does
+        app.frameHandler();
     });
 }
 

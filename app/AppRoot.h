@@ -36,10 +36,13 @@ class AppRoot : public Clip {
     // Shows the report window with the report as it stands now.
     void Report();
     const AppServices& services() const { return services_; }
+    // Whether the start-up database update has been asked for and not yet answered.
+    bool cloudUpdatePending() const { return cloudPending_; }
 
   private:
     void build();
 
     AppServices services_;
     std::shared_ptr<Clip> intro_;
+    bool cloudPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include "app/StrictNumber.h"
+#include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"
 
 #include <map>
@@ -106,14 +107,20 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         auto words = split(line);
         if (words.empty()) continue;
         const std::string& command = words[0];
+        const bool held = command == "keydown" || command == "keyup";
         const bool free = command == "type" || command == "key" || command == "shot" ||
-                          command == "dump";
+                          command == "dump" || held;
         if (!free && !kCommands.contains(command)) {
             error = "line " + std::to_string(number) + ": unknown command \"" + command + "\"";
             return std::nullopt;
         }
         if (free && words.size() < 2) {
             error = "line " + std::to_string(number) + ": " + command + " needs an argument";
+            return std::nullopt;
+        }
+        if (held && (words.size() != 2 || !Accelerometer::arrowNamed(words[1]))) {
+            error = "line " + std::to_string(number) + ": " + command +
+                    " takes an arrow key: Left, Right, Up or Down";
             return std::nullopt;
         }
         const auto start = line.find(command) + command.size();
@@ -153,6 +160,10 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
         }
         if (command == "key") {
             stage.key(line.rest);
+            continue;
+        }
+        if (command == "keydown" || command == "keyup") {
+            hooks.arrow(*Accelerometer::arrowNamed(line.rest), command == "keydown");
             continue;
         }
         if (command == "shot" || command == "dump") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/Accelerometer.h"
+
 #include <QPointF>
 #include <QString>
 #include <functional>
@@ -11,13 +13,15 @@ class Stage;
 
 // A script of input for the headless app, one command a line ("#" starts a comment):
 // wait N; down|move|up ID X Y; tap X Y; drag X1 Y1 X2 Y2 N; tilt AX AY; type TEXT;
-// key NAME; shot FILE.png; dump FILE.json. "@PATH" may stand for a point "X Y": the centre
-// of a named display object (names joined by dots).
+// key NAME; keydown|keyup ARROW (held arrow keys tilt); shot FILE.png; dump FILE.json.
+// "@PATH" may stand for a point "X Y": the centre of a named display object (names joined
+// by dots).
 class InputScript {
   public:
     struct Hooks {
         std::function<void()> step;                                // one frame
         std::function<void(double, double)> tilt;                  // an accelerometer reading
+        std::function<void(Accelerometer::Arrow, bool)> arrow;     // an arrow key down or up
         std::function<bool(const QString&)> shot;                  // writes a picture
         std::function<bool(const QString&)> dump;                  // writes the state
     };

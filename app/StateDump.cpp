@@ -4,7 +4,9 @@
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
+#include "panel/ButtonSet.h"
 #include "panel/iPan.h"
+#include "platform/gui/TextField.h"
 #include "bench/iReport.h"
 #include "sim/Box.h"
 #include "sim/cDevice.h"
@@ -54,7 +56,9 @@ nlohmann::json panel(const iPan& pan) {
             {"tray", pan.trayPage()},
             {"iShowLabel", pan.iShowLabel},
             {"LabelType", pan.LabelType},
-            {"iNewNum", pan.iNewNum}};
+            {"iNewNum", pan.iNewNum},
+            {"badge", pan.btnSet->NewNum->isShown() ? pan.btnSet->txtNum->text().toStdString()
+                                                     : std::string{}}};
 }
 
 } // namespace
@@ -64,6 +68,7 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     if (!root.Life) return out;
     out["settings"] = settings(*root.myDomain);
     out["bench"] = bench(*root.myLab);
+    out["tilt"] = {root.myLab->rollingX, root.myLab->rollingY};
     out["containers"] = containers(*root.myLab);
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);

@@ -1,9 +1,13 @@
 // corvane: the virtual chemistry lab, in a window or headless.
+#include "AppIdentity.h"
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
 #include "app/Monkey.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
+#include "bench/iLab.h"
+#include "panel/iPan.h"
+#include "panel/iReporter.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Renderer.h"
@@ -18,7 +22,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QEventLoop>
+#include <QIcon>
 #include <QLoggingCategory>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -31,17 +38,36 @@ constexpr int kFrameMs = 1000 / 30;
 constexpr long kMostFrames = 100'000'000; // frames one run may step
 constexpr std::size_t kMonkeyHeapBound = 5 << 20; // bytes the heap may grow by in a monkey run
 
+constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [LAB]
+       corvane --headless [--data-dir DIR] [--script FILE] [--frames N] [--shot FILE.png]
+               [--dump FILE.json] [--scale S] [--monkey SEED]
+       corvane --help | --version
+  LAB                a lab file (*.corvane) to open
+  --data-dir DIR     keep every store in DIR (a fresh DIR is a first start)
+  --headless         run with no window
+  --script FILE      play the input script FILE
+  --frames N         step N more frames after the script
+  --shot FILE.png    write the stage as a PNG picture
+  --dump FILE.json   write the state as JSON
+  --scale S          draw pictures at S pixels a stage unit, 1 to 4 (1 unless given)
+  --monkey SEED      random input for the --frames asked, the state checked every 100
+                     frames; a failure names the seed and the frame and exits with 3
+  --help             print this and exit
+  --version          print the version and exit
+)";
+
+constexpr double kMaxScale = 4;
+
 struct Options {
-    bool headless = false;
-    std::string dataDir, script, shot, dump;
+    bool headless = false, help = false, version = false;
+    std::string dataDir, script, shot, dump, lab;
     long frames = 0;
+    double scale = 1;
     std::optional<unsigned> monkey; // the seed of a random input run
 };
 
 int usage(const std::string& problem) {
-    std::cerr << "corvane: " << problem << "\n"
-              << "usage: corvane [--data-dir DIR] [--headless [--script FILE] [--frames N] "
-                 "[--monkey SEED] [--shot FILE.png] [--dump FILE.json]]\n";
+    std::cerr << "corvane: " << problem << " (usage: corvane --help)\n";
     return 2;
 }
 
@@ -54,9 +80,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             into = argv[++i];
             return true;
         };
-        std::string frames;
+        std::string frames, scale;
         bool ok = true;
         if (arg == "--headless") o.headless = true;
+        else if (arg == "--help") o.help = true;
+        else if (arg == "--version") o.version = true;
         else if (arg == "--data-dir") ok = value(o.dataDir);
         else if (arg == "--script") ok = value(o.script);
         else if (arg == "--shot") ok = value(o.shot);
@@ -75,10 +103,21 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             ok = value(seed);
             const auto number = ok ? wholeNumber(seed, 4'294'967'295) : std::nullopt;
             if (ok && !number) {
-                problem = "option --monkey takes a seed from 0 to 4294967295, not \"" + seed + "\"";
+                problem =
+                    "option --monkey takes a seed from 0 to 4294967295, not \"" + seed + "\"";
                 return std::nullopt;
             }
             if (number) o.monkey = static_cast<unsigned>(*number);
+        } else if (arg == "--scale") {
+            ok = value(scale);
+            const auto number = ok ? finiteNumber(scale, kMaxScale) : std::nullopt;
+            if (ok && !(number && *number >= 1)) {
+                problem = "option --scale takes a number from 1 to 4, not \"" + scale + "\"";
+                return std::nullopt;
+            }
+            if (number) o.scale = *number;
+        } else if (!arg.starts_with("-") && o.lab.empty()) {
+            o.lab = arg;
         } else {
             problem = "unknown option " + arg;
             return std::nullopt;
@@ -89,9 +128,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
         }
     }
     const bool headlessOnly =
-        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.monkey;
+        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.scale != 1 ||
+        o.monkey;
     if (headlessOnly && !o.headless) {
-        problem = "--script, --frames, --monkey, --shot and --dump go with --headless";
+        problem = "--script, --frames, --monkey, --shot, --dump and --scale go with --headless";
         return std::nullopt;
     }
     return o;
@@ -111,11 +151,27 @@ bool writeFile(const QString& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// One frame of the headless run. The program's events (network answers) are taken between
+// frames as in the window; while the start-up update is on its way, frames keep the window's
+// pace, so that its answer comes after as many frames as it would there.
+void headlessFrame(Stage& stage, const AppRoot& root) {
+    QCoreApplication::processEvents();
+    QTimer pace;
+    pace.setSingleShot(true);
+    pace.start(kFrameMs);
+    while (root.cloudUpdatePending() && pace.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    stage.tick();
+}
+
 int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt) {
     InputScript::Hooks hooks;
-    hooks.step = [&stage] { stage.tick(); };
+    hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
-    hooks.shot = [&stage](const QString& path) { return Renderer::picture(stage).save(path, "PNG"); };
+    hooks.arrow = [&tilt](Accelerometer::Arrow arrow, bool down) { tilt.key(arrow, down); };
+    hooks.shot = [&stage, &o](const QString& path) {
+        return Renderer::picture(stage, o.scale).save(path, "PNG");
+    };
     hooks.dump = [&stage, &root](const QString& path) {
         return writeFile(path, stateDump(root, stage.frameCount()).dump(2));
     };
@@ -139,7 +195,7 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
             return 3;
         }
     } else {
-        for (long i = 0; i < o.frames; ++i) stage.tick();
+        for (long i = 0; i < o.frames; ++i) hooks.step();
     }
     if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot))) return usage("cannot write " + o.shot);
     if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump))) return usage("cannot write " + o.dump);
@@ -154,6 +210,10 @@ int main(int argc, char** argv) {
     std::string problem;
     const auto options = parseOptions(argc, argv, problem);
     if (!options) return usage(problem);
+    if (options->help || options->version) {
+        std::cout << (options->help ? kHelp : std::string("corvane ") + corvane::kVersion + "\n");
+        return 0;
+    }
     if (options->headless) qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!hasDisplay()) {
         std::cerr << "corvane: no display to open a window on (try --headless)\n";
@@ -161,6 +221,9 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("corvane");
+    QGuiApplication::setApplicationVersion(corvane::kVersion);
+    QGuiApplication::setDesktopFileName(corvane::kAppId);
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(corvane::kAppId)); // once installed
 
     const auto folder = dataFolder(*options);
     std::filesystem::create_directories(folder);
@@ -180,6 +243,8 @@ int main(int argc, char** argv) {
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt);
 
+    if (!options->lab.empty())
+        std::cerr << "corvane: " << options->lab << ": lab files cannot be opened yet\n";
     tilt.startSensor();
     StageWindow window(*stage, tilt);
     window.onFirstFrame = [&sinceStart] {
@@ -187,7 +252,16 @@ int main(int argc, char** argv) {
         qCInfo(startLog, "first frame drawn %lld ms after main, at %lld ms", sinceStart.elapsed(),
                QDateTime::currentMSecsSinceEpoch());
     };
-    window.show();
+    window.onEscape = [&root] {
+        if (root->myReporter && root->myReporter->visible) root->myReporter->visible = false;
+        else if (root->pPan) root->pPan->closeTopmost();
+    };
+    QSettings placement("corvane", corvane::kAppId);
+    QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
+        if (root->myLab && root->myLab->iStore) root->myLab->iStore();
+        window.savePlacement(placement);
+    });
+    window.showPlaced(placement);
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {

@@ -77,7 +77,7 @@ iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;
     iCtrl = std::make_shared<iControl>();
-    myReport = std::make_unique<iReport>(world);
+    myReport = std::make_unique<iReport>(LabConditions{world.sTemp, world.sAtmN, world.cSpeed});
     iFmls = std::make_shared<iFml>(database, *myReport);
     iFmls->x = 512;
     iFmls->y = 220;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+class iBase;
+
 // What the bench asks of the control panel.
 class iPanLink {
   public:
@@ -16,4 +20,10 @@ class iPanLink {
     // A tube image was released over a container: creates the tube if the press was armed.
     virtual void cCreateTube() = 0;
     virtual void iRollingClear() = 0;
+    // The control overlay's tube button: a tube without the chooser's gesture; none when
+    // the bench has no tube view.
+    virtual iBase* cCreateTubeSuper() { return nullptr; }
+    // The Store dialog: the name it offers for a container's contents, and storing them.
+    virtual std::string iGetName(const iBase& /*container*/) const { return {}; }
+    virtual void cAddM(const iBase& /*container*/, const std::string& /*name*/) {}
 };

@@ -4,11 +4,10 @@
 #include "bench/NumberText.h"
 #include "bench/ReportLine.h"
 #include "platform/store/LocalStore.h"
-#include "sim/cDomain.h"
 
 #include <chrono>
 
-iReport::iReport(cDomain& world) : core(world), ddate(today()) {}
+iReport::iReport(LabConditions lab) : core(lab), ddate(today()) {}
 
 std::string iReport::today() {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

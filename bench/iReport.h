@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/LabConditions.h"
 #include "bench/iReportQuery.h"
 
 #include <map>
@@ -8,7 +9,6 @@
 #include <vector>
 
 class LocalStore;
-class cDomain;
 
 // The recorder of the lab report: every action on the bench is recorded here, turned into
 // numbered lines of coloured text and kept in the store "ReportSO3".
@@ -16,9 +16,9 @@ class iReport {
   public:
     static constexpr const char* kStore = "ReportSO3";
 
-    explicit iReport(cDomain& core);
+    explicit iReport(LabConditions core);
 
-    cDomain& core;
+    LabConditions core;
     std::vector<iReportQuery> dlist;
     std::string MainTxt;  // text before the lines of dlist
     int StepStart = 0;    // the number before the first numbered line

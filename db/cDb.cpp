@@ -2,19 +2,16 @@
 
 #include "db/BuiltinTables.h"
 #include "db/RowField.h"
-#include "sim/cDomain.h"
-#include "sim/cMatter.h"
-#include "sim/cReaction.h"
 
 #include <cmath>
 
-cDb::cDb(cDomain& domain) : cDb(domain, nullptr) {}
+cDb::cDb(TableWorld& world) : cDb(world, nullptr) {}
 
-cDb::cDb(cDomain& domain, LocalStore& store) : cDb(domain, &store) {}
+cDb::cDb(TableWorld& world, LocalStore& store) : cDb(world, &store) {}
 
-cDb::cDb(cDomain& domain, LocalStore* store) : cDm(&domain), store_(store) {
+cDb::cDb(TableWorld& world, LocalStore* store) : cDm(&world), store_(store) {
     // First, so that matters can be made while the database loads.
-    domain.cDbs = this;
+    world.useTables(*this);
     const auto apparatus = builtinTable("apparatus.json");
     for (const auto& [type, row] : apparatus.items()) cData[type] = row;
     const auto reactions = builtinTable("reactions.json");
@@ -51,41 +48,11 @@ double cDb::apparatusField(const std::string& type, const std::string& field) co
     return rowFieldOr(it->second, field.c_str(), 0.0);
 }
 
-bool cDb::cRead(cMatter& m, int pass) const {
-    if (pass != 1) return m.cRow && readState(m, *m.cRow);
-    auto it = SDb.find(m.cName);
-    if (it == SDb.end()) return false;
-    const Substance& s = it->second;
-    m.cRow = &s;
-    m.cBp = s.bp;
-    m.cMp = s.mp;
-    m.cMm = s.mm;
-    m.cRName = rowFieldOr(s.row, "htmlnm", m.cName);
-    m.cH_C = s.h_c;
-    m.cSolu = s.solu;
-    m.cAlp = s.alp.value_or(0);
-    if (s.ptn1) m.cPtn1 = *s.ptn1;
-    if (s.ptn2) m.cPtn2 = *s.ptn2;
-    if (s.alps[2]) m.cAlp2 = *s.alps[2];
-    m.cMOH = s.MOH;
-    m.cMH = s.MH;
-    m.cKOH = s.KOH;
-    m.cKH = s.KH;
-    m.cDisHeat = 0;
-    if (s.solu > 0) {
-        m.cDisHeat = s.h_d;
-        m.cSoluColor = s.col[4].value_or(s.col[0].value_or(0xFFFFFF));
-        m.cAlp4 = s.alps[4].value_or(0);
-    }
-    return true;
-}
-
-
 nlohmann::json cDb::cLoad(const std::string& key, const std::string& question) const {
     auto it = SDb.find(key);
     if (it == SDb.end()) return 0;
     const Substance& s = it->second;
-    const int state = s.stateAt(cDm->sTemp);
+    const int state = s.stateAt(cDm->roomTemperature());
     if (question == "cState") return state;
     if (question == "cDensity") return s.density[static_cast<size_t>(state)];
     if (question == "Alp") {
@@ -144,10 +111,11 @@ void cDb::reindex() {
     }
 }
 
-const ReactionRow* cDb::lookup(const cMatter& first, const cMatter* second, int variant) const {
-    const auto a = static_cast<size_t>(first.cRow->index);
+const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,
+                               int variant) const {
+    const auto a = static_cast<size_t>(first.index);
     if (!second) return singleRows_[variant][a];
-    const auto b = static_cast<size_t>(second->cRow->index);
+    const auto b = static_cast<size_t>(second->index);
     return pairRows_[variant][a * byIndex_.size() + b];
 }
 
@@ -157,33 +125,31 @@ bool fits(int state, double wanted) { return std::abs(state - wanted) < 1; }
 
 } // namespace
 
-std::optional<cReaction> cDb::cTry(cMatter& a, cMatter* b, int variant) const {
+const ReactionRow* cDb::reactionNow(const Reactant& a, const Reactant* b, int variant) const {
     variant = variant > 0 ? 1 : 0;
     // The row is keyed by the names in character order, which is the order of the rows.
-    if (!a.cRow || (b && !b->cRow)) return std::nullopt;
-    const bool swapped = b && b->cRow->index < a.cRow->index;
-    const cMatter& first = swapped ? *b : a;
-    const cMatter* second = swapped ? &a : b;
-    const ReactionRow* row = lookup(first, second, variant);
-    if (!row) return std::nullopt;
+    const bool swapped = b && b->row.index < a.row.index;
+    const Reactant& first = swapped ? *b : a;
+    const Reactant* second = swapped ? &a : b;
+    const ReactionRow* row = lookup(first.row, second ? &second->row : nullptr, variant);
+    if (!row) return nullptr;
 
     const bool statesFit =
-        fits(first.cState, row->cS[0]) && (!second || fits(second->cState, row->cS[1]));
+        fits(first.state, row->cS[0]) && (!second || fits(second->state, row->cS[1]));
     if (!statesFit) {
-        if (row->multi == 2 && variant == 0) return cTry(a, b, 1);
-        return std::nullopt;
+        if (row->multi == 2 && variant == 0) return reactionNow(a, b, 1);
+        return nullptr;
     }
 
-    auto inWindow = [row](const cMatter& m) {
-        return row->tempLow < m.cTemp && m.cTemp < row->tempHigh;
+    auto inWindow = [row](const Reactant& r) {
+        return row->tempLow < r.temp && r.temp < row->tempHigh;
     };
     bool tempsFit = inWindow(first);
     if (second) {
         // Beside a non-gas, a gas is not held to the window.
-        const bool firstGas = first.cState == 3, secondGas = second->cState == 3;
+        const bool firstGas = first.state == 3, secondGas = second->state == 3;
         if (firstGas != secondGas) tempsFit = inWindow(firstGas ? *second : first);
         else tempsFit = tempsFit && inWindow(*second);
     }
-    if (!tempsFit) return std::nullopt;
-    return cReaction(a, b, *row);
+    return tempsFit ? row : nullptr;
 }

@@ -3,7 +3,7 @@
 #include "db/ReactionRow.h"
 #include "db/StoredMixture.h"
 #include "db/Substance.h"
-#include "sim/cMatter.h"
+#include "db/TableWorld.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -12,12 +12,11 @@
 #include <vector>
 
 class LocalStore;
-class cDomain;
-class cReaction;
 
 // The chemical database: the substance, reaction and apparatus tables and the lookup that
-// finds the reaction two matters (or one) undergo now; the rows that cloud updates brought
-// and the user's stored mixtures, kept in the local store; the equation texts.
+// finds the reaction two substances (or one) undergo now in given states and at given
+// temperatures; the rows that cloud updates brought and the user's stored mixtures, kept in
+// the local store; the equation texts.
 class cDb {
   public:
     // Store records.
@@ -27,14 +26,14 @@ class cDb {
     static constexpr const char* kCloudVersionStore = "Tessal_CloudVersionx16";
 
     // The built-in tables only; nothing is read or kept.
-    explicit cDb(cDomain& domain);
+    explicit cDb(TableWorld& world);
     // The built-in tables with the cloud rows of the store laid over them, the stored
     // mixtures and the cloud version. New cloud rows are kept in the store.
-    cDb(cDomain& domain, LocalStore& store);
+    cDb(TableWorld& world, LocalStore& store);
     cDb(const cDb&) = delete;
     cDb& operator=(const cDb&) = delete;
 
-    cDomain* cDm;
+    TableWorld* cDm;
     std::map<std::string, Substance> SDb;
     std::map<std::string, ReactionRow> RDb;
     std::map<std::string, nlohmann::json> cData;
@@ -44,6 +43,8 @@ class cDb {
 
     // Loads the stored mixtures.
     void cReadSave();
+    // Keeps one stored mixture of MDb in the store, in the form cReadSave reads back.
+    void cSaveMixture(const std::string& key);
     // Lay the stored cloud substance rows and reaction rows over the tables.
     void cCloudLoad();
     void cCloudLoadr();
@@ -58,23 +59,20 @@ class cDb {
     // the table has no such reaction.
     std::string iGetFml(const std::string& reactionId) const;
 
-    // Loads a matter's constants (pass 1) or its state-dependent density and colour (pass 2);
-    // false when its name has no row.
-    bool cRead(cMatter& matter, int pass) const;
     // Answers a question about a substance at room temperature; 0 for an unknown key.
     nlohmann::json cLoad(const std::string& key, const std::string& question) const;
-    // The reaction the matters undergo in this step, if any.
-    std::optional<cReaction> cTry(cMatter& first, cMatter* second, int variant = 0) const;
 
-    // Pass 2 of cRead for a matter whose row is known.
-    static bool readState(cMatter& matter, const Substance& row) {
-        const auto state = static_cast<size_t>(matter.cState);
-        if (state == 0 || state >= row.density.size()) return true;
-        matter.cDensity = row.density[state];
-        // A state without a colour of its own in a row without col0 shows white.
-        matter.cColor = row.color[state].value_or(0xFFFFFF);
-        return true;
-    }
+    // One reactant as the reaction lookup sees it: its row, state code and °C.
+    struct Reactant {
+        const Substance& row;
+        int state = 0;
+        double temp = 0;
+    };
+    // The row of the reaction one reactant (second none) or two undergo now: the row of their
+    // keys whose states and temperature window fit, else its second variant when the states
+    // do not fit and the row has one; null when none fits.
+    const ReactionRow* reactionNow(const Reactant& first, const Reactant* second,
+                                   int variant = 0) const;
 
     bool isPlainSubstance(const std::string& key) const;
     double apparatusField(const std::string& type, const std::string& field) const;
@@ -84,7 +82,7 @@ class cDb {
     void putReaction(const std::string& key, const nlohmann::json& row);
 
   private:
-    cDb(cDomain& domain, LocalStore* store);
+    cDb(TableWorld& world, LocalStore* store);
     // Whether every reactant and product of a row is a plain substance of the table.
     bool namesOnlySubstances(const ReactionRow& reaction) const;
     void keep(const char* record, const std::string& key, const nlohmann::json& row);
@@ -98,7 +96,7 @@ class cDb {
     std::optional<PairKey> parseReactionKey(const std::string& key) const;
     int substanceIndex(const std::string& key) const;
     void reindex();
-    const ReactionRow* lookup(const cMatter& first, const cMatter* second, int variant) const;
+    const ReactionRow* lookup(const Substance& first, const Substance* second, int variant) const;
 
     std::vector<const Substance*> byIndex_;
     // Reaction rows by substance indexes: [variant][first * n + second] for pairs,

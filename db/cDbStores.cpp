@@ -4,7 +4,6 @@
 #include "db/CloudRowFormat.h"
 #include "db/RowField.h"
 #include "platform/store/LocalStore.h"
-#include "sim/cDomain.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::optional<Triple> tripleOf(const json& item) {
 }
 
 // A stored mixture entry with a matter for each of its triples whose key is a substance.
-StoredMixture mixtureOf(const json& entry, cDomain& domain) {
+StoredMixture mixtureOf(const json& entry, TableWorld& world) {
     StoredMixture mixture;
     mixture.nm = rowFieldOr<std::string>(entry, "nm", "");
     mixture.nm2 = rowFieldOr<std::string>(entry, "nm2", "");
@@ -38,7 +37,7 @@ StoredMixture mixtureOf(const json& entry, cDomain& domain) {
         // A key that the table no longer has makes no matter; the rest still loads.
         const auto triple = tripleOf(item);
         if (!triple) continue;
-        if (auto matter = domain.cCreatMatter(triple->key, triple->mass, triple->temp))
+        if (auto matter = world.makeMatter(triple->key, triple->mass, triple->temp))
             mixture.mix.push_back(std::move(matter));
     }
     return mixture;
@@ -56,6 +55,31 @@ void cDb::cReadSave() {
         ++MDbN;
         if (entry.is_object()) MDb[name] = mixtureOf(entry, *cDm);
     }
+}
+
+void cDb::cSaveMixture(const std::string& key) {
+    auto it = MDb.find(key);
+    if (!store_ || it == MDb.end()) return;
+    const StoredMixture& mixture = it->second;
+    json triples = json::array();
+    for (const auto& m : mixture.mix) {
+        const MatterAmount amount = cDm->amountOf(*m);
+        triples.push_back({amount.key, amount.grams, amount.celsius});
+    }
+    json entry = {{"nm", mixture.nm}, {"nm2", mixture.nm2}, {"id", mixture.id},
+                  {"ctn", mixture.ctn}, {"mix", triples}};
+    if (mixture.mixn) entry["mixn"] = *mixture.mixn;
+    // Entries that this run could not read stay as they were.
+    json all = store_->value(kMixtureStore, "MDb");
+    if (all.is_array()) {
+        json byIndex = json::object();
+        for (size_t i = 0; i < all.size(); ++i) byIndex[std::to_string(i)] = all[i];
+        all = std::move(byIndex);
+    }
+    if (!all.is_object()) all = json::object();
+    all[key] = std::move(entry);
+    store_->set(kMixtureStore, "MDb", all);
+    store_->flush(kMixtureStore);
 }
 
 void cDb::cCloudLoad() {

@@ -79,11 +79,21 @@ std::shared_ptr<DisplayObject> labelPage() {
     return page;
 }
 
+// The dimmed stage behind an open card. It takes every tap that misses the card, so nothing
+// beneath the card is reached while it is open.
+std::shared_ptr<Clip> backdrop(QPointF clipAt) {
+    auto dim = std::make_shared<Clip>("menuDim", 1);
+    const QRectF stage(-clipAt.x(), -clipAt.y(), 1024, 768);
+    dim->setPainter([stage](QPainter& p, int) { p.fillRect(stage, QColor(5, 8, 11, 120)); }, stage);
+    return dim;
+}
+
 } // namespace
 
 MenuClip::MenuClip() : Clip("iMenu", 1 + static_cast<int>(kPages.size())) {
     x = 512;
     y = 400;
+    addChild(backdrop(QPointF(x, y)));
     addChild(card("StSet1", "")); // the settings screen titles its own pages
     addChild(toolPage());
     addChild(resetPage());
@@ -102,6 +112,7 @@ DisplayObject* MenuClip::page() const {
 }
 
 void MenuClip::showPageOf(int frame) {
+    child("menuDim")->visible = frame != 1;
     for (size_t i = 0; i < kPages.size(); ++i)
         child(kPages[i])->visible = frame == static_cast<int>(i) + 2;
 }

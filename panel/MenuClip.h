@@ -7,7 +7,8 @@
 class iBtnCo;
 
 // The menu clip: frame 1 shows nothing, each labelled frame one page ("StSet1" settings,
-// "Tool" tools, "Reset" bench reset, "Label" label choice) on a card with a close button.
+// "Tool" tools, "Reset" bench reset, "Label" label choice) on a card with a close button,
+// over a dimmed backdrop `menuDim` that keeps taps from what lies beneath.
 class MenuClip : public Clip {
   public:
     static constexpr std::array<const char*, 4> kPages{"StSet1", "Tool", "Reset", "Label"};

@@ -2,6 +2,7 @@
 
 #include "bench/NumberText.h"
 #include "bench/StagePointer.h"
+#include "panel/ShownNumber.h"
 #include "panel/TextStyle.h"
 #include "panel/iBtnCo.h"
 
@@ -42,7 +43,7 @@ void iNumberSlider::Set(double n) {
 }
 
 void iNumberSlider::show() {
-    txtN->setText(QString::fromStdString(numberText(roundHalfUp(N))));
+    txtN->setText(shownNumber(roundHalfUp(N)));
     if (onChange) onChange();
 }
 

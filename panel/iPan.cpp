@@ -1,8 +1,14 @@
 #include "panel/iPan.h"
 
+#include "bench/ActionType.h"
 #include "bench/iLab.h"
 #include "db/cDb.h"
+#include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
+#include "panel/SubstanceChooser.h"
+#include "panel/iAms.h"
+#include "panel/iDragger.h"
+#include "panel/panNote.h"
 #include "panel/ChooserTray.h"
 #include "panel/DarkOverlay.h"
 #include "panel/MenuClip.h"
@@ -98,6 +104,14 @@ void iPan::buildButtons() {
     pRefresh->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Reset"); });
     pLabel->on(TouchKind::Click, [this](const TouchEvent&) { openPage("Label"); });
     connectPages();
+    equip = std::make_unique<ApparatusChooser>(*this, *iCreator->child("equipStrip"));
+    subs = std::make_unique<SubstanceChooser>(*this, *iCreator->child("subStrip"));
+    iTapper = std::make_shared<iDragger>(*this);
+    Ams = std::make_shared<iAms>();
+    addChild(equip->iTube);
+    addChild(iTapper);
+    addChild(equip->iLid);
+    addChild(Ams);
     movSet = std::make_shared<movSetting>(*this);
     iMenu->page("StSet1")->addChild(movSet);
     iBtnCo::attachAll(*this, iStage);
@@ -109,6 +123,8 @@ void iPan::connectPages() {
         d_quit();
         d_ac();
     };
+    // A tap beside the card closes it, as a tap on the bench closes a chooser.
+    iMenu->child("menuDim")->on(TouchKind::Click, [this](const TouchEvent&) { d_quit(); });
     for (const char* label : MenuClip::kPages) {
         DisplayObject* page = iMenu->page(label);
         page->child("pClose")->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
@@ -137,6 +153,18 @@ void iPan::openPage(const char* label) {
 
 std::string iPan::menuPage() const {
     return iMenu->currentFrame() == 1 ? std::string{} : iMenu->currentLabel();
+}
+
+bool iPan::closeTopmost() {
+    if (!menuPage().empty()) {
+        d_quit();
+        return true;
+    }
+    if (pRefresh->alpha != 0) return false; // no chooser is open
+    myLab.cancelAll2();
+    if (iCreator->page() == ChooserTray::Substances) doblack2();
+    else doblack1();
+    return true;
 }
 
 void iPan::d_stset() {
@@ -276,17 +304,25 @@ void iPan::saveLabel() {
 
 int iPan::trayPage() const { return iCreator->page(); }
 
+bool iPan::buttonSetAtRest() const {
+    return btnSet->visible && btnSet->alpha >= 1 && btnSet->atRest() && !btnSet->isPlaying() &&
+           !eAlpha::fading(*btnSet);
+}
+
 void iPan::add_Device() {
-    if (btnSet->alpha < 1 || eAlpha::fading(*btnSet)) return;
+    if (!buttonSetAtRest()) return;
     eAlpha::iAlpha(iStage, btnSet, 1);
     openChooser(ChooserTray::Apparatus, "Equip");
+    subs->stopMove();
+    equip->doAddEquip();
 }
 
 void iPan::add_Sub() {
-    if (!btnSet->atRest()) return;
+    if (!buttonSetAtRest()) return;
     iNewNum = 0;
     btnSet->hideBadge();
     openChooser(ChooserTray::Substances, "Sub");
+    subs->pCD();
 }
 
 void iPan::openChooser(int page, const char* overlay) {
@@ -305,6 +341,8 @@ void iPan::slideIn() {
         iCreator->y += (28 - iCreator->y) * 0.3;
         if (iCreator->y < ChooserTray::kShown) return false;
         iCreator->y = ChooserTray::kShown;
+        if (equip->crsn) equip->eCD(1);
+        subs->scroll->visible = iCreator->page() == ChooserTray::Substances;
         listenOnBench(iCreator->page());
         slide_ = 0;
         return true;
@@ -325,12 +363,14 @@ void iPan::closeCreate() {
 void iPan::slideOut() {
     if (slide_) iStage.removeFrameHandler(slide_);
     slide_ = iStage.runUntil([this] {
+        subs->scroll->visible = false;
         iCreator->y -= (iCreator->y + 207) * 0.3;
         if (iCreator->y > ChooserTray::kHidden) return false;
         iCreator->y = ChooserTray::kHidden;
         btnSet->gotoAndStop(1);
         btnSet->btnEquip->visible = btnSet->btnSub->visible = btnSet->btnSave->visible = true;
         iCreator->gotoAndStop(ChooserTray::Closed);
+        equip->stopFling();
         slide_ = 0;
         return true;
     });
@@ -358,14 +398,23 @@ void iPan::doblack1() {
     stopBenchListening();
 }
 
-// The apparatus strip's marker and the tube gesture arrive with the apparatus chooser.
-void iPan::iReset() {}
+void iPan::iReset() { equip->iSet(""); }
 
-void iPan::cCreateTube() {}
+void iPan::cCreateTube() { equip->cCreateTube(); }
+
+iBase* iPan::cCreateTubeSuper() { return equip->cCreateTubeSuper(); }
+
+void iPan::ReportDevice(const std::string& name) {
+    myLab.myReport->NewAction(ActionType::ADDEQUIP, name);
+}
 
 void iPan::doblack2() {
     if (iCreator->page() == ChooserTray::Substances) {
         if (btnSet->atRest()) return;
+        if (subs->movNote->isOpen()) {
+            subs->closeNote();
+            return;
+        }
         closeCreate();
         iBlack->gotoAndStop(1);
         stopBenchListening();
@@ -377,10 +426,17 @@ void iPan::doblack2() {
     }
 }
 
+void iPan::cCreateTap(iElement& tile) {
+    subs->stopMove();
+    iTapper->iSet(tile);
+    iTap = true;
+    iTapper->iDrag();
+}
+
 void iPan::iShowNewNum(int count) {
-    if (!btnSet->atRest()) return;
+    // A count that comes while the buttons are away waits for them to come back to rest.
     iNewNum = count;
-    if (count > 0) btnSet->showBadge(count);
+    if (count > 0 && btnSet->atRest()) btnSet->showBadge(count);
 }
 
 void iPan::iShowNewNum2() {

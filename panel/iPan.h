@@ -9,6 +9,11 @@
 #include <memory>
 #include <string>
 
+class ApparatusChooser;
+class SubstanceChooser;
+class iAms;
+class iDragger;
+class iElement;
 class ButtonSet;
 class ChooserTray;
 class Clip;
@@ -49,6 +54,10 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::shared_ptr<DarkOverlay> iBlack;
     std::shared_ptr<DisplayObject> mClean;
     std::shared_ptr<movSetting> movSet; // the settings screen on the page "StSet1"
+    std::unique_ptr<ApparatusChooser> equip; // page 2 of the tray
+    std::unique_ptr<SubstanceChooser> subs;  // page 3 of the tray
+    std::shared_ptr<iDragger> iTapper;
+    std::shared_ptr<iAms> Ams;
     // Shows the report window (the application root's Report).
     std::function<void()> openReport;
 
@@ -68,6 +77,8 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void d_ac();
     void SetLabel(int n);
     void saveLabel();
+    // Whether the main buttons stand still and shown, so that a chooser may open.
+    bool buttonSetAtRest() const;
     void add_Device();
     void add_Sub();
     void closeCreate();
@@ -75,6 +86,16 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void doblack1() override;
     void iReset() override;
     void cCreateTube() override;
+    iBase* cCreateTubeSuper() override;
+    // Records "Add equipment" for a new object.
+    void ReportDevice(const std::string& name);
+    // Stored mixtures: the Store dialog's name for a container's contents, storing them under
+    // the next "Chem" key, and naming the record stored last.
+    std::string iGetName(const iBase& container) const override;
+    void cAddM(const iBase& container, const std::string& name) override;
+    void doMAdd2(const std::string& name);
+    // Starts dragging a tile's substance out of the chooser.
+    void cCreateTap(iElement& tile);
     void doblack2() override;
     void iShowNewNum(int count) override;
     void iShowNewNum2();
@@ -84,6 +105,9 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     int trayPage() const override;
     // The menu page shown now ("" for none).
     std::string menuPage() const;
+    // Closes the topmost menu card or else the open chooser tray, as its close button or a tap
+    // on the bench would; false when neither is open.
+    bool closeTopmost();
 
   private:
     void buildButtons();
@@ -95,6 +119,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void listenOnBench(int page);
     void stopBenchListening();
 
+    std::string lastStored_; // key of the mixture stored last
     int menuFade_ = 0;
     int slide_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "panel/MailLink.h"
 #include "platform/gui/SvgArt.h"
 #include "panel/SharePane.h"
+#include "panel/ShownNumber.h"
 #include "panel/TextStyle.h"
 #include "panel/iBtnCo.h"
 #include "bench/iReport.h"
@@ -63,10 +64,11 @@ iReporter::iReporter(Stage& stage, DesktopServices& desktop, iReport& report)
 }
 
 void iReporter::showReport(const std::string& text, const std::string& date) {
-    QString html = QString::fromStdString(text);
+    QString html = withMinusSigns(QString::fromStdString(text));
     html.replace("\n", "<br>");
     MainTxt->setHtml(QString("<div style='line-height:%1px'>%2</div>").arg(kRuling).arg(html));
     datetxt->setText(QString::fromStdString(date));
+    pane->close(); // a report opens on its sheet, whatever was open when it was left
     // The newest lines are in view when the window opens.
     scrollTo(MainTxt->contentHeight());
 }

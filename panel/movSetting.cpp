@@ -5,6 +5,7 @@
 #include "panel/CheckBox.h"
 #include "bench/NumberText.h"
 #include "panel/SettingsPages.h"
+#include "panel/ShownNumber.h"
 #include "bench/StagePointer.h"
 #include "panel/iNumberSlider.h"
 #include "panel/iPan.h"
@@ -130,15 +131,15 @@ void movSetting::arrive(int page) {
 void movSetting::showMain() {
     sExp->showValue(world_.sExp);
     sSound->showValue(world_.sSound);
-    txtTemp->setText(QString::fromStdString(numberText(world_.sTemp)));
+    txtTemp->setText(shownNumber(world_.sTemp));
     const auto preset = atmospherePreset(world_.sAtmN);
     txtGas->setText(preset ? QString::fromStdString(preset->name) : QString());
-    txtSpeed->setText(QString::fromStdString(numberText(world_.cSpeed)) + "x");
+    txtSpeed->setText(shownNumber(world_.cSpeed) + "x");
     txtSpeed->color = world_.cSpeed == 0 ? QColor(0xFF0000) : QColor(0x0066CC);
 }
 
 void movSetting::showKelvin() {
-    txtK->setText(QString::fromStdString(numberText(roundHalfUp(iNTemp->N + 273))));
+    txtK->setText(shownNumber(roundHalfUp(iNTemp->N + 273)));
 }
 
 void movSetting::cg() {

@@ -7,6 +7,7 @@ corvane_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-sensors-dev libgl-dev
     fonts-dejavu-core
+    scdoc desktop-file-utils appstream shared-mime-info lintian dpkg-dev file
     ca-certificates
 )
 

@@ -97,3 +97,7 @@ void cDomain::cNoteFml(const std::string& reactionId, const std::string& viewId)
     cFmlBoxIdD = viewId;
     if (cNoteListener) cNoteListener(reactionId, viewId);
 }
+
+MatterAmount cDomain::amountOf(const cMatter& matter) const {
+    return {matter.cName, matter.cMass, matter.cTemp};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/TableWorld.h"
 #include "db/cCloudLab.h"
 #include "sim/Box.h"
 
@@ -34,10 +35,10 @@ class BoxRegistry {
 
 // The simulation world: settings, the registries of matters and boxes, the factory that makes
 // them, the per-frame step, and the mailbox that announces a newly seen reaction.
-class cDomain {
+class cDomain : public TableWorld {
   public:
     cDomain();
-    ~cDomain();
+    ~cDomain() override;
     cDomain(const cDomain&) = delete;
     cDomain& operator=(const cDomain&) = delete;
 
@@ -85,4 +86,13 @@ class cDomain {
     double cData(const cDevice& device, const std::string& field) const;
     void cNoteFml(const std::string& reactionId, const std::string& viewId);
     void cFocus(bool) { sCircle = 20; }
+
+    // What the tables ask of the world.
+    void useTables(cDb& tables) override { cDbs = &tables; }
+    double roomTemperature() const override { return sTemp; }
+    std::shared_ptr<cMatter> makeMatter(const std::string& key, double grams,
+                                        double celsius) override {
+        return cCreatMatter(key, grams, celsius);
+    }
+    MatterAmount amountOf(const cMatter& matter) const override;
 };

@@ -1,5 +1,6 @@
 // Container contents: the pair walk with dilution, dissolving and reactions.
 #include "db/cDb.h"
+#include "sim/MatterLookup.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
@@ -53,7 +54,7 @@ void cGroup::cDil(cMatter& solute) {
 }
 
 void cGroup::cTryDic(cMatter& m) {
-    if (auto reaction = cFather->cDbs->cTry(m, nullptr)) cReact(*reaction);
+    if (auto reaction = cTry(*cFather->cDbs, m, nullptr)) cReact(*reaction);
 }
 
 void cGroup::cTryDis(cMatter& a, cMatter& b) {
@@ -80,7 +81,7 @@ void cGroup::cDis(cMatter& solute) {
 }
 
 void cGroup::cTryReact(cMatter& a, cMatter& b) {
-    if (auto reaction = cFather->cDbs->cTry(a, &b)) cReact(*reaction);
+    if (auto reaction = cTry(*cFather->cDbs, a, &b)) cReact(*reaction);
 }
 
 void cGroup::cReact(const cReaction& reaction) {

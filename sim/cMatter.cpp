@@ -1,7 +1,7 @@
 #include "sim/cMatter.h"
 
 #include "db/Substance.h"
-#include "db/cDb.h"
+#include "sim/MatterLookup.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 
@@ -22,9 +22,9 @@ void cMatter::cInit(const std::string& name, double mass, double temp) {
     cTemp = temp;
     cLife = true;
     cIsSurf = false;
-    cFather->cDbs->cRead(*this, 1);
+    cRead(*cFather->cDbs, *this, 1);
     cInitState();
-    cFather->cDbs->cRead(*this, 2);
+    cRead(*cFather->cDbs, *this, 2);
     cVol = cMass / cDensity;
 }
 
@@ -64,7 +64,7 @@ void cMatter::cInitState() {
 
 void cMatter::cReAtt() {
     // Pass 2 of cRead, read straight from the row: this runs after every flow.
-    if (cRow) cDb::readState(*this, *cRow);
+    if (cRow) readState(*this, *cRow);
     cVol = cMass / cDensity;
 }
 

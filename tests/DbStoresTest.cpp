@@ -4,6 +4,7 @@
 #include "db/cDb.h"
 #include "platform/store/MemoryStore.h"
 #include "sim/cDomain.h"
+#include "sim/MatterLookup.h"
 #include "sim/cMatter.h"
 #include "sim/cReaction.h"
 
@@ -74,7 +75,7 @@ TEST_F(DbStoresTest, CloudReactionOfCloudSubstanceReactsNowAndAfterRestart) {
         auto silver = start.domain.cCreatMatter("Ag", 10, 25);
         auto qx = start.domain.cCreatMatter("Qx", 10, 25);
         ASSERT_TRUE(silver && qx);
-        EXPECT_TRUE(start.db.cTry(*qx, silver.get()));
+        EXPECT_TRUE(cTry(start.db, *qx, silver.get()));
         EXPECT_EQ(start.db.iGetFml("Ag_Qx"), "2Ag + Qx = 2AgCl");
     };
     reacts(*run);

@@ -4,6 +4,7 @@
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
+#include "sim/MatterLookup.h"
 #include "sim/cMatter.h"
 
 #include <gtest/gtest.h>

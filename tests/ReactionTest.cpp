@@ -199,13 +199,13 @@ TEST_F(LookupTest, FindsEveryRowOfTheTable) {
         if (names.size() == 2) b = as(names[1], states->second, mid);
         const std::string id = b ? names[0] + "_" + names[1] : names[0] + "_" + names[0];
 
-        auto found = db.cTry(*a, b.get());
+        auto found = cTry(db, *a, b.get());
         ASSERT_TRUE(found);
         EXPECT_EQ(found->cSP, row.cP);
         EXPECT_EQ(found->cTp, row.Type);
         EXPECT_EQ(found->cId, id);
         if (b) {
-            auto reversed = db.cTry(*b, a.get());
+            auto reversed = cTry(db, *b, a.get());
             ASSERT_TRUE(reversed);
             EXPECT_EQ(reversed->cSP, row.cP);
             EXPECT_EQ(reversed->cId, id);
@@ -213,7 +213,7 @@ TEST_F(LookupTest, FindsEveryRowOfTheTable) {
 
         a->cTemp = row.tempLow;
         if (b) b->cTemp = row.tempLow;
-        EXPECT_FALSE(db.cTry(*a, b.get())) << "the window is exclusive";
+        EXPECT_FALSE(cTry(db, *a, b.get())) << "the window is exclusive";
     }
 }
 
@@ -236,7 +236,7 @@ TEST_P(LookupCaseTest, FindsTheRowOrNothing) {
     auto a = as(c.a, c.stateA, c.tempA);
     std::shared_ptr<cMatter> b;
     if (c.b) b = as(c.b, c.stateB, c.tempB);
-    auto found = db.cTry(*a, b.get());
+    auto found = cTry(db, *a, b.get());
     if (!c.id) {
         EXPECT_FALSE(found) << found->cId;
         return;
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LookupTest, InstanceCarriesTheMattersInTheOrderAsked) {
     auto zinc = as("Zn", kSolid, 25);
     auto acid = as("HCl", kSolution, 25);
-    auto r = db.cTry(*zinc, acid.get());
+    auto r = cTry(db, *zinc, acid.get());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->cS[0], zinc.get());
     EXPECT_EQ(r->cS[1], acid.get());
@@ -309,13 +309,13 @@ TEST_F(LookupTest, InstanceCarriesTheMattersInTheOrderAsked) {
     EXPECT_DOUBLE_EQ(r->cSpeed, 0.01);
     EXPECT_EQ(r->cNP, (std::vector<double>{1, 1}));
 
-    auto back = db.cTry(*acid, zinc.get());
+    auto back = cTry(db, *acid, zinc.get());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->cS[0], acid.get());
     EXPECT_EQ(back->cN[0], 2);
     EXPECT_EQ(back->cN[1], 1);
 
-    auto single = db.cTry(*as("HgO", kSolid, 95), nullptr);
+    auto single = cTry(db, *as("HgO", kSolid, 95), nullptr);
     ASSERT_TRUE(single);
     EXPECT_EQ(single->cS[1], nullptr);
     EXPECT_EQ(single->cN[0], 2);
@@ -324,7 +324,7 @@ TEST_F(LookupTest, InstanceCarriesTheMattersInTheOrderAsked) {
 TEST_F(LookupTest, InstanceTakesTheRowsEffects) {
     auto cs = as("Cs", kSolid, 25);
     auto water = as("H2O", kLiquid, 25);
-    auto blast = db.cTry(*cs, water.get());
+    auto blast = cTry(db, *cs, water.get());
     ASSERT_TRUE(blast);
     EXPECT_TRUE(blast->cExp);
     EXPECT_TRUE(blast->cGExp);
@@ -333,7 +333,7 @@ TEST_F(LookupTest, InstanceTakesTheRowsEffects) {
     EXPECT_FALSE(blast->cIgn);
 
     auto k = as("K", kSolid, 25);
-    auto light = db.cTry(*k, water.get());
+    auto light = cTry(db, *k, water.get());
     ASSERT_TRUE(light);
     EXPECT_TRUE(light->cLDet);
     EXPECT_FALSE(light->cExp);
@@ -341,7 +341,7 @@ TEST_F(LookupTest, InstanceTakesTheRowsEffects) {
 
     auto al = as("Al", kSolid, 25);
     auto br = as("Br2", kLiquid, 25);
-    auto flame = db.cTry(*br, al.get());
+    auto flame = cTry(db, *br, al.get());
     ASSERT_TRUE(flame);
     EXPECT_TRUE(flame->cIgn);
     EXPECT_EQ(flame->cIgnCol, 0xFFFE46);
@@ -355,12 +355,12 @@ TEST_F(LookupTest, VariantFlagAsksForTheSecondRowOnly) {
     auto cu = as("Cu", kSolid, 25);
     auto liquid = as("HNO3", kLiquid, 25);
     auto solution = as("HNO3", kSolution, 25);
-    auto second = db.cTry(*cu, solution.get(), 1);
+    auto second = cTry(db, *cu, solution.get(), 1);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->cSP, (Names{"CuNO32", "NO", "H2O"}));
     // The second row does not fit a liquid acid and has no further variant to fall back on.
-    EXPECT_FALSE(db.cTry(*cu, liquid.get(), 1));
-    EXPECT_FALSE(db.cTry(*as("HgO", kSolid, 95), nullptr, 1));
+    EXPECT_FALSE(cTry(db, *cu, liquid.get(), 1));
+    EXPECT_FALSE(cTry(db, *as("HgO", kSolid, 95), nullptr, 1));
 }
 
 // ---------------------------------------------------------------------------------------------

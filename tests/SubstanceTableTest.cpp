@@ -484,11 +484,11 @@ TEST_F(SubstanceTableTest, DensityAndColourFollowTheMatterState) {
 TEST_F(SubstanceTableTest, DensityAndColourAreReloadedForAChangedState) {
     auto k = matter("K", 2, 25);
     k->cState = 3;
-    EXPECT_TRUE(db.cRead(*k, 2));
+    EXPECT_TRUE(cRead(db, *k, 2));
     EXPECT_DOUBLE_EQ(k->cDensity, 0.08);
     EXPECT_EQ(k->cColor, 0xE79ACF);
     k->cState = 2;
-    EXPECT_TRUE(db.cRead(*k, 2));
+    EXPECT_TRUE(cRead(db, *k, 2));
     EXPECT_DOUBLE_EQ(k->cDensity, 0.828);
     EXPECT_EQ(k->cColor, 0xA3AFAB);
 }
@@ -501,8 +501,8 @@ TEST_F(SubstanceTableTest, ANameWithoutARowLoadsNothing) {
     EXPECT_DOUBLE_EQ(stray.cBp, 0);
     EXPECT_EQ(stray.cRName, "");
     stray.cState = 1;
-    EXPECT_FALSE(db.cRead(stray, 1));
-    EXPECT_FALSE(db.cRead(stray, 2));
+    EXPECT_FALSE(cRead(db, stray, 1));
+    EXPECT_FALSE(cRead(db, stray, 2));
     EXPECT_DOUBLE_EQ(stray.cDensity, 0);
     EXPECT_DOUBLE_EQ(stray.cMm, 0);
 }

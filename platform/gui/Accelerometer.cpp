@@ -7,11 +7,33 @@
 Accelerometer::Accelerometer() = default;
 Accelerometer::~Accelerometer() = default;
 
-void Accelerometer::key(int dx, int dy, bool pressed) {
-    constexpr double kTilt = 0.5;
-    if (dx) keyX_ = pressed ? dx * kTilt : 0;
-    if (dy) keyY_ = pressed ? dy * kTilt : 0;
-    reading(keyX_, keyY_);
+namespace {
+
+constexpr double kKeyTilt = 0.5; // g
+// Level readings after the last arrow is let go, enough for a smoothed tilt to come to rest.
+constexpr int kSettleFrames = 60;
+
+} // namespace
+
+std::optional<Accelerometer::Arrow> Accelerometer::arrowNamed(const std::string& name) {
+    if (name == "Left") return Arrow::Left;
+    if (name == "Right") return Arrow::Right;
+    if (name == "Up") return Arrow::Up;
+    if (name == "Down") return Arrow::Down;
+    return std::nullopt;
+}
+
+void Accelerometer::key(Arrow arrow, bool pressed) { held_[static_cast<size_t>(arrow)] = pressed; }
+
+void Accelerometer::frame() {
+    auto held = [this](Arrow a) { return held_[static_cast<size_t>(a)] ? 1.0 : 0.0; };
+    const double x = kKeyTilt * (held(Arrow::Right) - held(Arrow::Left));
+    const double y = kKeyTilt * (held(Arrow::Down) - held(Arrow::Up));
+    const bool anyHeld = std::find(held_.begin(), held_.end(), true) != held_.end();
+    if (anyHeld) settling_ = kSettleFrames;
+    else if (settling_ > 0) --settling_;
+    else return;
+    reading(x, y);
 }
 
 bool Accelerometer::startSensor() {

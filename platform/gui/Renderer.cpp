@@ -21,7 +21,8 @@ void paintContent(QPainter& p, const DisplayObject& o) {
 void paintLayered(QPainter& p, const DisplayObject& o) {
     const QRectF local = o.contentBounds();
     if (local.isNull()) return;
-    const QTransform device = p.worldTransform();
+    // The device transform holds the screen's pixel ratio, so layers are as sharp as the rest.
+    const QTransform device = p.deviceTransform();
     const double scale = std::max(0.05, std::sqrt(std::abs(device.determinant())));
     const double margin = o.blur * 2;
     const QRectF area = local.adjusted(-margin, -margin, margin, margin);

@@ -4,11 +4,13 @@
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QTouchEvent>
 #include <algorithm>
 #include <utility>
@@ -25,6 +27,36 @@ StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), til
                              if (allowsOrientation(o)) reportContentOrientationChange(o);
                          });
     }
+}
+
+void StageWindow::showPlaced(const QSettings& settings) {
+    const QRect kept = settings.value("window/geometry").toRect();
+    if (kept.isValid()) {
+        // A place on a screen that is gone keeps its size and lets the desktop place it.
+        const QScreen* on = QGuiApplication::screenAt(kept.center());
+        if (on) setGeometry(kept);
+        else resize(kept.size());
+    }
+    normalGeometry_ = geometry();
+    if (settings.value("window/fullScreen").toBool()) showFullScreen();
+    else show();
+}
+
+void StageWindow::savePlacement(QSettings& settings) const {
+    // The state, not the visibility: the window may already be closed when the app quits.
+    const bool full = windowStates() & Qt::WindowFullScreen;
+    settings.setValue("window/geometry", full ? normalGeometry_ : geometry());
+    settings.setValue("window/fullScreen", full);
+}
+
+void StageWindow::toggleFullScreen() {
+    if (windowStates() & Qt::WindowFullScreen) {
+        showNormal();
+        setGeometry(normalGeometry_);
+        return;
+    }
+    normalGeometry_ = geometry();
+    showFullScreen();
 }
 
 bool StageWindow::allowsOrientation(Qt::ScreenOrientation orientation) {
@@ -109,19 +141,31 @@ void StageWindow::touchEvent(QTouchEvent* e) {
 }
 
 void StageWindow::arrowKey(int key, bool pressed) {
-    if (key == Qt::Key_Left) tilt_.key(-1, 0, pressed);
-    else if (key == Qt::Key_Right) tilt_.key(1, 0, pressed);
-    else if (key == Qt::Key_Up) tilt_.key(0, -1, pressed);
-    else if (key == Qt::Key_Down) tilt_.key(0, 1, pressed);
+    using Arrow = Accelerometer::Arrow;
+    if (key == Qt::Key_Left) tilt_.key(Arrow::Left, pressed);
+    else if (key == Qt::Key_Right) tilt_.key(Arrow::Right, pressed);
+    else if (key == Qt::Key_Up) tilt_.key(Arrow::Up, pressed);
+    else if (key == Qt::Key_Down) tilt_.key(Arrow::Down, pressed);
+}
+
+// The keys that work the window rather than the stage.
+bool StageWindow::windowKey(const QKeyEvent& e) {
+    if (e.matches(QKeySequence::Quit)) QGuiApplication::quit();
+    else if (e.key() == Qt::Key_F11) toggleFullScreen();
+    else return false;
+    return true;
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
-    if (e->isAutoRepeat()) return;
+    if (e->isAutoRepeat() || windowKey(*e)) return;
     arrowKey(e->key(), true);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_.key("Enter");
     else if (e->key() == Qt::Key_Backspace) stage_.key("Backspace");
-    else if (e->key() == Qt::Key_Escape) stage_.key("Escape");
-    else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_.typeText(e->text());
+    else if (e->key() == Qt::Key_Escape) {
+        const bool typing = stage_.focus() != nullptr;
+        stage_.key("Escape");
+        if (!typing && onEscape) onEscape();
+    } else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_.typeText(e->text());
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e) {

@@ -6,14 +6,26 @@
 #include <functional>
 #include <optional>
 
+class QSettings;
 class Stage;
 class Accelerometer;
 
-// A desktop window showing the stage letterboxed into any size with its aspect kept. Mouse
-// and touch input reach the stage in stage units; the arrow keys tilt the bench.
+// A desktop window showing the stage letterboxed into any size with its aspect kept, drawn at
+// the screen's full resolution. Mouse and touch input reach the stage in stage units; the
+// arrow keys tilt the bench, Escape closes what is on top, F11 toggles full screen and Ctrl+Q
+// quits.
 class StageWindow : public QRasterWindow {
   public:
     StageWindow(Stage& stage, Accelerometer& tilt);
+
+    // Run at Escape when no field takes it: closes the topmost card, dialog or tray.
+    std::function<void()> onEscape;
+
+    // Shows the window with the size, position and full screen kept in `settings`, and keeps
+    // them there.
+    void showPlaced(const QSettings& settings);
+    void savePlacement(QSettings& settings) const;
+    void toggleFullScreen();
 
     // Whether the app turns to a screen orientation: only the two landscape sides.
     static bool allowsOrientation(Qt::ScreenOrientation orientation);
@@ -42,9 +54,11 @@ class StageWindow : public QRasterWindow {
     void arrowKey(int key, bool pressed);
     // The window area that the stage areas cover, with a pixel round them for smoothing.
     QRegion toWindow(const std::vector<QRectF>& stageAreas) const;
+    bool windowKey(const QKeyEvent& e);
 
     Stage& stage_;
     Accelerometer& tilt_;
     std::optional<int> primaryFinger_; // the finger that stands for the mouse
     DamageTracker damage_;
+    QRect normalGeometry_;             // the place to come back to from full screen
 };

@@ -4,6 +4,9 @@
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
 #include "panel/MenuClip.h"
+#include "panel/SharePane.h"
+#include "panel/eAlpha.h"
+#include "panel/iReporter.h"
 #include "bench/iFml.h"
 #include "bench/iReport.h"
 #include "sim/cDomain.h"
@@ -102,15 +105,102 @@ TEST_F(PanelTest, ApparatusTraySlidesInAndADeskClickClosesIt) {
     EXPECT_EQ(panel().pRefresh->alpha, 1);
 }
 
-TEST_F(PanelTest, ChoosersDoNotOpenWhileTheButtonsMove) {
-    panel().btnSet->gotoAndPlay(ButtonSet::kHideFrom);
-    panel().add_Sub();
-    EXPECT_EQ(panel().trayPage(), ChooserTray::Closed);
-    panel().btnSet->alpha = 0.5;
+TEST_F(PanelTest, ChoosersDoNotOpenWhileTheButtonsAreHiddenFadingOrMoving) {
+    struct Case {
+        const char* state;
+        std::function<void(ButtonSet&)> put;
+    };
+    const Case cases[] = {
+        {"hiding, fully opaque", [](ButtonSet& b) { b.gotoAndPlay(ButtonSet::kHideFrom); }},
+        {"hidden, fully opaque", [](ButtonSet& b) { b.gotoAndStop(ButtonSet::kHidden); }},
+        {"coming back, fully opaque", [](ButtonSet& b) { b.gotoAndPlay(ButtonSet::kShowFrom); }},
+        {"half faded", [](ButtonSet& b) { b.alpha = 0.5; }},
+        {"put away", [](ButtonSet& b) { b.visible = false; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool substances : {false, true}) {
+            ButtonSet& buttons = *panel().btnSet;
+            c.put(buttons);
+            if (substances) panel().add_Sub();
+            else panel().add_Device();
+            EXPECT_EQ(panel().trayPage(), ChooserTray::Closed) << c.state << (substances ? " sub" : " equip");
+            EXPECT_EQ(panel().pRefresh->alpha, 1) << c.state;
+            buttons.gotoAndStop(1);
+            buttons.alpha = 1;
+            buttons.visible = true;
+        }
+    }
+    eAlpha::iAlpha(*stage, panel().btnSet, 2); // fading in, though fully opaque already
     panel().add_Device();
-    EXPECT_EQ(panel().trayPage(), ChooserTray::Closed);
+    EXPECT_EQ(panel().trayPage(), ChooserTray::Closed) << "fading";
     panel().closeCreate(); // with no chooser open: nothing
     EXPECT_EQ(panel().iCreator->y, ChooserTray::kHidden);
+}
+
+TEST_F(PanelTest, APressOnTheApparatusButtonWhileTheSubstanceChooserOpensIsIgnored) {
+    const QPointF equip = panel().btnSet->btnEquip->bounds().center();
+    tap(*panel().btnSet->btnSub);
+    for (int frame = 0; panel().iCreator->y < ChooserTray::kShown; ++frame) {
+        tap(equip); // where the apparatus button was, while the buttons go away
+        ASSERT_EQ(panel().trayPage(), ChooserTray::Substances) << "frame " << frame;
+    }
+}
+
+TEST_F(PanelTest, AMenuCardKeepsEveryTapFromWhatLiesBeneathIt) {
+    struct Spot {
+        const char* name;
+        QPointF at;
+    };
+    const ButtonSet& buttons = *panel().btnSet;
+    const Spot spots[] = {
+        {"apparatus button", buttons.btnEquip->bounds().center()},
+        {"substance button", buttons.btnSub->bounds().center()},
+        {"tools button", buttons.btnSave->bounds().center()},
+        {"settings button", panel().pMenu->bounds().center()},
+        {"label button", panel().pLabel->bounds().center()},
+        {"bench", QPointF(512, 700)},
+    };
+    panel().setRefreshVisible(true);
+    const char* openers[] = {"pMenu", "pLabel", "btnSave", "pRefresh"};
+    for (const char* opener : openers) {
+        for (const Spot& spot : spots) {
+            tap(*panel().find(opener));
+            const std::string card = panel().menuPage();
+            ASSERT_NE(card, "") << opener;
+            tap(spot.at);
+            frames(12);
+            EXPECT_EQ(panel().trayPage(), ChooserTray::Closed) << card << ", " << spot.name;
+            EXPECT_EQ(panel().menuPage(), "") << card << ": a tap beside the card closes it, " << spot.name;
+            EXPECT_FALSE(root->myReporter->visible);
+        }
+        tap(*panel().find(opener));
+        const std::string card = panel().menuPage();
+        tap(menu().page()->bounds().center() + QPointF(0, 190)); // on the card, on no control
+        frames(12);
+        EXPECT_EQ(panel().menuPage(), card) << "a tap on the card leaves it open";
+        menu().gotoAndStop(1);
+    }
+}
+
+TEST_F(PanelTest, TheReportAndItsSharePaneKeepEveryTapFromWhatLiesBeneath) {
+    const ButtonSet& buttons = *panel().btnSet;
+    const QPointF beneath[] = {buttons.btnEquip->bounds().center(), buttons.btnSub->bounds().center(),
+                               buttons.btnSave->bounds().center(), panel().pLabel->bounds().center(),
+                               QPointF(512, 700)};
+    iReporter& window = *root->myReporter;
+    for (const bool share : {false, true}) {
+        root->Report();
+        if (share) window.pane->open();
+        for (const QPointF at : beneath) {
+            tap(at);
+            frames(12);
+            EXPECT_EQ(panel().trayPage(), ChooserTray::Closed) << share;
+            EXPECT_EQ(panel().menuPage(), "") << share;
+            EXPECT_TRUE(window.visible) << share;
+            EXPECT_EQ(window.pane->visible, share);
+        }
+        window.visible = false;
+    }
 }
 
 TEST_F(PanelTest, BadgeKeepsItsCountUntilTheSubstanceChooserOpens) {

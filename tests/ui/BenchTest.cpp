@@ -102,7 +102,7 @@ TEST_F(BenchFixture, RemovedViewIsNoLongerFoundOrShown) {
     EXPECT_FALSE(beaker.iLife);
     EXPECT_EQ(beaker.parent(), nullptr);
     EXPECT_EQ(lab->iSelected(), nullptr);
-    EXPECT_FALSE(lab->iCtrl->visible);
+    EXPECT_EQ(lab->iCtrl->iDv, nullptr);
     EXPECT_EQ(lab->iHitTool({300, 450}), nullptr);
     EXPECT_EQ(lab->view("id0"), &beaker) << "the registry entry stays";
 }

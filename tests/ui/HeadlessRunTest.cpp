@@ -32,7 +32,10 @@ int corvane(const std::string& args, const std::string& env = "") {
 
 // Runs the program with the arguments; its exit code and what it wrote to the error stream.
 std::pair<int, std::string> corvaneSays(const std::string& args) {
-    const fs::path said = fs::path(::testing::TempDir()) / "corvane-said.txt";
+    // One file a test: ctest runs the tests of this program side by side.
+    const fs::path said = fs::path(::testing::TempDir()) /
+                          (std::string("corvane-said-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     const std::string command = std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" +
                                 said.string();
     const int status = std::system(command.c_str());
@@ -85,7 +88,8 @@ TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
         const char* script;
     };
     for (const Case c : {Case{"wait 5\nfly 1 2\n"}, Case{"tap 10\n"}, Case{"wait 200\ntap @noSuchThing\n"},
-                         Case{"down 0 1 2 3 4\n"}}) {
+                         Case{"down 0 1 2 3 4\n"}, Case{"keydown Sideways\n"}, Case{"keyup\n"},
+                         Case{"keydown Left Right\n"}}) {
         write(dir / "bad.txt", c.script);
         EXPECT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
                           (dir / "bad.txt").string()),
@@ -161,6 +165,20 @@ TEST(InputScriptTest, NumbersAreReadWholeAndWithinRange) {
             EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
         }
     }
+}
+
+TEST(HeadlessRunTest, ScriptHoldsArrowKeysToTiltTheBench) {
+    const fs::path dir = freshFolder("keys");
+    write(dir / "play.txt", "wait 120\nkeydown Right\nkeydown Up\nwait 40\ndump " +
+                                (dir / "held.json").string() + "\nkeyup Right\nkeyup Up\nwait 60\ndump " +
+                                (dir / "let-go.json").string() + "\n");
+    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " + (dir / "play.txt").string()), 0);
+    const auto held = readJson(dir / "held.json")["tilt"];
+    EXPECT_NEAR(held[0].get<double>(), 0.5, 0.001);
+    EXPECT_NEAR(held[1].get<double>(), -0.5, 0.001);
+    const auto level = readJson(dir / "let-go.json")["tilt"];
+    EXPECT_NEAR(level[0].get<double>(), 0, 0.001);
+    EXPECT_NEAR(level[1].get<double>(), 0, 0.001);
 }
 
 TEST(HeadlessRunTest, WithoutADisplayTheWindowIsRefused) {

@@ -3,6 +3,7 @@
 #include "bench/ActionType.h"
 #include "bench/ReportLine.h"
 #include "panel/SharePane.h"
+#include "panel/ShownNumber.h"
 #include "panel/iBtnCo.h"
 #include "bench/iReport.h"
 #include "panel/iReporter.h"
@@ -71,7 +72,7 @@ TEST(ReportLineTest, EveryActionHasItsLine) {
 
 TEST(ReportTest, NumbersItsNumberedLinesFromOneAtEveryBuild) {
     cDomain world;
-    iReport report(world);
+    iReport report({world.sTemp, world.sAtmN, world.cSpeed});
     report.NewAction(ActionType::ADDEQUIP, "Beaker(250mL)1");
     report.NewAction(ActionType::EXPLODE, "Beaker(250mL)1");
     report.NewAction(ActionType::CLEAN);
@@ -226,4 +227,73 @@ TEST_F(ReportAppTest, ALongReportOpensAtItsNewestLinesAndScrollsByDragging) {
     stage->touchMove(0, {500, 300 + bottom + 200}); // pulled down past the top
     stage->touchEnd(0, {500, 300 + bottom + 200});
     EXPECT_EQ(text.scrollY, 0);
+}
+
+TEST_F(ReportAppTest, AfterScrollingToTheEndTheLastLineIsWhole) {
+    TextField& text = *window().MainTxt;
+    // How far down the sheet the lowest ink of the report's text lies, in stage units.
+    auto lowestInk = [&] {
+        const QImage picture = window().picture();
+        const QRectF box = text.bounds();
+        for (int y = static_cast<int>(box.bottom() * 2) - 1; y > box.top() * 2; --y)
+            for (int x = static_cast<int>(box.left() * 2); x < box.right() * 2; ++x)
+                if (QColor(picture.pixel(x, y)).lightness() < 160) return y / 2.0;
+        return box.top();
+    };
+    struct Case {
+        int lines;
+        const char* what;
+    };
+    for (const Case c : {Case{1, "a short report"}, Case{22, "one screen"}, Case{23, "just over"},
+                         Case{24, ""}, Case{40, ""}, Case{61, "three screens"}}) {
+        report().NewReport();
+        for (int i = 1; i < c.lines; ++i)
+            report().NewAction(i % 2 ? ActionType::REACTION : ActionType::ADDSUB,
+                               "H\u2082SO\u2084 + 2NaOH = Na\u2082SO\u2084 + 2H\u2082O", "10g",
+                               "H\u2082SO\u2084", "Beaker(250mL)1");
+        root->Report();
+        stage->touchBegin(0, {500, 700});
+        stage->touchMove(0, {500, 700 - text.contentHeight()}); // pushed up past the end
+        stage->touchEnd(0, {500, 700 - text.contentHeight()});
+        EXPECT_GE(text.scrollY + text.height, text.contentHeight()) << c.lines << " lines, " << c.what;
+        EXPECT_LT(lowestInk(), text.bounds().bottom() - 2) << c.lines << " lines: nothing cut at the edge";
+        window().visible = false;
+    }
+}
+
+TEST_F(ReportAppTest, TheReportOpensAgainWithoutTheSharePaneLeftOpen) {
+    root->Report();
+    openSharePane();
+    tap(*window().pane->btnsa); // saving the picture hides the window
+    ASSERT_FALSE(window().visible);
+    root->Report();
+    EXPECT_TRUE(window().visible);
+    EXPECT_FALSE(window().pane->visible);
+    EXPECT_EQ(window().pane->alpha, 0);
+}
+
+TEST_F(ReportAppTest, NegativeNumbersAreShownWithTheMinusSign) {
+    const QString minus90 = QString::fromUtf8("\u221290");
+    root->myDomain->sTemp = -90;
+    report().NewAction(report().labConditions());
+    root->Report();
+    EXPECT_TRUE(window().MainTxt->text().contains(minus90 + QString::fromUtf8("\u2103")));
+    EXPECT_FALSE(window().MainTxt->text().contains("-9"));
+    EXPECT_EQ(report().DoReport().find("\u2212"), std::string::npos) << "the stored report keeps its text";
+    tap(*window().btnBack);
+    tap(*panel().pMenu);
+    EXPECT_EQ(panel().movSet->txtTemp->text(), minus90);
+}
+
+TEST(ShownNumberTest, OnlyTheSignOfANumberBecomesTheMinusSign) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case c : {Case{"-90", "\u221290"}, Case{"to -0.5x", "to \u22120.5x"},
+                         Case{"(-.5)", "(\u2212.5)"}, Case{"line-height:28px", "line-height:28px"},
+                         Case{"x-3 and 4-2", "x-3 and 4-2"}, Case{"- 5", "- 5"}})
+        EXPECT_EQ(withMinusSigns(c.text).toStdString(), c.shown) << c.text;
+    EXPECT_EQ(shownNumber(-17).toStdString(), "\u221217");
+    EXPECT_EQ(shownNumber(-0.0).toStdString(), "0");
 }

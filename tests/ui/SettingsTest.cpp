@@ -115,7 +115,7 @@ TEST_F(SettingsTest, TemperatureShowsKelvinAndTheSliderStopsAtItsEnds) {
     EXPECT_EQ(actions().size(), 1u + 4 + 1) << "one Set lab a move, one at the release";
 
     drag(*slider.btnDown, QPointF(0, 700), 2);
-    EXPECT_EQ(slider.txtN->text(), "-90");
+    EXPECT_EQ(slider.txtN->text(), QString::fromUtf8("\u221290")) << "the minus sign, not a hyphen";
     EXPECT_EQ(world().sTemp, -90);
     EXPECT_EQ(settings().txtK->text(), "183");
 }

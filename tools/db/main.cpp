@@ -1,4 +1,5 @@
 // corvane-db: dumps, checks and queries the chemical tables; runs a cloud update.
+#include "AppIdentity.h"
 #include "db/TableCheck.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: corvane-db COMMAND [--data-dir DIR]
+       corvane-db --help | --version
   dump substances       print the substance table as JSON keyed by substance key
   dump reactions        print the reaction table as JSON keyed by reaction key
   dump apparatus        print the apparatus table as JSON keyed by apparatus type
@@ -35,6 +37,8 @@ constexpr const char* kUsage = R"(usage: corvane-db COMMAND [--data-dir DIR]
                         exits 1 when the request failed
   --data-dir DIR        the data folder whose store is used: its cloud rows are laid over
                         the built-in tables
+  --help                print this and exit
+  --version             print the version and exit
 )";
 
 int usage() {
@@ -44,6 +48,11 @@ int usage() {
 
 std::string asText(const nlohmann::json& value, int indent = -1) {
     return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+int fail(const std::string& problem) {
+    std::cerr << "corvane-db: " << problem << " (usage: corvane-db --help)\n";
+    return 2;
 }
 
 struct Command {
@@ -78,6 +87,18 @@ const std::map<std::string, Shape> kShapes{
     {"load", {2, {"--data-dir", "--temp"}}},
     {"update", {0, {"--data-dir", "--cloud"}}},
 };
+
+// The first "--name" that no command takes, skipping the values of those they take.
+std::optional<std::string> unknownOption(const std::vector<std::string>& args) {
+    std::set<std::string> known;
+    for (const auto& [name, shape] : kShapes) known.insert(shape.options.begin(), shape.options.end());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].starts_with("--")) continue;
+        if (!known.contains(args[i])) return args[i];
+        ++i;
+    }
+    return std::nullopt;
+}
 
 bool fitsItsShape(const Command& command) {
     if (command.words.empty()) return false;
@@ -191,7 +212,17 @@ std::optional<std::string> option(const Command& command, const std::string& nam
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto command = parse(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args == std::vector<std::string>{"--help"}) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args == std::vector<std::string>{"--version"}) {
+        std::cout << "corvane-db " << corvane::kVersion << "\n";
+        return 0;
+    }
+    if (const auto unknown = unknownOption(args)) return fail("unknown option " + *unknown);
+    const auto command = parse(args);
     if (!command || !fitsItsShape(*command)) return usage();
     const auto& words = command->words;
     const auto dataFolder = option(*command, "--data-dir");

@@ -1,4 +1,5 @@
 // corvane-sim: runs a lab scenario on the model alone and prints the contents as JSON.
+#include "AppIdentity.h"
 #include "db/cDb.h"
 #include "sim/cDomain.h"
 #include "tools/sim/Scenario.h"
@@ -10,6 +11,13 @@
 
 namespace {
 
+constexpr const char* kUsage = R"(usage: corvane-sim SCENARIO.json | -
+       corvane-sim --help | --version
+  SCENARIO.json   the scenario to run; - reads it from standard input
+  --help          print this and exit
+  --version       print the version and exit
+)";
+
 int fail(const std::string& message) {
     std::cerr << "corvane-sim: " << message << "\n";
     return 2;
@@ -20,6 +28,15 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
     if (argc != 2) return fail("usage: corvane-sim SCENARIO.json (or - for standard input)");
     const std::string path = argv[1];
+    if (path == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (path == "--version") {
+        std::cout << "corvane-sim " << corvane::kVersion << "\n";
+        return 0;
+    }
+    if (path.starts_with("-") && path != "-") return fail("unknown option " + path + " (usage: corvane-sim --help)");
     std::stringstream text;
     if (path == "-") {
         text << std::cin.rdbuf();

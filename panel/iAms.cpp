@@ -1,0 +1,118 @@
+#include "panel/iAms.h"
+
+#include "bench/NumberText.h"
+#include "bench/Palette.h"
+#include "bench/iBase.h"
+#include "platform/gui/TextField.h"
+#include "sim/cDevice.h"
+#include "sim/cGroup.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kBackFrames = 10;
+constexpr double kWide = 132, kNarrow = 112; // widths of the two forms
+
+std::shared_ptr<TextField> text(std::string name, QRectF box, double size, QColor colour,
+                                TextField::Align align) {
+    auto t = std::make_shared<TextField>(std::move(name), box.width(), box.height());
+    t->x = box.left();
+    t->y = box.top();
+    t->fontSize = size;
+    t->color = colour;
+    t->align = align;
+    t->bold = size > 16;
+    t->touchEnabled = false;
+    return t;
+}
+
+} // namespace
+
+iAms::iAms() : Clip("Ams", 2) {
+    touchEnabled = false;
+    touchChildren = false;
+    backs = std::make_shared<Clip>("backs", kBackFrames);
+    backs->setPainter(
+        [](QPainter& p, int frame) {
+            // Frames 1 to 6 narrow the pill, 6 to 10 widen it again.
+            const double t = frame <= 6 ? (frame - 1) / 5.0 : (kBackFrames + 1 - frame) / 5.0;
+            const double w = kWide + (kNarrow - kWide) * t;
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(0x2E, 0xC4, 0xB6), 2));
+            p.setBrush(QColor(0x14, 0x1E, 0x28, 230));
+            p.drawRoundedRect(QRectF(0, -26, w, 52), 14, 14);
+            p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+            p.drawLine(QPointF(10, 2), QPointF(w - 10, 2));
+        },
+        QRectF(0, -27, kWide + 2, 54));
+    backs->setScript(6, [b = backs.get()] { b->stop(); });
+    backs->setScript(1, [b = backs.get()] { b->stop(); });
+    txtGroup = std::make_shared<Clip>("txtGroup", kBackFrames);
+    txtGroup->setScript(6, [g = txtGroup.get()] { g->stop(); });
+    txtGroup->setScript(1, [g = txtGroup.get()] { g->stop(); });
+    auto txt1 = std::make_shared<DisplayObject>("txt1");
+    auto amount = text("txtAmount", QRectF(8, -25, 70, 28), 21, Palette::kText, TextField::Align::Right);
+    auto unit = text("txtAmount1", QRectF(80, -21, 40, 24), 15, Palette::kTeal, TextField::Align::Left);
+    txtAmount = amount.get();
+    txtAmount1 = unit.get();
+    txt1->addChild(amount);
+    txt1->addChild(unit);
+    auto txt2 = std::make_shared<DisplayObject>("txt2");
+    auto moles = text("txtAmount2", QRectF(8, 2, 70, 22), 14, Palette::kMuted, TextField::Align::Right);
+    auto mol = text("txtAmount3", QRectF(80, 3, 40, 20), 13, Palette::kMuted, TextField::Align::Left);
+    txtAmount2 = moles.get();
+    txtAmount3 = mol.get();
+    txt2->addChild(moles);
+    txt2->addChild(mol);
+    txtGroup->addChild(txt1);
+    txtGroup->addChild(txt2);
+    addChild(backs);
+    addChild(txtGroup);
+    visible = false;
+}
+
+void iAms::iSet(const iBase& container) {
+    container_ = &container;
+    x = container.x + 52;
+    y = container.y - 60;
+}
+
+void iAms::iStart(int mode) {
+    iN = mode;
+    gotoAndStop(mode);
+    visible = true;
+}
+
+void iAms::iClose() {
+    visible = false;
+    iN = 0;
+    magFrames_ = 0;
+    container_ = nullptr;
+}
+
+void iAms::iMag() { magFrames_ = 90; }
+
+void iAms::show(const std::string& amount, const std::string& unit, const std::string& moles) {
+    txtAmount->setText(QString::fromStdString(amount));
+    txtAmount1->setText(QString::fromStdString(unit));
+    txtAmount2->setText(QString::fromStdString(moles));
+    txtAmount3->setText(moles.empty() ? QString() : QStringLiteral("mol"));
+}
+
+void iAms::setNarrow(bool wanted) {
+    if (wanted == narrow() || backs->isPlaying()) return;
+    backs->play();
+    txtGroup->play();
+}
+
+void iAms::advance() {
+    Clip::advance();
+    if (magFrames_ <= 0 || !container_) return;
+    const auto* device = dynamic_cast<const cDevice*>(container_->cDv.get());
+    if (device && device->cMt) {
+        show(numberText(std::round(device->cMt->cGetTotalMVol() * 10) / 10), "mL", "");
+        y = container_->y - 150;
+    }
+    if (--magFrames_ == 0) iClose();
+}

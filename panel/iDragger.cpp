@@ -1,0 +1,340 @@
+#include "panel/iDragger.h"
+
+#include "bench/NumberText.h"
+#include "bench/iBase.h"
+#include "bench/iLab.h"
+#include "db/cDb.h"
+#include "panel/SubstanceChooser.h"
+#include "panel/iAms.h"
+#include "panel/iElement.h"
+#include "panel/iPan.h"
+#include "platform/gui/Stage.h"
+#include "platform/gui/TextField.h"
+#include "sim/cDevice.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kFrames = 61;
+constexpr double kScale = 250; // steps of the finger's scale
+
+QColor rgb(int colour, double alpha) {
+    QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+    c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
+    return c;
+}
+
+// How far into its section a frame is (1 to 15), and the tilt of the pour at it, degrees.
+int stepIn(int frame, int state) { return frame - iDragger::sectionOf(state) + 1; }
+double tiltAt(int step) { return step < 4 ? 0 : -std::min(1.0, (step - 3) / 4.0) * 75; }
+
+// A falling stream or a fall of grains under the mouth of the dragger while it pours.
+std::shared_ptr<Clip> pourClip(const char* name, bool grains) {
+    auto clip = std::make_shared<Clip>(name, 12);
+    clip->touchEnabled = false;
+    clip->visible = false;
+    clip->setPainter(
+        [grains](QPainter& p, int frame) {
+            p.setRenderHint(QPainter::Antialiasing);
+            const double fall = std::min(1.0, frame / 4.0) * 80;
+            const double fade = frame > 8 ? (12 - frame) / 4.0 : 1;
+            p.setOpacity(p.opacity() * fade);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255));
+            if (grains) {
+                for (int i = 0; i < 16; ++i)
+                    p.drawEllipse(QPointF(std::sin(i * 2.3) * 5, std::fmod(i * 13.0 + frame * 9, fall + 1)), 2.2, 2.2);
+            } else {
+                QPainterPath stream;
+                stream.moveTo(-4, 0);
+                stream.cubicTo(-5, fall * 0.5, -2, fall * 0.8, -2.5, fall);
+                stream.lineTo(2.5, fall);
+                stream.cubicTo(2, fall * 0.8, 4, fall * 0.5, 4, 0);
+                p.drawPath(stream);
+            }
+        },
+        QRectF(-10, 0, 20, 90));
+    clip->setScript(12, [raw = clip.get()] {
+        raw->stop();
+        raw->visible = false;
+    });
+    return clip;
+}
+
+} // namespace
+
+double iDragger::amountOf(int n) {
+    if (n < 100) return n / 10.0;
+    if (n < 150) return roundHalfUp(n / 5.0) - 10;
+    if (n < 190) return roundHalfUp(n / 2.0) - 55;
+    return n - 150;
+}
+
+iDragger::iDragger(iPan& pan) : Clip("iTapper", kFrames), pan_(pan) {
+    touchEnabled = false;
+    touchChildren = false;
+    visible = false;
+    setPainter([](QPainter&, int) {}, QRectF(-40, -70, 80, 120));
+    for (int state = 1; state <= 4; ++state) {
+        auto inner = std::make_shared<DisplayObject>("iInner" + std::to_string(state));
+        auto name = std::make_shared<TextField>("txtName", 64, 22);
+        name->x = -32;
+        name->y = -4;
+        name->fontSize = 13;
+        name->bold = true;
+        name->color = QColor(0x1C, 0x27, 0x33);
+        name->align = TextField::Align::Center;
+        inner->addChild(name);
+        inner->visible = false;
+        addChild(inner);
+    }
+    Powder = pourClip("Powder", true);
+    Fluid = pourClip("Fluid", false);
+    addChild(Powder);
+    addChild(Fluid);
+    for (int state = 0; state <= 3; ++state) {
+        const int first = sectionOf(state);
+        setScript(first + 2, [this] { stop(); });
+        setScript(first + kSection - 1, [this] {
+            stop();
+            visible = false;
+        });
+    }
+    std::weak_ptr<bool> alive = alive_;
+    pan.iStage.on(TouchKind::Move, [this, alive](const TouchEvent& ev) {
+        if (!alive.expired() && dragging_ && ev.id == 0) follow(ev.stagePos);
+    });
+    pan.iStage.on(TouchKind::End, [this, alive](const TouchEvent& ev) {
+        if (!alive.expired() && dragging_ && ev.id == 0) iStopDrag();
+    });
+}
+
+void iDragger::paint(QPainter& p) const {
+    const int state = iType;
+    const int step = stepIn(currentFrame(), state);
+    if (step < 1 || step > kSection) return;
+    const iElement* tile = e;
+    const int colour = tile ? tile->iColor : 0xFFFFFF;
+    const double opacity = tile ? std::max(0.25, tile->iAlp) : 1;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.rotate(tiltAt(step));
+    // A little sway while it hangs from the finger.
+    if (step <= 3) p.rotate((step - 2) * 3);
+    QPainterPath glass;
+    QRectF fill;
+    if (state == 1) {
+        // A scoop with a heap of the solid.
+        glass.addRoundedRect(QRectF(-26, -10, 52, 30), 12, 12);
+        fill = QRectF(-22, -16, 44, 30);
+        p.setPen(QPen(QColor(0xC9, 0xD3, 0xDC), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(20, -6), QPointF(40, -40));
+    } else if (state == 3) {
+        glass.addRoundedRect(QRectF(-24, -44, 48, 84), 20, 20);
+        fill = QRectF(-24, -44, 48, 84);
+    } else {
+        // A reagent bottle.
+        glass.moveTo(-8, -50);
+        glass.lineTo(-8, -36);
+        glass.cubicTo(-26, -32, -26, -24, -26, -16);
+        glass.lineTo(-26, 34);
+        glass.quadTo(-26, 42, -18, 42);
+        glass.lineTo(18, 42);
+        glass.quadTo(26, 42, 26, 34);
+        glass.lineTo(26, -16);
+        glass.cubicTo(26, -24, 26, -32, 8, -36);
+        glass.lineTo(8, -50);
+        glass.closeSubpath();
+        fill = QRectF(-26, -12, 52, 54);
+    }
+    p.fillPath(glass, QColor(255, 255, 255, 40));
+    p.save();
+    p.setClipPath(glass);
+    if (state == 1) {
+        QPainterPath heap;
+        heap.moveTo(-22, 2);
+        heap.quadTo(0, -26, 22, 2);
+        heap.closeSubpath();
+        p.fillPath(heap, rgb(colour, opacity));
+        p.setClipping(false);
+    }
+    if (state != 1) p.fillRect(fill, state == 0 ? QColor(0xFF, 0xB5, 0x47, 120) : rgb(colour, opacity * (state == 3 ? 0.6 : 1)));
+    p.restore();
+    QLinearGradient gloss(QPointF(-26, 0), QPointF(26, 0));
+    gloss.setColorAt(0, QColor(255, 255, 255, 110));
+    gloss.setColorAt(0.3, QColor(255, 255, 255, 0));
+    gloss.setColorAt(1, QColor(255, 255, 255, 50));
+    p.fillPath(glass, gloss);
+    p.setPen(QPen(QColor(0xEE, 0xF3, 0xF7), 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(glass);
+    if (state != 1) {
+        // The label the name sits on.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xEE, 0xF3, 0xF7, 230));
+        p.drawRoundedRect(QRectF(-22, -6, 44, 24), 4, 4);
+    }
+    p.restore();
+}
+
+void iDragger::iSet(iElement& tile) {
+    e = &tile;
+    iType = tile.iSt;
+    hangingPose();
+    for (int state = 1; state <= 4; ++state) {
+        DisplayObject* inner = child("iInner" + std::to_string(state));
+        const bool mine = state == (iType == 0 ? 4 : iType);
+        inner->visible = mine && iType != 1;
+        if (mine) static_cast<TextField*>(inner->child("txtName"))->setHtml(tile.iRNm);
+    }
+}
+
+void iDragger::hangingPose() { gotoAndPlay(sectionOf(iType)); }
+
+void iDragger::iDrag() {
+    if (e) e->visible = false;
+    visible = true;
+    rotation = 0;
+    dragging_ = following_ = true;
+    follow(pan_.iStage.pointer());
+}
+
+void iDragger::follow(QPointF at) {
+    if (following_) {
+        x = at.x();
+        y = at.y() + 40;
+    }
+    iBase* over = pan_.myLab.iHitTap();
+    if (over) iGo(*over);
+    else if (iHasObj) iGoBack();
+}
+
+DisplayObject* iDragger::preview() const { return iHasObj ? iHasObj->find("PreSub") : nullptr; }
+
+void iDragger::hidePreview() {
+    if (DisplayObject* pre = preview()) pre->visible = false;
+    pan_.Ams->iClose();
+}
+
+void iDragger::iGo(iBase& o) {
+    if (!pan_.iTap) return;
+    if (&o == iHasObj) {
+        iDo(o);
+        return;
+    }
+    hidePreview();
+    hangingPose();
+    iHasObj = &o;
+    following_ = false;
+    x = o.x + 60;
+    y = o.y - 70;
+    if (auto* pre = dynamic_cast<Clip*>(preview())) {
+        pre->gotoAndStop(iType + 1);
+        pre->visible = true;
+    }
+    pan_.Ams->iSet(o);
+    pan_.Ams->iStart(1);
+    iDo(o);
+}
+
+void iDragger::iGoBack() {
+    hidePreview();
+    iHasObj = nullptr;
+    hangingPose();
+    following_ = true;
+    x = pan_.iStage.pointer().x();
+    y = pan_.iStage.pointer().y() + 40;
+}
+
+void iDragger::iDo(iBase& o) {
+    const double pointerY = pan_.iStage.pointer().y();
+    const DisplayObject* body = o.find("Device_3");
+    const double H = 0.8 * (body ? body->bounds(&o).height() : 100);
+    iHt = std::clamp(o.y + 15 - pointerY, 0.0, H);
+    const int n = static_cast<int>(roundHalfUp(iHt / H * kScale));
+    double v = amountOf(n);
+    const std::string& key = e->iNm;
+    const cDb& db = pan_.myDb;
+    const auto* device = dynamic_cast<const cDevice*>(o.cDv.get());
+    const double room = device ? device->cVol : 250;
+    const bool watch = o.iType == "Watch";
+    const double density = db.cLoad(key, "cDensity").is_number() ? db.cLoad(key, "cDensity").get<double>() : 1;
+    const double molar = db.cLoad(key, "mm").is_number() ? db.cLoad(key, "mm").get<double>() : 0;
+    double level = 0, mass = 0;
+    std::string shown, unit;
+    if (iType == 2 || iType == 3) {
+        if (watch) v = 0.5;
+        if (v <= 0) v = 0.1;
+        mass = v * density;
+        level = v / room * H;
+        shown = numberText(v);
+        unit = "mL";
+    } else if (iType == 1) {
+        mass = v;
+        if (watch) {
+            v = 0.5;
+            mass = 0.5 * density;
+        }
+        if (mass <= 0) mass = 0.1;
+        level = mass / density / room * H;
+        shown = numberText(mass);
+        unit = "g";
+    } else {
+        if (v <= 0) v = 0.1;
+        mass = v;
+        level = v;
+        shown = numberText(v);
+        unit = "g";
+    }
+    const std::string moles =
+        iType == 0 || molar <= 0 ? "" : numberText(std::round(mass / molar * 10) / 10);
+    pan_.Ams->show(shown, unit, moles);
+    if (iType != 0 && !(watch && iType >= 2)) pan_.Ams->setNarrow(v <= 10);
+    M = mass;
+    pan_.Ams->x = o.x + 52;
+    pan_.Ams->y = pointerY;
+    showPreview(level);
+}
+
+void iDragger::showPreview(double level) {
+    auto* pre = dynamic_cast<Clip*>(preview());
+    if (!pre) return;
+    DisplayObject* body = pre->find("bac2");
+    if (body) {
+        const double own = body->ownBounds().height();
+        body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
+    }
+    if (DisplayObject* top = pre->find("bac3")) top->y = -level;
+    if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;
+}
+
+void iDragger::iStopDrag() {
+    dragging_ = following_ = false;
+    if (e) e->visible = true;
+    if (!iHasObj) {
+        visible = false;
+        pan_.Ams->iClose();
+        pan_.iTap = false;
+        return;
+    }
+    iBase* o = iHasObj;
+    hidePreview();
+    x = o->x + 60;
+    y = o->y - 70;
+    pan_.myLab.cancelAll();
+    pan_.subs->AddChem(*o, M, *e);
+    iHasObj = nullptr;
+    gotoAndPlay(sectionOf(iType) + 3);
+    const std::shared_ptr<Clip>& pour = iType == 2 ? Fluid : Powder;
+    pour->alpha = iType == 2 ? 0.3 : 0.5;
+    const int colour = iType == 0 ? 0xFFFFFF : e->iColor;
+    pour->tint = {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0};
+    pour->x = -34;
+    pour->y = -20;
+    pour->visible = true;
+    pour->gotoAndPlay(1);
+    pan_.iTap = false;
+}
