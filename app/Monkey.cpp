@@ -1,5 +1,6 @@
 #include "app/Monkey.h"
 
+#include "app/InputScript.h"
 #include "platform/gui/Stage.h"
 
 #include <malloc.h>
@@ -56,24 +57,56 @@ void Monkey::frame() {
     if (++frames_ % kCheckEvery == 0) failure_ = check();
 }
 
+void Monkey::stroke(int finger, const std::vector<QPointF>& path) {
+    stage_.touchBegin(finger, path.front());
+    if (path.size() == 1) frame();
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        stage_.touchMove(finger, path[i]);
+        frame();
+    }
+    stage_.touchEnd(finger, path.back());
+}
+
+std::vector<QPointF> Monkey::line(QPointF from, QPointF to, int moves) {
+    std::vector<QPointF> path{from};
+    for (int i = 1; i <= moves; ++i) path.push_back(from + (to - from) * (double(i) / moves));
+    return path;
+}
+
+std::optional<QPointF> Monkey::anyView() {
+    const nlohmann::json bench = hooks_.state().value("bench", nlohmann::json::array());
+    if (bench.empty()) return std::nullopt;
+    const auto& view = bench[random_() % bench.size()];
+    return QPointF(view.value("x", 0.0), view.value("y", 0.0));
+}
+
+void Monkey::fromStrip() {
+    if (const auto button = InputScript::resolve(stage_, random_() % 2 ? "btnEquip" : "btnSub")) {
+        stroke(0, {*button});
+        for (int i = 0; i < 30; ++i) frame();
+    }
+    std::uniform_real_distribution<double> across(60, 960), band(80, 160), bench(300, 700);
+    const QPointF from(across(random_), band(random_));
+    const QPointF to = anyView().value_or(QPointF(across(random_), bench(random_)));
+    std::vector<QPointF> path{from, from + QPointF(0, 12), from + QPointF(0, 30),
+                              from + QPointF(0, 45)};
+    for (const QPointF& p : line(path.back(), to, 10)) path.push_back(p);
+    stroke(0, path);
+}
+
 void Monkey::act() {
     std::uniform_int_distribution<int> pick(0, 99), count(1, 30);
     const int what = pick(random_);
-    if (what < 40) { // a tap
-        const QPointF at = anywhere();
-        stage_.touchBegin(0, at);
-        frame();
-        stage_.touchEnd(0, at);
-    } else if (what < 65) { // a drag, sometimes with a second finger
-        const QPointF from = anywhere(), to = anywhere();
-        const int moves = count(random_);
+    if (what < 35) {
+        stroke(0, {anywhere()});
+    } else if (what < 55) { // a drag, sometimes with a second finger
         const int finger = pick(random_) < 20 ? 1 + pick(random_) % 4 : 0;
-        stage_.touchBegin(finger, from);
-        for (int i = 1; i <= moves; ++i) {
-            stage_.touchMove(finger, from + (to - from) * (double(i) / moves));
-            frame();
-        }
-        stage_.touchEnd(finger, to);
+        stroke(finger, line(anywhere(), anywhere(), count(random_)));
+    } else if (what < 62) {
+        fromStrip();
+    } else if (what < 67) { // from one view on the bench to another
+        const auto from = anyView(), to = anyView();
+        if (from && to) stroke(0, line(*from, *to, count(random_)));
     } else if (what < 75) {
         stage_.key(kKeys[pick(random_) % std::size(kKeys)]);
     } else if (what < 80) {

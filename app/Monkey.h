@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <QPointF>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -40,6 +42,14 @@ class Monkey {
     void act();
     void frame();
     QPointF anywhere();
+    // A finger down at the path's first point, moved through the others a frame a move, up
+    // at the last; a single point is a tap, down for one frame.
+    void stroke(int finger, const std::vector<QPointF>& path);
+    static std::vector<QPointF> line(QPointF from, QPointF to, int moves);
+    // Where a view on the bench stands, when there is one.
+    std::optional<QPointF> anyView();
+    // Opens a strip of the tray and pulls a picture down from it onto the bench.
+    void fromStrip();
     std::string check();
 
     Stage& stage_;

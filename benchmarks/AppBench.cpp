@@ -1,5 +1,6 @@
 // What the app's own costs are: one frame of drawing (the desk, the panel and a bench of
-// tinted, blurred art), and starting the sound (synthesis runs aside, so this is short).
+// tinted, blurred art), looking for changes on it, and starting the sound (synthesis runs aside, so this is short).
+#include "platform/gui/DamageTracker.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
@@ -42,6 +43,16 @@ void BM_RenderBusyStage(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderBusyStage)->Unit(benchmark::kMillisecond);
+
+// Looking for what changed on a still busy stage: what every tick of the window costs when
+// nothing moves.
+void BM_FindChangesOnAStillStage(benchmark::State& state) {
+    auto stage = busyStage();
+    DamageTracker tracker;
+    tracker.changes(*stage);
+    for (auto _ : state) benchmark::DoNotOptimize(tracker.changes(*stage));
+}
+BENCHMARK(BM_FindChangesOnAStillStage)->Unit(benchmark::kMicrosecond);
 
 void BM_StartSound(benchmark::State& state) {
     for (auto _ : state) {
