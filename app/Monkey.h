@@ -32,7 +32,8 @@ class Monkey {
     // was wrong.
     std::string run(long frames);
 
-    // Bytes the program holds on the heap now.
+    // Bytes the program holds on the heap now (without a sanitizer: in the main thread's
+    // arena and in mapped blocks).
     static std::size_t heapInUse();
     // What is wrong with a state: a number that is not finite or a negative mass; empty
     // when nothing is.

@@ -164,7 +164,8 @@ void headlessFrame(Stage& stage, const AppRoot& root) {
     stage.tick();
 }
 
-int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt) {
+int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt,
+                const SynthSoundPlayer& sound) {
     InputScript::Hooks hooks;
     hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
@@ -188,6 +189,8 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
         }
     }
     if (o.monkey) {
+        // The sounds are made on a worker before the heap is measured, not while it is.
+        sound.waitUntilMade();
         Monkey monkey(stage, {hooks.step, hooks.tilt, [&] { return stateDump(root, stage.frameCount()); }},
                       *o.monkey, kMonkeyHeapBound);
         if (const std::string failure = monkey.run(o.frames); !failure.empty()) {
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
         AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService});
     stage->addChild(root);
 
-    if (options->headless) return runHeadless(*options, *stage, *root, tilt);
+    if (options->headless) return runHeadless(*options, *stage, *root, tilt, sound);
 
     if (!options->lab.empty())
         std::cerr << "corvane: " << options->lab << ": lab files cannot be opened yet\n";
