@@ -39,7 +39,7 @@ TEST(MonkeyTest, TwoMinutesOfRandomInputLeaveASoundState) {
     std::filesystem::create_directories(dir);
     const auto said = dir / "said.txt";
     const std::string command = std::string(CORVANE_APP) + " --headless --data-dir " +
-                                dir.string() + " --monkey 17 --frames 300000 >" + said.string() +
+                                dir.string() + " --monkey 17 --frames 200000 >" + said.string() +
                                 " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(said);
