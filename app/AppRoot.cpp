@@ -10,6 +10,7 @@
 #include "panel/iReporter.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"
+#include "platform/gui/TextField.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
@@ -18,12 +19,23 @@ AppRoot::AppRoot(const AppServices& services)
     : Clip("AppRoot", kIntroFrames), services_(services) {
     intro_ = makeIntro(kIntroFrames);
     addChild(intro_);
-    setScript(3, [this] { pro = 0; });
+    setScript(3, [this] {
+        pro = 0;
+        services_.store.onCannotSave(
+            [this](const std::string& problem) { showSaveProblem(problem); });
+    });
     setScript(kIntroFrames, [this] { build(); });
+    saveNotice_ = std::make_shared<TextField>("saveNotice", 1024, 40);
+    saveNotice_->y = 716;
+    saveNotice_->align = TextField::Align::Center;
+    saveNotice_->color = QColor(0xFF, 0xD2, 0x7A);
+    saveNotice_->visible = false;
+    addChild(saveNotice_);
     play();
 }
 
 AppRoot::~AppRoot() {
+    services_.store.onCannotSave(nullptr);
     services_.tilt.listen(nullptr);
     // The views go before the world and the database they show.
     removeChild(myReporter);
@@ -50,6 +62,13 @@ void AppRoot::build() {
     if (services_.http) {
         myDomain->cCL = std::make_unique<cCloudLab>(*services_.http, services_.cloudBase);
         myDomain->cCL->iSetPan(pPan.get(), *myDb);
+        // A big update is applied a slice a frame, so the frames keep coming.
+        myDomain->cCL->runSlices = [this](std::function<bool()> slice) {
+            services_.stage.runUntil(
+                [self = std::weak_ptr<DisplayObject>(weak_from_this()), slice = std::move(slice)] {
+                    return self.expired() || slice();
+                });
+        };
         cloudPending_ = true;
         myDomain->cCL->cLoad([this](const CloudUpdate&) { cloudPending_ = false; });
     }
@@ -59,6 +78,7 @@ void AppRoot::build() {
     addChild(myReporter);
     addChild(makeMaskCorner());
     addChild(makeFadeIn());
+    moveToTop(saveNotice_);
     if (firstStart) {
         iWc = std::make_shared<iWelcome>([this] { pPan->iStart(); });
         addChild(iWc);
@@ -77,6 +97,22 @@ void AppRoot::build() {
         auto& app = static_cast<AppRoot&>(*root);
         app.services_.tilt.frame(); // held arrow keys tilt as a held device does
         app.frameHandler();
+    });
+}
+
+void AppRoot::showSaveProblem(const std::string& problem) {
+    saveNotice_->setText(QString::fromStdString(problem));
+    saveNotice_->visible = !problem.empty();
+    if (problem.empty()) return;
+    moveToTop(saveNotice_);
+    const int showing = ++saveNoticeShown_;
+    services_.stage.runUntil([self = std::weak_ptr<DisplayObject>(weak_from_this()), showing,
+                              frames = 0]() mutable {
+        auto root = std::static_pointer_cast<AppRoot>(self.lock());
+        if (!root || root->saveNoticeShown_ != showing) return true;
+        if (++frames < kSaveNoticeFrames) return false;
+        root->saveNotice_->visible = false;
+        return true;
     });
 }
 

@@ -11,6 +11,7 @@ class iLab;
 class iPan;
 class iReporter;
 class iWelcome;
+class TextField;
 
 // The application: it plays the intro, builds the world, the bench, the database and the
 // panel, and then drives everything from its one frame handler.
@@ -40,9 +41,15 @@ class AppRoot : public Clip {
     bool cloudUpdatePending() const { return cloudPending_; }
 
   private:
+    static constexpr int kSaveNoticeFrames = 150;
+
     void build();
+    // Shows a problem of the store for a few seconds over everything; empty hides it.
+    void showSaveProblem(const std::string& problem);
 
     AppServices services_;
     std::shared_ptr<Clip> intro_;
+    std::shared_ptr<TextField> saveNotice_;
+    int saveNoticeShown_ = 0; // which showing of the notice is on, so an older one hides none
     bool cloudPending_ = false;
 };

@@ -222,14 +222,18 @@ int main(int argc, char** argv) {
         std::cerr << "corvane: no display to open a window on (try --headless)\n";
         return 1;
     }
+    const auto folder = dataFolder(*options);
+    if (const auto problem = prepareDataFolder(folder)) {
+        std::cerr << "corvane: cannot use the data folder " << folder.string() << ": " << *problem
+                  << "\n";
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("corvane");
     QGuiApplication::setApplicationVersion(corvane::kVersion);
     QGuiApplication::setDesktopFileName(corvane::kAppId);
     QGuiApplication::setWindowIcon(QIcon::fromTheme(corvane::kAppId)); // once installed
 
-    const auto folder = dataFolder(*options);
-    std::filesystem::create_directories(folder);
     SqliteStore store(SqliteStore::fileIn(folder));
     SynthSoundPlayer sound(!options->headless);
     Accelerometer tilt;

@@ -63,6 +63,22 @@ std::shared_ptr<TextField> label(std::string name, const QString& text, QRectF b
     return t;
 }
 
+// A dark backing that keeps a caption readable over any part of the bench.
+class CaptionBacking : public DisplayObject {
+  public:
+    explicit CaptionBacking(QRectF box) : box_(box) { touchEnabled = false; }
+    void paint(QPainter& p) const override {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x10, 0x18, 0x20, 170));
+        p.drawRoundedRect(box_, box_.height() / 2, box_.height() / 2);
+    }
+    QRectF ownBounds() const override { return box_; }
+
+  private:
+    QRectF box_;
+};
+
 } // namespace
 
 iControl::iControl() : Clip("iCtrl", 8) {
@@ -76,6 +92,7 @@ iControl::iControl() : Clip("iCtrl", 8) {
 void iControl::buildPages() {
     for (const ControlButton& b : kButtons) {
         auto button = art(b.name, "ctlButton", QPointF(kColumnX, 0));
+        button->touchChildren = false; // the caption takes the finger too
         auto icon = art("", b.icon, QPointF());
         icon->touchEnabled = false;
         button->addChild(icon);
@@ -88,7 +105,8 @@ void iControl::buildPages() {
             button->addChild(lit);
             icon->visible = false;
         }
-        button->addChild(label("", b.caption, QRectF(30, -11, 80, 22), 14, Palette::kText,
+        button->addChild(std::make_shared<CaptionBacking>(QRectF(24, -12, 66, 24)));
+        button->addChild(label("", b.caption, QRectF(32, -11, 60, 22), 14, Palette::kText,
                                TextField::Align::Left));
         const std::string name = b.name;
         button->on(TouchKind::Press, [this, name](const TouchEvent&) { press(name); });
@@ -116,9 +134,11 @@ void iControl::buildPages() {
     dialog->addChild(label("movTitle", "Name the mixture", QRectF(-140, -40, 280, 24), 16,
                            Palette::kMuted, TextField::Align::Left));
     auto cancel = art("btnCancel", "ctlPill", QPointF(-80, 40));
+    cancel->touchChildren = false;
     cancel->addChild(label("", "Cancel", QRectF(-60, -12, 120, 24), 17, Palette::kText));
     cancel->on(TouchKind::Press, [this](const TouchEvent&) { gotoAndStop("TT"); iSet(iDv); });
     auto saveButton = art("btnSave", "ctlPillTeal", QPointF(80, 40));
+    saveButton->touchChildren = false;
     auto look = std::make_shared<DisplayObject>("movSave");
     look->touchEnabled = false;
     look->addChild(label("", "Save", QRectF(-60, -12, 120, 24), 17, Palette::kInk));

@@ -4,6 +4,7 @@
 #include "bench/iPanLink.h"
 #include "bench/ActionType.h"
 #include "bench/iControl.h"
+#include "bench/iDevice.h"
 #include "bench/iFml.h"
 #include "bench/iReport.h"
 #include "platform/gui/Stage.h"
@@ -73,6 +74,7 @@ std::shared_ptr<Clip> resetSweep() {
 
 iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     : DisplayObject("myLab"), cDm(&world), db(&database), sound(&player) {
+    if (!factories().contains("iDevice")) iDevice::registerKind();
     buildDesk();
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;
@@ -119,6 +121,11 @@ iBase* iLab::view(const std::string& name) const {
 void iLab::playSound(const std::string& key, double volume, double pan) {
     auto it = mSd.find(key);
     if (it != mSd.end()) sound->play(it->second, 0, volume, pan);
+}
+
+int iLab::playLoop(const std::string& key, int loops, double volume, double pan) {
+    auto it = mSd.find(key);
+    return it == mSd.end() ? -1 : sound->play(it->second, loops, volume, pan);
 }
 
 void iLab::iProg() {

@@ -103,6 +103,8 @@ class iLab : public DisplayObject {
         return DepthLook::at(x, y, frontBlur);
     }
     void playSound(const std::string& key, double volume = 1, double pan = 0);
+    // Starts a sound of the bench that repeats `loops` more times; its channel, or -1.
+    int playLoop(const std::string& key, int loops, double volume, double pan);
 
   private:
     void buildDesk();

@@ -20,10 +20,25 @@ class iPanLink {
     // A tube image was released over a container: creates the tube if the press was armed.
     virtual void cCreateTube() = 0;
     virtual void iRollingClear() = 0;
+    // A new object's display name: its type's name followed by the type's next number
+    // ("Beaker(250mL)1"); both heaters count as the type "Heater". The type itself without
+    // a panel.
+    virtual std::string GetUID(const std::string& type, const std::string& /*viewKind*/) {
+        return type;
+    }
     // The control overlay's tube button: a tube without the chooser's gesture; none when
     // the bench has no tube view.
     virtual iBase* cCreateTubeSuper() { return nullptr; }
     // The Store dialog: the name it offers for a container's contents, and storing them.
     virtual std::string iGetName(const iBase& /*container*/) const { return {}; }
     virtual void cAddM(const iBase& /*container*/, const std::string& /*name*/) {}
+    // Counts one more apparatus of a type; the report's counters then hold its number.
+    virtual void iRollingAdd(const std::string& /*type*/) {}
+    // Whether the label columns are shown, and which quantity they show (0 none, 1 mass,
+    // 2 volume, 3 amount, 4 temperature, 5 concentration).
+    virtual bool labelsShown() const { return false; }
+    virtual int labelType() const { return 0; }
+    // A container exploded: the dropper tool ends and the clean-up broom is offered.
+    virtual void iStopByExp() {}
+    virtual void doExp() {}
 };

@@ -1,7 +1,18 @@
 // What the app's own costs are: one frame of drawing (the desk, the panel and a bench of
-// tinted, blurred art), looking for changes on it, and starting the sound (synthesis runs aside, so this is short).
+// tinted, blurred art), looking for changes on it, a frame of a busy bench of containers
+// all in (bench step, world step and drawing), and starting the sound (synthesis runs
+// aside, so this is short).
+#include "bench/iDevice.h"
+#include "bench/iLab.h"
+#include "bench/iPanLink.h"
+#include "db/cDb.h"
 #include "platform/gui/DamageTracker.h"
 #include "platform/gui/Renderer.h"
+#include "platform/sound/SilentSoundPlayer.h"
+#include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
+#include "sim/cMatter.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
 #include "platform/sound/SynthSoundPlayer.h"
@@ -53,6 +64,90 @@ void BM_FindChangesOnAStillStage(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tracker.changes(*stage));
 }
 BENCHMARK(BM_FindChangesOnAStillStage)->Unit(benchmark::kMicrosecond);
+
+// A panel that shows the labels.
+class LabelsOn : public iPanLink {
+  public:
+    void setRefreshVisible(bool) override {}
+    int trayPage() const override { return 1; }
+    void doblack1() override {}
+    void doblack2() override {}
+    void iReset() override {}
+    void cCreateTube() override {}
+    void iRollingClear() override {}
+    bool labelsShown() const override { return true; }
+    int labelType() const override { return 1; }
+};
+
+// Twenty containers with 8 to 12 records each, labels on, four burning and two pouring.
+struct BusyBench {
+    cDomain world;
+    cDb db{world};
+    SilentSoundPlayer sound;
+    LabelsOn panel;
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    std::shared_ptr<iLab> lab = std::make_shared<iLab>(world, db, sound);
+    std::vector<iDevice*> all, burning, pouring;
+
+    BusyBench() {
+        world.sAtm = {"N2", "O2", "CO2"};
+        world.sAtmPct = {0.78, 0.21, 0.01};
+        stage->addChild(lab);
+        lab->iPans = &panel;
+        const std::vector<std::string> types{"Beaker1", "Awl", "Boiler", "GasBottle", "Beaker2"};
+        const std::vector<std::pair<std::string, double>> contents{
+            {"H2O", 90}, {"NaCl", 8}, {"CuSO4", 6}, {"Fe", 5}, {"Cu", 4},
+            {"S", 3},    {"C", 2},    {"Zn", 3},   {"KMnO4", 2}};
+        for (int i = 0; i < 20; ++i) {
+            const std::string n = std::to_string(i);
+            auto group = world.cCreateGroup("g" + n);
+            auto model = world.cCreate("d" + n, "cDevice", group, types[static_cast<size_t>(i) % types.size()]);
+            auto* v = static_cast<iDevice*>(lab->iCreate("id" + n, "iDevice", model));
+            v->x = 70 + (i % 10) * 95;
+            v->y = 420 + (i / 10) * 220;
+            v->iSetDown();
+            for (size_t k = 0; k < contents.size() - (i % 3); ++k)
+                group->cAddSub(world.cCreatMatter(contents[k].first, contents[k].second, 25), 1);
+            all.push_back(v);
+        }
+        for (int i = 0; i < 4; ++i) burning.push_back(all[static_cast<size_t>(i) * 3]);
+        for (int i = 0; i < 40; ++i) frame();
+        for (int i : {8, 18}) {
+            iDevice& pourer = *all[static_cast<size_t>(i)];
+            pourer.leakToObj = all[static_cast<size_t>(i) + 1];
+            pourer.iMoveTo(*all[static_cast<size_t>(i) + 1]);
+            pouring.push_back(&pourer);
+        }
+        for (int i = 0; i < 30; ++i) frame();
+        for (iDevice* p : pouring) p->iDragPour({0, QPointF(0, -1000), nullptr});
+    }
+
+    void frame() {
+        for (iDevice* v : burning)
+            for (const auto& m : v->device->cMt->cStack)
+                if (m->cName == "S" && m->cState == 1) {
+                    m->cIsIgn = true;
+                    m->cIgnCol = 0xFF9A3C;
+                }
+        for (iDevice* p : pouring)
+            if (const cMatter* w = p->device->cMt->cGetWater(); !w || w->cMass < 40)
+                p->device->cMt->cAddSub(world.cCreatMatter("H2O", 60, 25), 1);
+        stage->tick();
+        lab->iProg();
+        world.cExist();
+    }
+};
+
+void BM_BusyBenchFrame(benchmark::State& state) {
+    BusyBench bench;
+    for (auto _ : state) {
+        bench.frame();
+        benchmark::DoNotOptimize(Renderer::picture(*bench.stage));
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BusyBenchFrame)->Unit(benchmark::kMillisecond);
 
 void BM_StartSound(benchmark::State& state) {
     for (auto _ : state) {

@@ -79,4 +79,44 @@ void BM_BusyWorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyWorldStep);
 
+// One lidded flask over a heater holding 0.5 g each of some substances of the table, water
+// first and then every other one, stepped 2000 times before it is measured.
+class FullFlask {
+  public:
+    explicit FullFlask(size_t substances) {
+        auto contents = domain_.cCreateGroup("g");
+        flask_ = domain_.cCreateDevice("d", contents, "Boiler");
+        flask_->cLid = true;
+        std::vector<std::string> keys{"H2O"};
+        bool take = true;
+        for (const auto& [key, row] : db_.SDb) {
+            if (row.isMixture || key == "H2O" || keys.size() == substances) continue;
+            if (take) keys.push_back(key);
+            take = !take;
+        }
+        for (const auto& key : keys) contents->cAddSub(domain_.cCreatMatter(key, 0.5, 25), 1);
+        for (int i = 0; i < 2000; ++i) step();
+    }
+
+    void step() {
+        flask_->cHeat(200);
+        domain_.cExist();
+    }
+
+    size_t matterCount() const { return flask_->cMt->cG().size(); }
+
+  private:
+    cDomain domain_;
+    cDb db_{domain_};
+    std::shared_ptr<cDevice> flask_;
+};
+
+// Goal: the step of the 50-substance flask costs at most 5 times that of the 5-substance one.
+void BM_FullFlaskStep(benchmark::State& state) {
+    FullFlask flask(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) flask.step();
+    state.counters["matters"] = static_cast<double>(flask.matterCount());
+}
+BENCHMARK(BM_FullFlaskStep)->Arg(5)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -113,10 +113,6 @@ void putCoefficients(json& row, const std::vector<std::string>& keys,
         row[keys[k]] = numberJson(k < coefficients.size() ? coefficients[k] : 0);
 }
 
-bool usableDivisor(const json& value) {
-    return value.get<double>() != 0;
-}
-
 } // namespace
 
 std::optional<double> cloudNumber(const std::string& text) {
@@ -131,11 +127,10 @@ std::optional<double> cloudNumber(const std::string& text) {
     return value;
 }
 
-std::optional<json> cloudSubstanceRow(const std::vector<std::string>& columns) {
+json cloudSubstanceRow(const std::vector<std::string>& columns) {
     json row = json::object();
     for (const auto& c : kSubstanceColumns)
         if (auto value = cellValue(pieceAt(columns, c.index), c.cell)) row[c.field] = *value;
-    if (!usableDivisor(row["mm"]) || !usableDivisor(row["h_c"])) return std::nullopt;
     row["isNew"] = true;
     return row;
 }

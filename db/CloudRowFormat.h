@@ -11,9 +11,9 @@
 // one that does not read as a finite number.
 std::optional<double> cloudNumber(const std::string& text);
 
-// The substance row of the columns, marked isNew; none when its molar mass or heat capacity
-// is zero or not a number, which the simulation divides by.
-std::optional<nlohmann::json> cloudSubstanceRow(const std::vector<std::string>& columns);
+// The substance row of the columns, marked isNew (substanceRowProblem tells whether it can
+// be used).
+nlohmann::json cloudSubstanceRow(const std::vector<std::string>& columns);
 
 // The reaction row of the columns, with nm set to its key.
 nlohmann::json cloudReactionRow(const std::vector<std::string>& columns);

@@ -2,9 +2,10 @@
 
 #include "db/RowField.h"
 
-ReactionRow ReactionRow::decode(const std::string& key, const nlohmann::json& row) {
+ReactionRow ReactionRow::decode(const std::string& key, nlohmann::json taken) {
     ReactionRow r;
-    r.row = row;
+    r.row = std::move(taken);
+    const nlohmann::json& row = r.row;
     r.key = key;
     r.cA = rowFieldOr(row, "cA", std::vector<std::string>{});
     r.cP = rowFieldOr(row, "cP", std::vector<std::string>{});

@@ -23,7 +23,7 @@ struct ReactionRow {
     std::optional<double> cEff;
     int multi = 0;
 
-    static ReactionRow decode(const std::string& key, const nlohmann::json& row);
+    static ReactionRow decode(const std::string& key, nlohmann::json row);
 
     // Coefficient of a substance in this row (its field named by the key), 0 when absent.
     double coefficient(const std::string& substance) const;

@@ -6,11 +6,24 @@ namespace {
 
 std::string suffixed(const char* base, int n) { return base + std::to_string(n); }
 
+constexpr double kKelvin = 273.15;
+constexpr double kRichards = 9.5; // entropy of fusion, J/(mol·K)
+constexpr double kTrouton = 88;   // entropy of vaporisation, J/(mol·K)
+
+// A latent heat in J/g: the row's own, else the rule's entropy times the transition point.
+double latentHeat(const nlohmann::json& row, const char* field, double entropy, double point,
+                  double mm) {
+    if (auto own = rowField<double>(row, field); own && *own > 0) return *own;
+    const double rule = entropy * (point + kKelvin) / mm;
+    return std::isfinite(rule) && rule > 0 ? rule : 0;
+}
+
 } // namespace
 
-Substance Substance::decode(const nlohmann::json& row) {
+Substance Substance::decode(nlohmann::json taken) {
     Substance s;
-    s.row = row;
+    s.row = std::move(taken);
+    const nlohmann::json& row = s.row;
     s.isMixture = row.contains("mix");
     s.isWater = rowFieldOr<std::string>(row, "nm", "") == "H2O";
     s.mp = rowField<double>(row, "mp").value_or(0);
@@ -19,6 +32,8 @@ Substance Substance::decode(const nlohmann::json& row) {
     s.solu = rowField<double>(row, "solu").value_or(0);
     s.h_c = rowField<double>(row, "h_c").value_or(0);
     s.h_d = rowField<double>(row, "h_d").value_or(0);
+    s.fusionHeat = latentHeat(row, "h_f", kRichards, s.mp, s.mm);
+    s.vaporisationHeat = latentHeat(row, "h_v", kTrouton, s.bp, s.mm);
     s.alp = rowField<double>(row, "alp");
     for (int n = 0; n <= 4; ++n) {
         s.col[n] = rowField<int>(row, suffixed("col", n).c_str());

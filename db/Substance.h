@@ -13,6 +13,9 @@ struct Substance {
     int index = -1; // dense number of the row, used by the reaction lookup
 
     double mp = 0, bp = 0, mm = 0, solu = 0, h_c = 0, h_d = 0;
+    // Latent heats in J/g: the row's h_f and h_v, else Richards's rule (9.5 J/(mol·K) times
+    // the melting point in K) and Trouton's rule (88 J/(mol·K) times the boiling point in K).
+    double fusionHeat = 0, vaporisationHeat = 0;
     std::optional<double> alp;
     std::array<std::optional<double>, 5> ds; // by state code; [0] unused
     std::array<std::optional<int>, 5> col;   // col0 ... col4
@@ -25,13 +28,17 @@ struct Substance {
     std::array<double, 5> density{};
     std::array<std::optional<int>, 5> color;
 
-    static Substance decode(const nlohmann::json& row);
+    static Substance decode(nlohmann::json row);
 
     // A plain substance the simulation can divide by: a positive, finite molar mass and heat
     // capacity. Mixtures have neither and are usable as recipes.
     bool isUsable() const {
         return isMixture || (std::isfinite(mm) && mm > 0 && std::isfinite(h_c) && h_c > 0);
     }
+
+    // Melting or boiling points of 10000 °C and more stand for "never".
+    static constexpr double kNever = 10000;
+    bool neverBoils() const { return bp >= kNever; }
 
     // Density of a state: the row's own value, else the defaults of solids, liquids and gases.
     double densityOf(int state) const;

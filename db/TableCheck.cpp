@@ -1,7 +1,9 @@
 #include "db/TableCheck.h"
 
+#include "db/Atmospheres.h"
 #include "db/BuiltinTables.h"
 #include "db/Formula.h"
+#include "db/RowCheck.h"
 #include "db/RowField.h"
 #include "db/cDb.h"
 
@@ -56,9 +58,43 @@ void checkMixture(const cDb& db, const std::string& key, const Substance& s,
         problems.push_back("mixture " + key + ": mixr sums to " + number(sum));
 }
 
-bool isTableState(double s) {
-    static const std::set<double> states{1, 1.5, 2, 2.5, 3, 3.5, 4};
-    return states.contains(s);
+// A latent heat the row gives must be a positive number of J/g.
+void checkLatentHeats(const std::string& key, const Substance& s,
+                      std::vector<std::string>& problems) {
+    for (const char* field : {"h_f", "h_v"}) {
+        if (!s.row.contains(field)) continue;
+        const auto heat = rowField<double>(s.row, field);
+        if (!heat || !(*heat > 0))
+            problems.push_back("substance " + key + ": " + field + " must be a positive number");
+    }
+}
+
+// The sources named beside corrected values: texts, each for a field the row has.
+void checkSources(const std::string& where, const nlohmann::json& row,
+                  std::vector<std::string>& problems) {
+    if (!row.contains("src")) return;
+    const auto& sources = row.at("src");
+    if (!sources.is_object()) {
+        problems.push_back(where + "src must name fields with their sources");
+        return;
+    }
+    for (const auto& [field, source] : sources.items()) {
+        if (!row.contains(field)) problems.push_back(where + "src names " + field + ", which is absent");
+        if (!source.is_string() || source.get<std::string>().empty())
+            problems.push_back(where + "the source of " + field + " must be a text");
+    }
+}
+
+void checkAtmospheres(const cDb& db, std::vector<std::string>& problems) {
+    for (int n = 1; auto preset = atmospherePreset(n); ++n) {
+        const std::string where = "atmosphere " + preset->name + ": ";
+        for (const auto& gas : preset->gases)
+            if (!db.isPlainSubstance(gas)) problems.push_back(where + gas + " is no substance");
+        const double sum = std::accumulate(preset->fractions.begin(), preset->fractions.end(), 0.0);
+        // The presets round their fractions, to a per cent or two.
+        if (preset->fractions.size() != preset->gases.size() || std::abs(sum - 1) > 0.02)
+            problems.push_back(where + "the fractions sum to " + number(sum));
+    }
 }
 
 void checkBalance(const cDb& db, const ReactionRow& r, std::vector<std::string>& problems) {
@@ -88,21 +124,22 @@ void checkBalance(const cDb& db, const ReactionRow& r, std::vector<std::string>&
 
 void checkReactionRow(const cDb& db, const ReactionRow& r, std::vector<std::string>& problems) {
     const std::string where = "reaction " + r.key + ": ";
-    if (r.cA.empty() || r.cA.size() > 2) problems.push_back(where + "cA must name 1 or 2 keys");
-    if (r.cP.empty() || r.cP.size() > 5) problems.push_back(where + "cP must name 1 to 5 keys");
+    const auto isSubstance = [&db](const std::string& key) { return db.isPlainSubstance(key); };
+    if (auto problem = reactionRowProblem(r, isSubstance)) problems.push_back(where + *problem);
+    if (r.cP.size() > 5) problems.push_back(where + "cP must name 1 to 5 keys");
     for (const auto& names : {r.cA, r.cP})
-        for (const auto& k : names) {
-            if (!db.isPlainSubstance(k)) problems.push_back(where + k + " is no substance");
+        for (const auto& k : names)
             if (!r.row.contains(k)) problems.push_back(where + "no coefficient for " + k);
-        }
-    const bool single = r.cA.size() == 1;
-    if (!isTableState(r.cS[0]) || !(single ? r.cS[1] == 0 : isTableState(r.cS[1])))
-        problems.push_back(where + "cS holds a state that is not a table state");
+    if (r.cA.size() == 1 && r.cS[1] != 0)
+        problems.push_back(where + "cS holds a second state for one reactant");
     if (!(r.tempLow < r.tempHigh)) problems.push_back(where + "Temp is not ordered");
     if (r.cSpeed < 0.0005 || r.cSpeed > 1) problems.push_back(where + "cSpeed out of range");
     if (r.cHR < -0.3 || r.cHR > 5) problems.push_back(where + "cHR out of range");
     static const std::set<std::string> kinds{"s", "d", "sr", "dr", "re"};
     if (!kinds.contains(r.Type)) problems.push_back(where + "Type '" + r.Type + "' is unknown");
+    if (r.row.contains("dH") && !rowField<double>(r.row, "dH"))
+        problems.push_back(where + "dH must be a number of kJ/mol");
+    checkSources(where, r.row, problems);
     checkBalance(db, r, problems);
 }
 
@@ -117,14 +154,22 @@ std::string pairKeyOf(const std::vector<std::string>& reactants) {
 std::vector<std::string> checkSubstances(const cDb& db) {
     std::vector<std::string> problems;
     for (const auto& [key, s] : db.SDb) {
+        if (auto problem = substanceRowProblem(key, s))
+            problems.push_back("substance " + key + ": " + *problem);
         if (rowFieldOr(s.row, "nm", std::string{}) != key)
             problems.push_back("substance " + key + ": nm differs from the key");
         if (s.isMixture) checkMixture(db, key, s, problems);
         else checkMolarMass(key, s, problems);
+        checkLatentHeats(key, s, problems);
+        checkSources("substance " + key + ": ", s.row, problems);
     }
+    for (const auto& refused : db.refusedStoredRows)
+        problems.push_back("stored cloud row " + refused.key + ": " + refused.why);
     for (const char* required : {"H2O", "O2", "N2", "CO2", "Ar", "Ne", "He", "H2", "Cl2"})
         if (!db.isPlainSubstance(required))
             problems.push_back(std::string("required substance ") + required + " is missing");
+    // The atmospheres are mixtures of the table's gases.
+    checkAtmospheres(db, problems);
     return problems;
 }
 

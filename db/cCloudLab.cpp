@@ -1,26 +1,9 @@
 #include "db/cCloudLab.h"
 
-#include "db/CloudRowFormat.h"
 #include "db/NewItemsBadge.h"
-#include "db/TextSplit.h"
 #include "db/cDb.h"
 
-#include <climits>
-#include <cmath>
-
 namespace {
-
-// A whole, non-negative count.
-int countOf(const std::string& text) {
-    const double n = cloudNumber(text).value_or(0);
-    return n < 0 ? 0 : static_cast<int>(std::min(std::floor(n), double(INT_MAX)));
-}
-
-// Each non-empty "*"-separated row of a field, split into its "~"-separated columns.
-template <typename Add> void eachRow(const std::string& rows, Add&& add) {
-    for (const auto& row : splitText(rows, '*'))
-        if (!row.empty()) add(splitText(row, '~'));
-}
 
 std::string withoutTrailingSlash(std::string address) {
     while (!address.empty() && address.back() == '/')
@@ -30,8 +13,21 @@ std::string withoutTrailingSlash(std::string address) {
 
 } // namespace
 
-cCloudLab::cCloudLab(HttpClient& http, std::string serviceBase)
-    : http_(http), base_(withoutTrailingSlash(std::move(serviceBase))) {}
+// An answer whose rows are being read, and who hears the outcome.
+struct cCloudLab::Applying {
+    Applying(CloudAnswer read, const cDb& db, std::function<void(const CloudUpdate&)> done)
+        : answer(std::move(read)), rows(answer, db), finished(std::move(done)) {}
+
+    CloudAnswer answer;
+    CloudRowBatch rows;
+    std::function<void(const CloudUpdate&)> finished;
+    bool read = false; // every row read; the next slice puts them in
+};
+
+cCloudLab::cCloudLab(HttpClient& http, std::string serviceBase, std::ostream& messages)
+    : http_(http), base_(withoutTrailingSlash(std::move(serviceBase))), messages_(messages) {}
+
+cCloudLab::~cCloudLab() = default;
 
 void cCloudLab::iSetPan(NewItemsBadge* panel, cDb& db) {
     iPan = panel;
@@ -50,27 +46,55 @@ void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
     const std::vector<QueryItem> query{{"v", cDbs->cCloudVersion.value_or("null")}};
     request_ = http_.get(base_ + kUpdatePath, query, [this, tell](const HttpResponse& response) {
         // A failed request changes nothing; the next start asks again.
-        tell(response.ok ? cAnswer(response.body) : CloudUpdate::failure(response.error));
+        if (response.ok) cAnswer(response.body, tell);
+        else tell(CloudUpdate::failure(response.error));
     });
 }
 
-CloudUpdate cCloudLab::cAnswer(const std::string& answer) {
-    const auto fields = splitText(answer, '|');
-    CloudUpdate update;
-    update.status = answer.empty() ? "N" : fields[0];
-    if (update.status != "A" || !cDbs) return update;
+void cCloudLab::cAnswer(const std::string& text,
+                        std::function<void(const CloudUpdate&)> finished) {
+    CloudAnswer answer = CloudAnswer::read(text);
+    auto tell = [&finished](const CloudUpdate& update) {
+        if (finished) finished(update);
+    };
+    if (!answer.refusal.empty()) {
+        messages_ << "corvane: the cloud update is refused: " << answer.refusal << "\n";
+        tell(CloudUpdate::failure("refused: " + answer.refusal));
+        return;
+    }
+    if (!answer.bringsUpdate() || !cDbs || applying_) {
+        CloudUpdate update;
+        update.status = answer.status;
+        tell(update);
+        return;
+    }
+    applying_ = std::make_unique<Applying>(std::move(answer), *cDbs, std::move(finished));
+    if (runSlices) runSlices([this] { return applySlice(); });
+    else while (!applySlice()) {}
+}
 
-    // The version first, so an answer whose rows fail is not asked for again.
-    update.version = pieceAt(fields, 1);
-    cDbs->cSaveVersion(*update.version);
-    update.announced = countOf(pieceAt(fields, 2));
+bool cCloudLab::applySlice() {
+    if (!applying_) return true;
+    Applying& job = *applying_;
+    if (!job.read) {
+        job.read = job.rows.read(kSliceBudget);
+        return false;
+    }
+    CloudUpdate update;
+    update.status = job.answer.status;
+    update.version = job.answer.version;
+    update.announced = job.answer.announced;
+    for (const auto& s : job.rows.substances) update.substances.push_back(s.row.at("nm"));
+    for (const auto& r : job.rows.reactions) update.reactions.push_back(r.key);
+    for (const auto& refused : job.rows.refused) {
+        messages_ << "corvane: the cloud row " << refused.key << " is refused: " << refused.why
+                  << "\n";
+        update.refused.push_back(refused.key);
+    }
+    cDbs->cAddUpdate(job.answer.version, job.rows);
     if (iPan) iPan->iShowNewNum(update.announced);
-    // Substance rows before reaction rows, which name them.
-    eachRow(pieceAt(fields, 3), [&](const std::vector<std::string>& columns) {
-        (cDbs->cAddReq(columns) ? update.substances : update.refused).push_back(columns[0]);
-    });
-    eachRow(pieceAt(fields, 4), [&](const std::vector<std::string>& columns) {
-        (cDbs->cAddReqR(columns) ? update.reactions : update.refused).push_back(columns[0]);
-    });
-    return update;
+    const auto finished = std::move(job.finished);
+    applying_.reset();
+    if (finished) finished(update);
+    return true;
 }

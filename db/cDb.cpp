@@ -5,11 +5,13 @@
 
 #include <cmath>
 
-cDb::cDb(TableWorld& world) : cDb(world, nullptr) {}
+cDb::cDb(TableWorld& world) : cDb(world, nullptr, std::cerr) {}
 
-cDb::cDb(TableWorld& world, LocalStore& store) : cDb(world, &store) {}
+cDb::cDb(TableWorld& world, LocalStore& store, std::ostream& messages)
+    : cDb(world, &store, messages) {}
 
-cDb::cDb(TableWorld& world, LocalStore* store) : cDm(&world), store_(store) {
+cDb::cDb(TableWorld& world, LocalStore* store, std::ostream& messages)
+    : cDm(&world), store_(store), messages_(messages) {
     // First, so that matters can be made while the database loads.
     world.useTables(*this);
     const auto apparatus = builtinTable("apparatus.json");
@@ -89,34 +91,28 @@ std::optional<cDb::PairKey> cDb::parseReactionKey(const std::string& key) const 
     return parse(key, 0);
 }
 
+uint64_t cDb::pairOf(int first, int second) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) |
+           static_cast<uint32_t>(second + 1);
+}
+
 void cDb::reindex() {
-    byIndex_.clear();
-    for (auto& [key, s] : SDb) {
-        s.index = static_cast<int>(byIndex_.size());
-        byIndex_.push_back(&s);
+    int index = 0;
+    for (auto& [key, s] : SDb) s.index = index++;
+    for (auto& byPair : reactionsByPair_) {
+        byPair.clear();
+        byPair.reserve(RDb.size());
     }
-    const size_t n = byIndex_.size();
-    for (int v = 0; v < 2; ++v) {
-        pairRows_[v].assign(n * n, nullptr);
-        singleRows_[v].assign(n, nullptr);
-    }
-    for (const auto& [key, row] : RDb) {
-        const auto parsed = parseReactionKey(key);
-        if (!parsed) continue;
-        if (parsed->second < 0)
-            singleRows_[parsed->variant][static_cast<size_t>(parsed->first)] = &row;
-        else
-            pairRows_[parsed->variant][static_cast<size_t>(parsed->first) * n +
-                                       static_cast<size_t>(parsed->second)] = &row;
-    }
+    for (const auto& [key, row] : RDb)
+        if (const auto parsed = parseReactionKey(key))
+            reactionsByPair_[parsed->variant][pairOf(parsed->first, parsed->second)] = &row;
 }
 
 const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,
                                int variant) const {
-    const auto a = static_cast<size_t>(first.index);
-    if (!second) return singleRows_[variant][a];
-    const auto b = static_cast<size_t>(second->index);
-    return pairRows_[variant][a * byIndex_.size() + b];
+    const auto& byPair = reactionsByPair_[variant];
+    const auto found = byPair.find(pairOf(first.index, second ? second->index : -1));
+    return found == byPair.end() ? nullptr : found->second;
 }
 
 namespace {

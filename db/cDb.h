@@ -1,14 +1,18 @@
 #pragma once
 
+#include "db/CloudRowBatch.h"
 #include "db/ReactionRow.h"
 #include "db/StoredMixture.h"
 #include "db/Substance.h"
 #include "db/TableWorld.h"
 
+#include <cstdint>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class LocalStore;
@@ -28,8 +32,9 @@ class cDb {
     // The built-in tables only; nothing is read or kept.
     explicit cDb(TableWorld& world);
     // The built-in tables with the cloud rows of the store laid over them, the stored
-    // mixtures and the cloud version. New cloud rows are kept in the store.
-    cDb(TableWorld& world, LocalStore& store);
+    // mixtures and the cloud version. New cloud rows are kept in the store. Stored rows that
+    // fail the row check are passed over and told on `messages`.
+    cDb(TableWorld& world, LocalStore& store, std::ostream& messages = std::cerr);
     cDb(const cDb&) = delete;
     cDb& operator=(const cDb&) = delete;
 
@@ -40,6 +45,7 @@ class cDb {
     std::map<std::string, StoredMixture> MDb;
     int MDbN = 0; // stored mixtures found at start; new ones are numbered on from it
     std::optional<std::string> cCloudVersion; // of the last cloud update; none before any
+    std::vector<RefusedRow> refusedStoredRows; // cloud rows of the store passed over at start
 
     // Loads the stored mixtures.
     void cReadSave();
@@ -51,10 +57,13 @@ class cDb {
     void cSaveVersion(const std::string& version);
     void cLoadVersion();
     // Add one cloud substance or reaction row (its columns) to the table and keep it in the
-    // store. False when the row is refused: a substance whose molar mass or heat capacity is
-    // no usable number, a reaction that names a key with no substance row.
+    // store. False when the row fails the row check (see RowCheck.h).
     bool cAddReq(const std::vector<std::string>& columns);
     bool cAddReqR(const std::vector<std::string>& columns);
+    // Puts the checked rows of a cloud update in the tables and keeps them in the store with
+    // the version, all in one write. False when the store could not write them now (they are
+    // kept for the run and written later).
+    bool cAddUpdate(const std::string& version, CloudRowBatch& rows);
     // The equation of a reaction identifier or row key, as "2Ag + Br₂ = 2AgBr"; empty when
     // the table has no such reaction.
     std::string iGetFml(const std::string& reactionId) const;
@@ -82,12 +91,14 @@ class cDb {
     void putReaction(const std::string& key, const nlohmann::json& row);
 
   private:
-    cDb(TableWorld& world, LocalStore* store);
-    // Whether every reactant and product of a row is a plain substance of the table.
-    bool namesOnlySubstances(const ReactionRow& reaction) const;
+    cDb(TableWorld& world, LocalStore* store, std::ostream& messages);
+    // Whether the row passes the row check with the substances of the table.
+    std::optional<std::string> reactionProblem(const ReactionRow& reaction) const;
     void keep(const char* record, const std::string& key, const nlohmann::json& row);
+    void passOver(const std::string& key, const std::string& why);
 
     LocalStore* store_ = nullptr;
+    std::ostream& messages_;
 
     struct PairKey {
         int first = -1, second = -1; // substance indexes, second -1 for one reactant
@@ -95,12 +106,13 @@ class cDb {
     };
     std::optional<PairKey> parseReactionKey(const std::string& key) const;
     int substanceIndex(const std::string& key) const;
+    // Numbers the substances in key order and indexes the reactions by their pairs, in time
+    // and memory linear in the tables.
     void reindex();
     const ReactionRow* lookup(const Substance& first, const Substance* second, int variant) const;
+    static uint64_t pairOf(int first, int second);
 
-    std::vector<const Substance*> byIndex_;
-    // Reaction rows by substance indexes: [variant][first * n + second] for pairs,
-    // [variant][index] for one reactant.
-    std::vector<const ReactionRow*> pairRows_[2];
-    std::vector<const ReactionRow*> singleRows_[2];
+    // Reaction rows by variant, then by the pair of substance indexes (pairOf; second -1
+    // for one reactant).
+    std::unordered_map<uint64_t, const ReactionRow*> reactionsByPair_[2];
 };

@@ -2,6 +2,7 @@
 #include "db/cDb.h"
 
 #include "db/CloudRowFormat.h"
+#include "db/RowCheck.h"
 #include "db/RowField.h"
 #include "platform/store/LocalStore.h"
 
@@ -86,11 +87,10 @@ void cDb::cCloudLoad() {
     if (!store_) return;
     const json rows = store_->values(kCloudSubstanceStore);
     for (const auto& [field, row] : rows.items()) {
-        const auto key = rowField<std::string>(row, "nm");
-        if (!key) continue;
-        // A damaged store row is passed over, as an answer with that row would have been.
+        const std::string key = rowFieldOr<std::string>(row, "nm", field);
         Substance substance = Substance::decode(row);
-        if (substance.isUsable()) SDb[*key] = std::move(substance);
+        if (auto problem = substanceRowProblem(key, substance)) passOver(key, *problem);
+        else SDb[key] = std::move(substance);
     }
 }
 
@@ -98,11 +98,16 @@ void cDb::cCloudLoadr() {
     if (!store_) return;
     const json rows = store_->values(kCloudReactionStore);
     for (const auto& [field, row] : rows.items()) {
-        const auto key = rowField<std::string>(row, "nm");
-        if (!key) continue;
-        ReactionRow reaction = ReactionRow::decode(*key, row);
-        if (namesOnlySubstances(reaction)) RDb[*key] = std::move(reaction);
+        const std::string key = rowFieldOr<std::string>(row, "nm", field);
+        ReactionRow reaction = ReactionRow::decode(key, row);
+        if (auto problem = reactionProblem(reaction)) passOver(key, *problem);
+        else RDb[key] = std::move(reaction);
     }
+}
+
+void cDb::passOver(const std::string& key, const std::string& why) {
+    messages_ << "corvane: the stored cloud row " << key << " is passed over: " << why << "\n";
+    refusedStoredRows.push_back({key, why});
 }
 
 void cDb::cSaveVersion(const std::string& version) {
@@ -122,11 +127,11 @@ void cDb::cLoadVersion() {
 }
 
 bool cDb::cAddReq(const std::vector<std::string>& columns) {
-    const auto row = cloudSubstanceRow(columns);
-    if (!row) return false;
-    const std::string key = (*row)["nm"];
-    putSubstance(key, *row);
-    keep(kCloudSubstanceStore, key, *row);
+    const json row = cloudSubstanceRow(columns);
+    const std::string key = row["nm"];
+    if (substanceRowProblem(key, Substance::decode(row))) return false;
+    putSubstance(key, row);
+    keep(kCloudSubstanceStore, key, row);
     return true;
 }
 
@@ -134,18 +139,39 @@ bool cDb::cAddReqR(const std::vector<std::string>& columns) {
     const json row = cloudReactionRow(columns);
     const std::string key = row["nm"];
     ReactionRow reaction = ReactionRow::decode(key, row);
-    if (!namesOnlySubstances(reaction)) return false;
+    if (reactionProblem(reaction)) return false;
     RDb[key] = std::move(reaction);
     reindex();
     keep(kCloudReactionStore, key, row);
     return true;
 }
 
-bool cDb::namesOnlySubstances(const ReactionRow& reaction) const {
-    for (const auto& names : {reaction.cA, reaction.cP})
-        for (const auto& name : names)
-            if (!isPlainSubstance(name)) return false;
-    return !reaction.cA.empty();
+bool cDb::cAddUpdate(const std::string& version, CloudRowBatch& rows) {
+    cCloudVersion = version;
+    for (auto& substance : rows.substances) {
+        const std::string key = substance.row.at("nm");
+        if (store_) store_->set(kCloudSubstanceStore, key, substance.row);
+        // The row object is replaced in place, so matters that point at it stay valid.
+        SDb[key] = std::move(substance);
+    }
+    for (auto& reaction : rows.reactions) {
+        if (store_) store_->set(kCloudReactionStore, reaction.key, reaction.row);
+        std::string key = reaction.key;
+        RDb[key] = std::move(reaction);
+    }
+    rows.substances.clear();
+    rows.reactions.clear();
+    reindex();
+    if (!store_) return true;
+    // The version with its rows, so that a kill leaves both or neither.
+    store_->set(kCloudVersionStore, "versions", version);
+    return store_->flushTogether({kCloudSubstanceStore, kCloudReactionStore, kCloudVersionStore});
+}
+
+std::optional<std::string> cDb::reactionProblem(const ReactionRow& reaction) const {
+    return reactionRowProblem(reaction, [this](const std::string& key) {
+        return isPlainSubstance(key);
+    });
 }
 
 void cDb::keep(const char* record, const std::string& key, const json& row) {

@@ -16,23 +16,23 @@
 #include <cmath>
 
 const std::array<ApparatusButton, 17> ApparatusChooser::kButtons{{
-    {"btnBeaker", "Beaker1", "cDevice", "Beaker", "Beaker\n250 mL"},
-    {"btnBeaker2", "Beaker2", "cDevice", "Beaker2", "Beaker\n100 mL"},
-    {"btnCF", "Awl", "cDevice", "Awl", "Erlenmeyer\n250 mL"},
-    {"btnCF2", "Awl2", "cDevice", "Awl2", "Erlenmeyer\n100 mL"},
-    {"btnGC", "GasBottle", "cDevice", "GB", "Gas\nbottle"},
-    {"btnFlask", "Boiler", "cDevice", "Boiler", "Flask\n250 mL"},
-    {"btnFlask2", "Boiler2", "cDevice", "Boiler2", "Flask\n100 mL"},
-    {"btnTesttube", "TT", "cDevice", "TT", "Test\ntube"},
-    {"btnWatch", "Watch", "cDevice", "Watch", "Watch\nglass"},
-    {"btnBowl", "Bowl", "cDevice", "Bowl", "Evaporating\ndish"},
-    {"btnFunnel", "Funnel", "cDevice", "Funnel", "Funnel"},
-    {"btnAl", "Heater", "cHeater1", "Heater", "Alcohol\nlamp"},
-    {"btnAb", "Heater", "cHeater2", "Ab", "Bunsen\nburner"},
-    {"btnTripod", "Tripod", "cTripod", "Tripod", "Tripod"},
-    {"btnSs", "SteelStand", "cStructure", "Ss", "Steel\nstand"},
-    {"btnTube", "Tube", "", "", "Glass\ntube"},
-    {"btnLid", "Lid", "", "", "Lid"},
+    {"btnBeaker", "Beaker1", "cDevice", "Beaker", "Beaker\n250 mL", "Beaker(250mL)"},
+    {"btnBeaker2", "Beaker2", "cDevice", "Beaker2", "Beaker\n100 mL", "Beaker(100mL)"},
+    {"btnCF", "Awl", "cDevice", "Awl", "Erlenmeyer\n250 mL", "Erlenmeyer flask(250mL)"},
+    {"btnCF2", "Awl2", "cDevice", "Awl2", "Erlenmeyer\n100 mL", "Erlenmeyer flask(100mL)"},
+    {"btnGC", "GasBottle", "cDevice", "GB", "Gas\nbottle", "Gas bottle"},
+    {"btnFlask", "Boiler", "cDevice", "Boiler", "Flask\n250 mL", "Flask(250mL)"},
+    {"btnFlask2", "Boiler2", "cDevice", "Boiler2", "Flask\n100 mL", "Flask(100mL)"},
+    {"btnTesttube", "TT", "cDevice", "TT", "Test\ntube", "Test tube"},
+    {"btnWatch", "Watch", "cDevice", "Watch", "Watch\nglass", "Watch glass"},
+    {"btnBowl", "Bowl", "cDevice", "Bowl", "Evaporating\ndish", "Evaporating dish"},
+    {"btnFunnel", "Funnel", "cDevice", "Funnel", "Funnel", "Funnel"},
+    {"btnAl", "Heater", "cHeater1", "Heater", "Alcohol\nlamp", "Alcohol lamp"},
+    {"btnAb", "Heater", "cHeater2", "Ab", "Bunsen\nburner", "Bunsen burner"},
+    {"btnTripod", "Tripod", "cTripod", "Tripod", "Tripod", "Tripod"},
+    {"btnSs", "SteelStand", "cStructure", "Ss", "Steel\nstand", "Steel stand"},
+    {"btnTube", "Tube", "", "", "Glass\ntube", "Glass tube"},
+    {"btnLid", "Lid", "", "", "Lid", "Lid"},
 }};
 
 namespace {
@@ -80,7 +80,7 @@ ApparatusChooser::ApparatusChooser(iPan& pan, DisplayObject& page) : pan_(pan) {
 void ApparatusChooser::buildStrip(DisplayObject& page) {
     strip = std::make_shared<DisplayObject>("equipItems");
     strip->x = kStart;
-    const TextStyle caption{12, QColor(0xC9, 0xD6, 0xE0), false, TextField::Align::Center};
+    const TextStyle caption{11, QColor(0xC9, 0xD6, 0xE0), false, TextField::Align::Center};
     for (size_t i = 0; i < kButtons.size(); ++i) {
         const ApparatusButton& b = kButtons[i];
         auto button = std::make_shared<StripButton>(b.button);
@@ -88,7 +88,9 @@ void ApparatusChooser::buildStrip(DisplayObject& page) {
         button->y = kPictureY;
         const std::string pictureName = std::string("q") + (*b.marker ? b.marker : b.type);
         button->addChild(placedArt(pictureName, "chooser", QString("eq") + b.button, QPointF(0, -10)));
-        button->addChild(makeText("caption", b.caption, QRectF(-46, 44, 92, 36), caption));
+        auto words = makeText("caption", "", QRectF(-46, 44, 92, 36), caption);
+        words->setHtml(QString(b.caption).replace("\n", "<br>"));
+        button->addChild(words);
         button->on(TouchKind::Move, [this, &b](const TouchEvent& e) { press(b, e); });
         strip->addChild(button);
     }
@@ -259,6 +261,12 @@ void ApparatusChooser::cCreateTube() {
     if (!seton) return;
     seton = false;
     if (pCreate("Tube", "cTube", nullptr)) pan_.myLab.iDoLink = 1;
+}
+
+std::string ApparatusChooser::displayName(const std::string& type, const std::string& viewKind) {
+    for (const ApparatusButton& b : kButtons)
+        if (b.type == type && (type != "Heater" || makingOf(b.kind).viewKind == viewKind)) return b.uid;
+    return type;
 }
 
 iBase* ApparatusChooser::cCreateTubeSuper() { return pCreate("Tube", "cTube", nullptr); }

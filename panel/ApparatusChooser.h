@@ -18,6 +18,7 @@ struct ApparatusButton {
     const char* kind;    // what pCreate makes: "cDevice", "cHeater1", ... ; "" for tube and lid
     const char* marker;  // the picture "q" + marker hides while the new object is placed
     const char* caption; // the words under the picture
+    const char* uid;     // the display name the report numbers ("Beaker(250mL)")
 };
 
 // The apparatus chooser, page 2 of the tray: a strip of apparatus pictures that slides
@@ -54,6 +55,9 @@ class ApparatusChooser {
     void iSet(const std::string& marker);
     void cCreateTube();
     iBase* cCreateTubeSuper();
+    // The display name of a type made by a kind of view ("iHeater2"), without its number;
+    // the type itself for one the strip does not make.
+    static std::string displayName(const std::string& type, const std::string& viewKind);
 
   private:
     void buildStrip(DisplayObject& page);

@@ -213,11 +213,27 @@ void SubstanceChooser::pCD() {
         for (const auto& [key, mixture] : db.MDb) stored.push_back(&mixture);
         std::sort(stored.begin(), stored.end(), [](auto* a, auto* b) { return a->id < b->id; });
         for (const StoredMixture* m : stored)
-            addTile(m->nm2, m->nm, QString::fromStdString(m->nm).toHtmlEscaped(), 0, 0xFFFFFF, 1, 1, false,
-                    !m->mix.empty());
+            addTile(m->nm2, m->nm,
+                    QString::fromStdString(CGN::markup({{QString::fromStdString(m->nm).toHtmlEscaped().toStdString(),
+                                                         CGN::kTextSize}})),
+                    0, 0xFFFFFF, 1, 1, false, !m->mix.empty());
     }
     clampStrip();
     iScroll();
+}
+
+std::vector<int> SubstanceChooser::componentColours(const std::string& key) const {
+    const cDb& db = pan_.myDb;
+    std::vector<int> colours;
+    if (const auto stored = db.MDb.find(key); stored != db.MDb.end()) {
+        for (const auto& m : stored->second.mix) colours.push_back(m->cColor);
+        return colours;
+    }
+    const auto row = db.SDb.find(key);
+    if (row == db.SDb.end()) return colours;
+    for (const auto& part : row->second.row.value("mix", nlohmann::json::array()))
+        if (part.is_string()) colours.push_back(intOr(db.cLoad(part.get<std::string>(), "Col"), 0xFFFFFF));
+    return colours;
 }
 
 void SubstanceChooser::addTile(const std::string& key, const std::string& name, const QString& shown,
@@ -227,6 +243,8 @@ void SubstanceChooser::addTile(const std::string& key, const std::string& name, 
     display.remove('_');
     auto tile = std::make_shared<iElement>(display, state, colour, pattern, opacity, key, isNew);
     tile->iEnable = enabled;
+    tile->userMade = pan_.myDb.MDb.count(key) != 0;
+    if (state == 0) tile->parts = componentColours(key);
     const std::string letter = name.substr(0, 1);
     tile->setLetter(letter != prealphabet ? QString::fromStdString(letter) : QString());
     prealphabet = letter;

@@ -61,6 +61,7 @@ class SubstanceChooser {
     void addTile(const std::string& key, const std::string& name, const QString& shown, int state,
                  int colour, int pattern, double opacity, bool isNew, bool enabled);
     void connectTile(iElement& tile);
+    std::vector<int> componentColours(const std::string& key) const;
     void tileMove(const TouchEvent& e);
     void tileEnd();
     void iScroll();

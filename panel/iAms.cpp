@@ -41,26 +41,27 @@ iAms::iAms() : Clip("Ams", 2) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(0x2E, 0xC4, 0xB6), 2));
             p.setBrush(QColor(0x14, 0x1E, 0x28, 230));
-            p.drawRoundedRect(QRectF(0, -26, w, 52), 14, 14);
+            p.drawRoundedRect(QRectF(-w, -26, w, 52), 14, 14);
             p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-            p.drawLine(QPointF(10, 2), QPointF(w - 10, 2));
+            p.drawLine(QPointF(-w + 10, 2), QPointF(-10, 2));
         },
-        QRectF(0, -27, kWide + 2, 54));
+        QRectF(-kWide - 2, -27, kWide + 4, 54));
     backs->setScript(6, [b = backs.get()] { b->stop(); });
     backs->setScript(1, [b = backs.get()] { b->stop(); });
     txtGroup = std::make_shared<Clip>("txtGroup", kBackFrames);
     txtGroup->setScript(6, [g = txtGroup.get()] { g->stop(); });
     txtGroup->setScript(1, [g = txtGroup.get()] { g->stop(); });
     auto txt1 = std::make_shared<DisplayObject>("txt1");
-    auto amount = text("txtAmount", QRectF(8, -25, 70, 28), 21, Palette::kText, TextField::Align::Right);
-    auto unit = text("txtAmount1", QRectF(80, -21, 40, 24), 15, Palette::kTeal, TextField::Align::Left);
+    // The read-out stands left of its point, clear of the substance parked on the right.
+    auto amount = text("txtAmount", QRectF(-kNarrow + 6, -25, 70, 28), 21, Palette::kText, TextField::Align::Right);
+    auto unit = text("txtAmount1", QRectF(-kNarrow + 78, -21, 40, 24), 15, Palette::kTeal, TextField::Align::Left);
     txtAmount = amount.get();
     txtAmount1 = unit.get();
     txt1->addChild(amount);
     txt1->addChild(unit);
     auto txt2 = std::make_shared<DisplayObject>("txt2");
-    auto moles = text("txtAmount2", QRectF(8, 2, 70, 22), 14, Palette::kMuted, TextField::Align::Right);
-    auto mol = text("txtAmount3", QRectF(80, 3, 40, 20), 13, Palette::kMuted, TextField::Align::Left);
+    auto moles = text("txtAmount2", QRectF(-kNarrow + 6, 2, 70, 22), 14, Palette::kMuted, TextField::Align::Right);
+    auto mol = text("txtAmount3", QRectF(-kNarrow + 78, 3, 40, 20), 13, Palette::kMuted, TextField::Align::Left);
     txtAmount2 = moles.get();
     txtAmount3 = mol.get();
     txt2->addChild(moles);
@@ -74,7 +75,7 @@ iAms::iAms() : Clip("Ams", 2) {
 
 void iAms::iSet(const iBase& container) {
     container_ = &container;
-    x = container.x + 52;
+    x = container.x - 46;
     y = container.y - 60;
 }
 

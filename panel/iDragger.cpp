@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kFrames = 61;
 constexpr double kScale = 250; // steps of the finger's scale
+constexpr double kBodyX = 24;   // the drawing's centre right of the dragger's point, clear of the vessel
 
 QColor rgb(int colour, double alpha) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
@@ -77,12 +78,14 @@ iDragger::iDragger(iPan& pan) : Clip("iTapper", kFrames), pan_(pan) {
     touchEnabled = false;
     touchChildren = false;
     visible = false;
-    setPainter([](QPainter&, int) {}, QRectF(-40, -70, 80, 120));
+    setPainter([](QPainter&, int) {}, QRectF(kBodyX - 40, -70, 80, 120));
     for (int state = 1; state <= 4; ++state) {
         auto inner = std::make_shared<DisplayObject>("iInner" + std::to_string(state));
-        auto name = std::make_shared<TextField>("txtName", 64, 22);
-        name->x = -32;
-        name->y = -4;
+        // The chooser's formula markup is large; the label shows it at half size.
+        auto name = std::make_shared<TextField>("txtName", 96, 40);
+        name->scaleX = name->scaleY = 0.5;
+        name->x = kBodyX - 24;
+        name->y = -33;
         name->fontSize = 13;
         name->bold = true;
         name->color = QColor(0x1C, 0x27, 0x33);
@@ -121,17 +124,23 @@ void iDragger::paint(QPainter& p) const {
     const double opacity = tile ? std::max(0.25, tile->iAlp) : 1;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.rotate(tiltAt(step));
-    // A little sway while it hangs from the finger.
-    if (step <= 3) p.rotate((step - 2) * 3);
+    p.translate(kBodyX, 0);
     QPainterPath glass;
     QRectF fill;
     if (state == 1) {
-        // A scoop with a heap of the solid.
-        glass.addRoundedRect(QRectF(-26, -10, 52, 30), 12, 12);
-        fill = QRectF(-22, -16, 44, 30);
-        p.setPen(QPen(QColor(0xC9, 0xD3, 0xDC), 5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(20, -6), QPointF(40, -40));
+        // A wide-mouthed jar of the powder.
+        glass.moveTo(-18, -46);
+        glass.lineTo(18, -46);
+        glass.lineTo(18, -38);
+        glass.quadTo(28, -34, 28, -22);
+        glass.lineTo(28, 34);
+        glass.quadTo(28, 42, 20, 42);
+        glass.lineTo(-20, 42);
+        glass.quadTo(-28, 42, -28, 34);
+        glass.lineTo(-28, -22);
+        glass.quadTo(-28, -34, -18, -38);
+        glass.closeSubpath();
+        fill = QRectF(-28, 0, 56, 42);
     } else if (state == 3) {
         glass.addRoundedRect(QRectF(-24, -44, 48, 84), 20, 20);
         fill = QRectF(-24, -44, 48, 84);
@@ -154,14 +163,20 @@ void iDragger::paint(QPainter& p) const {
     p.save();
     p.setClipPath(glass);
     if (state == 1) {
+        // A heap of grains, its top a little rounded.
         QPainterPath heap;
-        heap.moveTo(-22, 2);
-        heap.quadTo(0, -26, 22, 2);
+        heap.moveTo(-30, 42);
+        heap.lineTo(-30, 4);
+        heap.quadTo(0, -6, 30, 4);
+        heap.lineTo(30, 42);
         heap.closeSubpath();
-        p.fillPath(heap, rgb(colour, opacity));
-        p.setClipping(false);
+        p.fillPath(heap, rgb(colour, std::max(0.6, opacity)));
+        p.setPen(QPen(QColor(255, 255, 255, 70), 1.2));
+        for (int i = 0; i < 18; ++i)
+            p.drawPoint(QPointF(-24 + std::fmod(i * 13.7, 48), 8 + std::fmod(i * 7.3, 30)));
+    } else {
+        p.fillRect(fill, state == 0 ? QColor(0xFF, 0xB5, 0x47, 120) : rgb(colour, opacity * (state == 3 ? 0.6 : 1)));
     }
-    if (state != 1) p.fillRect(fill, state == 0 ? QColor(0xFF, 0xB5, 0x47, 120) : rgb(colour, opacity * (state == 3 ? 0.6 : 1)));
     p.restore();
     QLinearGradient gloss(QPointF(-26, 0), QPointF(26, 0));
     gloss.setColorAt(0, QColor(255, 255, 255, 110));
@@ -171,13 +186,22 @@ void iDragger::paint(QPainter& p) const {
     p.setPen(QPen(QColor(0xEE, 0xF3, 0xF7), 2.4));
     p.setBrush(Qt::NoBrush);
     p.drawPath(glass);
-    if (state != 1) {
+    {
         // The label the name sits on.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xEE, 0xF3, 0xF7, 230));
-        p.drawRoundedRect(QRectF(-22, -6, 44, 24), 4, 4);
+        p.drawRoundedRect(QRectF(-23, -34, 46, 22), 4, 4);
     }
     p.restore();
+}
+
+void iDragger::advance() {
+    Clip::advance();
+    // Tipped to pour (the stream keeps falling straight down), with a little sway while it
+    // hangs from the finger.
+    const int step = stepIn(currentFrame(), iType);
+    rotation = tiltAt(step) + (step >= 1 && step <= 3 ? (step - 2) * 3 : 0);
+    Powder->rotation = Fluid->rotation = -rotation;
 }
 
 void iDragger::iSet(iElement& tile) {
@@ -187,7 +211,7 @@ void iDragger::iSet(iElement& tile) {
     for (int state = 1; state <= 4; ++state) {
         DisplayObject* inner = child("iInner" + std::to_string(state));
         const bool mine = state == (iType == 0 ? 4 : iType);
-        inner->visible = mine && iType != 1;
+        inner->visible = mine;
         if (mine) static_cast<TextField*>(inner->child("txtName"))->setHtml(tile.iRNm);
     }
 }
@@ -294,7 +318,7 @@ void iDragger::iDo(iBase& o) {
     pan_.Ams->show(shown, unit, moles);
     if (iType != 0 && !(watch && iType >= 2)) pan_.Ams->setNarrow(v <= 10);
     M = mass;
-    pan_.Ams->x = o.x + 52;
+    pan_.Ams->x = o.x - 46;
     pan_.Ams->y = pointerY;
     showPreview(level);
 }
@@ -302,12 +326,14 @@ void iDragger::iDo(iBase& o) {
 void iDragger::showPreview(double level) {
     auto* pre = dynamic_cast<Clip*>(preview());
     if (!pre) return;
-    DisplayObject* body = pre->find("bac2");
+    // bac3 is the lower edge on the base, bac1 the body that rises to the level, bac2 the
+    // upper edge on top of it.
+    DisplayObject* body = pre->find("bac1");
     if (body) {
         const double own = body->ownBounds().height();
         body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
     }
-    if (DisplayObject* top = pre->find("bac3")) top->y = -level;
+    if (DisplayObject* top = pre->find("bac2")) top->y = -level;
     if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;
 }
 
@@ -332,8 +358,8 @@ void iDragger::iStopDrag() {
     pour->alpha = iType == 2 ? 0.3 : 0.5;
     const int colour = iType == 0 ? 0xFFFFFF : e->iColor;
     pour->tint = {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0};
-    pour->x = -34;
-    pour->y = -20;
+    pour->x = kBodyX;
+    pour->y = -48; // the mouth
     pour->visible = true;
     pour->gotoAndPlay(1);
     pan_.iTap = false;

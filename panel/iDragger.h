@@ -36,6 +36,7 @@ class iDragger : public Clip {
     void iDo(iBase& container);
     void iStopDrag();
     void paint(QPainter& p) const override;
+    void advance() override;
 
   private:
     void follow(QPointF at);

@@ -67,13 +67,13 @@ void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double o
 
 iElement::iElement(const QString& displayName, int state, int colour, int pattern, double opacity,
                    const std::string& key, bool isNew)
-    : DisplayObject("ele_" + key), iRNm(displayName), iNm(key), iSt(state), iPt(pattern),
+    : DisplayObject(key), iRNm(displayName), iNm(key), iSt(state), iPt(pattern),
       iColor(colour), iAlp(opacity) {
     auto press = std::make_shared<PressArea>(ownBounds());
     Btn = press.get();
     addChild(press);
     // The chooser's formula markup is set large; the tile shows it at a little over half.
-    auto name = std::make_shared<TextField>("SubName", 112, 40);
+    auto name = std::make_shared<TextField>("SubName", 112, 60);
     name->scaleX = name->scaleY = 0.55;
     name->x = -112 * 0.55 / 2;
     name->y = 2;
@@ -126,13 +126,25 @@ void iElement::paint(QPainter& p) const {
     p.drawRoundedRect(card, 10, 10);
     const QRectF swatch(-kWidth / 2 + 7, kTop + 8, kWidth - 14, kWidth - 14);
     paintSwatch(p, swatch, iSt, iColor, iAlp, iPt);
+    if (userMade) {
+        // The user's own: a ribbon across the corner.
+        QPainterPath ribbon;
+        ribbon.moveTo(kWidth / 2 - 18, kTop);
+        ribbon.lineTo(kWidth / 2 - 8, kTop);
+        ribbon.lineTo(kWidth / 2, kTop + 8);
+        ribbon.lineTo(kWidth / 2, kTop + 18);
+        ribbon.closeSubpath();
+        p.fillPath(ribbon, QColor(0x2E, 0xC4, 0xB6));
+    }
     if (iSt == 0) {
         // A mixture: three coloured drops in the glass.
-        const QColor drops[] = {QColor(0x2E, 0xC4, 0xB6), QColor(0xFF, 0xB5, 0x47), QColor(0x5A, 0xAE, 0xFF)};
-        for (int i = 0; i < 3; ++i) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(drops[i]);
-            p.drawEllipse(QPointF(swatch.center().x() + (i - 1) * 11, swatch.center().y() + (i % 2) * 6), 5, 5);
+        // A mixture: a drop of each of its first components in the glass.
+        const size_t shown = std::min<size_t>(parts.size(), 3);
+        for (size_t i = 0; i < shown; ++i) {
+            const double offset = (static_cast<double>(i) - (shown - 1) / 2.0) * 12;
+            p.setPen(QPen(QColor(255, 255, 255, 120), 1));
+            p.setBrush(rgb(parts[i]));
+            p.drawEllipse(QPointF(swatch.center().x() + offset, swatch.center().y() + (i % 2) * 6), 5.5, 5.5);
         }
     }
     p.restore();

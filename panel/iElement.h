@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 class TextField;
 
@@ -27,6 +28,8 @@ class iElement : public DisplayObject {
     int iColor;          // 24-bit RGB
     double iAlp;         // 0 to 1
     bool iEnable = true; // false: greyed, cannot be dragged
+    bool userMade = false; // a mixture the user stored
+    std::vector<int> parts; // a mixture's components' colours, the first three shown
 
     DisplayObject* Btn;
     TextField* alphabet;

@@ -156,6 +156,10 @@ std::string iPan::menuPage() const {
 }
 
 bool iPan::closeTopmost() {
+    if (menuPage() == "StSet1" && !movSet->pageName().empty()) {
+        if (!movSet->isPlaying()) movSet->play(); // back to the main settings page
+        return true;
+    }
     if (!menuPage().empty()) {
         d_quit();
         return true;
@@ -444,6 +448,11 @@ void iPan::iShowNewNum2() {
 }
 
 void iPan::iRollingAdd(const std::string& type) { ++iRolling[type]; }
+
+std::string iPan::GetUID(const std::string& type, const std::string& viewKind) {
+    iRollingAdd(type);
+    return ApparatusChooser::displayName(type, viewKind) + std::to_string(iRolling[type]);
+}
 
 void iPan::iRollingClear() {
     for (auto& [type, count] : iRolling) count = 0;

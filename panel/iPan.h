@@ -100,13 +100,14 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iShowNewNum(int count) override;
     void iShowNewNum2();
     void iRollingAdd(const std::string& type);
+    std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
     // The menu page shown now ("" for none).
     std::string menuPage() const;
-    // Closes the topmost menu card or else the open chooser tray, as its close button or a tap
-    // on the bench would; false when neither is open.
+    // Closes the topmost card (a settings page, else the menu card) or else the open chooser
+    // tray, as its back or close button or a tap on the bench would; false when none is open.
     bool closeTopmost();
 
   private:

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int kFrames = 20;
-constexpr double kWidth = 300, kHeight = 270;
+constexpr double kWidth = 340, kHeight = 270;
+constexpr double kBodyTop = 52, kBodyHeight = kHeight - 104; // the reactions' box
 
 std::shared_ptr<TextField> text(std::string name, QRectF box, double size, QColor colour,
                                 TextField::Align align = TextField::Align::Left, bool bold = false) {
@@ -72,18 +73,27 @@ panNote::panNote(const cDb& db, std::function<std::string(const std::string&)> r
     for (int i = 0; i < 5; ++i) {
         const double y = 58 + i * 34;
         addChild(words(kRowNames[i], QRectF(-kWidth / 2 + 18, y, 130, 24), 14, Palette::kMuted));
-        auto value = text(names[i], QRectF(-10, y - 2, 100, 26), 17, Palette::kText, TextField::Align::Right, true);
+        auto value = text(names[i], QRectF(0, y - 2, 100, 26), 17, Palette::kText, TextField::Align::Right, true);
         *rows[i] = value.get();
         addChild(value);
-        addChild(words(kRowUnits[i], QRectF(94, y + 1, 60, 22), 12, Palette::kMuted));
+        addChild(words(kRowUnits[i], QRectF(104, y + 1, 60, 22), 12, Palette::kMuted));
     }
-    auto body = text("txtBody", QRectF(-kWidth / 2 + 18, 52, kWidth - 36, kHeight - 100), 15, Palette::kText);
+    auto body = text("txtBody", QRectF(-kWidth / 2 + 18, kBodyTop, kWidth - 36, kBodyHeight), 13.5, Palette::kText);
     txtBody = body.get();
+    // A long list scrolls under the finger.
+    body->touchEnabled = true;
+    body->on(TouchKind::Begin, [this](const TouchEvent& e) { scrollFrom_ = e.stagePos.y() + txtBody->scrollY; scrolling_ = true; });
+    body->on(TouchKind::Move, [this](const TouchEvent& e) {
+        if (!scrolling_) return;
+        const double most = std::max(0.0, txtBody->contentHeight() - kBodyHeight);
+        txtBody->scrollY = std::clamp(scrollFrom_ - e.stagePos.y(), 0.0, most);
+    });
+    body->on(TouchKind::End, [this](const TouchEvent&) { scrolling_ = false; });
     addChild(body);
     auto data = std::make_shared<NoteButton>("btnData", QRectF(-130, kHeight - 42, 120, 30));
     auto fml = std::make_shared<NoteButton>("btnFml", QRectF(10, kHeight - 42, 120, 30));
-    data->addChild(words("Data", QRectF(-130, kHeight - 38, 120, 24), 14, Palette::kText, TextField::Align::Center));
-    fml->addChild(words("Reactions", QRectF(10, kHeight - 38, 120, 24), 14, Palette::kText, TextField::Align::Center));
+    data->addChild(words("Data", QRectF(-130, kHeight - 36, 120, 24), 14, Palette::kText, TextField::Align::Center));
+    fml->addChild(words("Reactions", QRectF(10, kHeight - 36, 120, 24), 14, Palette::kText, TextField::Align::Center));
     data->on(TouchKind::Press, [this](const TouchEvent&) { showData(); });
     fml->on(TouchKind::Press, [this](const TouchEvent&) { showReactions(); });
     addChild(data);
@@ -137,9 +147,9 @@ void panNote::fill() {
             for (size_t i = 0; i < mix.size(); ++i)
                 lines += mix[i].get<std::string>() + " " +
                          (i < ratio.size() && ratio[i].is_number() ? numberText(ratio[i].get<double>()) : "") +
-                         "%\n";
+                         "%<br>";
         }
-        txtBody->setText(QString::fromStdString(lines));
+        txtBody->setHtml(QString::fromStdString(lines));
         for (TextField* row : {txtMm, txtDensity, txtMp, txtBp, txtSolu}) row->visible = false;
         for (const auto& c : children())
             if (c->name.empty()) c->visible = false;
@@ -159,7 +169,9 @@ void panNote::fill() {
     std::string solubility = solu.is_number() && solu.get<double>() < 10000 ? numberText(solu.get<double>()) : "miscible";
     if (noteName2 == "H2O") solubility = "-";
     txtSolu->setText(QString::fromStdString(solubility));
-    txtBody->setText(QString::fromStdString(reactionsOf_(noteName2)));
+    // One equation a line.
+    txtBody->setHtml(QString::fromStdString(reactionsOf_(noteName2)).toHtmlEscaped().replace("\n", "<br>"));
+    txtBody->scrollY = 0;
     if (page_ == "reactions") showReactions();
     else showData();
 }

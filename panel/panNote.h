@@ -38,4 +38,6 @@ class panNote : public Clip {
     std::function<std::string(const std::string&)> reactionsOf_;
     std::string page_ = "data";
     int state_ = 0;
+    bool scrolling_ = false;
+    double scrollFrom_ = 0; // stage y of the finger plus the scroll at the press
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 
 cGroup::cGroup(cDomain& domain) : cFather(&domain) {}
 
@@ -59,32 +61,58 @@ void cGroup::kill(cMatter& m) {
 void cGroup::Dispose(const std::string& registryKey) { cFather->cRemove(registryKey); }
 
 void cGroup::cCombine() {
-    size_t i = 0;
-    while (i + 1 < cStack.size()) {
-        cMatter& a = *cStack[i];
-        cMatter& b = *cStack[i + 1];
-        if (!a.sameKindAs(b)) {
-            ++i;
+    // Records of one substance and state become one wherever they stand, in the place of
+    // the first of them.
+    struct Kind {
+        const Substance* row;
+        int state;
+        bool operator==(const Kind&) const = default;
+    };
+    struct KindHash {
+        size_t operator()(const Kind& k) const {
+            return std::hash<const void*>{}(k.row) ^ static_cast<size_t>(k.state);
+        }
+    };
+    std::unordered_map<Kind, size_t, KindHash> firstOf;
+    size_t kept = 0;
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        std::shared_ptr<cMatter>& m = cStack[i];
+        if (!m->cRow) {
+            cStack[kept++] = std::move(m);
             continue;
         }
-        const bool keepFirst = a.cSign < b.cSign;
-        cMatter& survivor = keepFirst ? a : b;
-        cMatter& other = keepFirst ? b : a;
-        const double total = a.cMass + b.cMass;
-        // Same substance and state, so the same specific heat: the mass-weighted mean
-        // conserves the energy of the two.
-        const bool weighable = a.cMass >= 0 && b.cMass >= 0 && total > 0;
-        survivor.cTemp = weighable ? (a.cMass * a.cTemp + b.cMass * b.cTemp) / total
-                                   : (a.cTemp + b.cTemp) / 2;
-        survivor.cMass = total;
-        kill(other);
-        cStack.erase(cStack.begin() + static_cast<std::ptrdiff_t>(keepFirst ? i + 1 : i));
+        auto [at, isFirst] = firstOf.try_emplace(Kind{m->cRow, m->cState}, kept);
+        if (isFirst) {
+            cStack[kept++] = std::move(m);
+            continue;
+        }
+        std::shared_ptr<cMatter>& first = cStack[at->second];
+        merge(*first, *m);
+        if (!first->cLife) std::swap(first, m);
     }
+    cStack.resize(kept);
+}
+
+void cGroup::merge(cMatter& a, cMatter& b) {
+    // The survivor is the one with the smaller serial as text.
+    const bool keepFirst = a.cSign < b.cSign;
+    cMatter& survivor = keepFirst ? a : b;
+    cMatter& other = keepFirst ? b : a;
+    const double total = a.cMass + b.cMass;
+    // Same substance and state, so the same specific heat: the mass-weighted mean
+    // conserves the energy of the two.
+    const bool weighable = a.cMass >= 0 && b.cMass >= 0 && total > 0;
+    survivor.cTemp = weighable ? (a.cMass * a.cTemp + b.cMass * b.cTemp) / total
+                               : (a.cTemp + b.cTemp) / 2;
+    survivor.cMass = total;
+    kill(other);
 }
 
 void cGroup::cSweep() {
+    // Traces below kTraceMass that found no record of their kind leave, their mass counted.
     std::erase_if(cStack, [this](const std::shared_ptr<cMatter>& m) {
-        if (m->cMass > 0) return false;
+        if (m->cMass >= kTraceMass) return false;
+        if (m->cMass > 0) cDropped += m->cMass;
         kill(*m);
         return true;
     });
@@ -92,7 +120,7 @@ void cGroup::cSweep() {
 
 void cGroup::cSetDepth() {
     int counter = -1;
-    int previousState = -1;
+    const cMatter* previous = nullptr;
     cMatter* water = cGetWater();
     for (const auto& m : cStack) {
         if (m->cIsMix) {
@@ -104,9 +132,13 @@ void cGroup::cSetDepth() {
             if (water) m->cDepth = water->cDepth;
             continue;
         }
-        if (m->cState == 2 || m->cState != previousState) ++counter;
+        // A solid and its own melt beside it are one melting layer.
+        const bool melting = previous && previous->cRow == m->cRow &&
+                             previous->cState + m->cState == 3 && previous->cState != m->cState;
+        const bool newLayer = m->cState == 2 || !previous || m->cState != previous->cState;
+        if (newLayer && !melting) ++counter;
         m->cDepth = counter;
-        previousState = m->cState;
+        previous = m.get();
     }
     if (cStack.empty()) return;
     auto surface = std::find_if(cStack.begin() + 1, cStack.end(),
@@ -115,7 +147,16 @@ void cGroup::cSetDepth() {
 }
 
 void cGroup::cQueue() {
+    // The least density below each index: a record no denser than it swaps with nothing.
+    std::vector<double> lightestBelow(cStack.size() + 1);
+    auto measureFrom = [&](size_t from) {
+        lightestBelow[cStack.size()] = std::numeric_limits<double>::infinity();
+        for (size_t k = cStack.size(); k-- > from;)
+            lightestBelow[k] = std::min(lightestBelow[k + 1], cStack[k]->cDensity);
+    };
+    measureFrom(0);
     for (size_t i = 0; i < cStack.size(); ++i) {
+        if (!(cStack[i]->cDensity > lightestBelow[i + 1])) continue;
         for (size_t j = i + 1; j < cStack.size(); ++j) {
             if (!(cStack[i]->cDensity > cStack[j]->cDensity)) continue;
             std::swap(cStack[i], cStack[j]);
@@ -126,10 +167,14 @@ void cGroup::cQueue() {
             if (gasThroughLiquid || gasThroughSolution) sank.cDoBubble(true);
             if (sank.cState != 4) break;
         }
+        measureFrom(i);
     }
 }
 
 void cGroup::cProgMatter() {
+    // Every dissolved record reads the solution volume: measured once for all of them while
+    // they step, and again once they all have their new volumes.
+    solVol_ = cGetSolVol();
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& m = *cStack[i];
         m.cNumber = static_cast<int>(i);
@@ -137,6 +182,10 @@ void cGroup::cProgMatter() {
         m.cExist(*this);
         cMaxTemp = std::max(cMaxTemp, m.cTemp);
     }
+    solVol_.reset();
+    const double solutionVol = cGetSolVol();
+    for (const auto& m : cStack)
+        if (m->cState == 4) m->cSetMol(solutionVol);
     cTotalVol = cTotalMVol = cTotalLVol = 0;
     for (const auto& m : cStack) {
         if (m->cState != 3) cTotalMVol += m->cVol;
@@ -171,11 +220,12 @@ int cGroup::cGetMaxDepth() const {
 
 cMatter* cGroup::cGetWater() const {
     for (const auto& m : cStack)
-        if (m->isWater()) return m.get();
+        if (m->isWater() && m->cLife && m->cMass > 0) return m.get();
     return nullptr;
 }
 
 double cGroup::cGetSolVol() const {
+    if (solVol_) return *solVol_;
     double vol = 0;
     for (const auto& m : cStack)
         if (m->cState == 4 || m->isWater()) vol += m->cVol;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class cDevice;
 class cDomain;
 class cMatter;
 class cReaction;
+struct Substance;
 
 // What was taken out of one matter by a volume removal.
 struct RemovedPart {
@@ -45,6 +47,13 @@ class cGroup : public Box {
     double cMixSpeed = 1;
     long cTime = 0;
     std::map<std::string, long> cFmlBox;
+    double cDropped = 0; // g of traces dropped from the stack, so that no mass goes unaccounted
+
+    // Records below this mass (g) fold into a record of their kind or are dropped.
+    static constexpr double kTraceMass = 1e-6;
+    // Share (0 to 1) of the heat between a substance's touching solid and liquid that passes
+    // in a step at speed 1, melting or freezing it.
+    static constexpr double kContactRate = 0.05;
 
     void cExist() override;
     const Stack& cG() const { return cStackShow; }
@@ -61,6 +70,7 @@ class cGroup : public Box {
     double cGetTotalVol() const { return cTotalVol; }
     double cGetTotalMVol() const { return cTotalMVol; }
     double cGetTotalLVol() const { return cTotalLVol; }
+    // The first liquid water that has mass.
     cMatter* cGetWater() const;
     double cGetSolVol() const;
 
@@ -93,6 +103,13 @@ class cGroup : public Box {
     void cTryDis(cMatter& a, cMatter& b);
     void cTryReact(cMatter& a, cMatter& b);
     void cTryHeat(cMatter& a, cMatter& b);
+    void cTryThaw(cMatter& a, cMatter& b);
+    void cThaw(cMatter& solid, cMatter& liquid);
+    // Warms (or cools) matters by one step's heat (J), shared by their heat capacities.
+    static void shareHeat(double joules, const std::vector<cMatter*>& matters);
+    double dissolvedMass(const cMatter& solute) const;
+    // The pair walk's water: cGetWater, kept while it has mass.
+    cMatter* scanWater();
     void cDis(cMatter& solute);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
@@ -102,4 +119,10 @@ class cGroup : public Box {
 
     cMatter* cRunDepthAt(int depth) const;
     void kill(cMatter& m);
+    // Two records of one kind become one: the survivor keeps the mass and the energy.
+    void merge(cMatter& a, cMatter& b);
+
+    cMatter* scanWater_ = nullptr;
+    std::optional<double> solVol_; // the solution volume (mL) while the records step
+    std::vector<std::vector<size_t>> layers_; // stack indexes by depth, for the pair walk
 };

@@ -7,6 +7,7 @@
 #include "sim/cReaction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -18,19 +19,49 @@ bool canDissolve(const cMatter& m) { return m.cState != 4 && m.cSolu > 0; }
 } // namespace
 
 void cGroup::cScan() {
-    // Matters made during the walk are only queued, so the stack holds still.
+    // Matters made during the walk are only queued, so the stack holds still. Each record
+    // meets the records below it in its own layer and the two beside it, in stack order.
+    scanWater_ = cGetWater();
+    int deepest = 0;
+    for (const auto& m : cStack) deepest = std::max(deepest, m->cDepth);
+    layers_.resize(static_cast<size_t>(deepest) + 2);
+    for (auto& layer : layers_) layer.clear();
+    for (size_t i = 0; i < cStack.size(); ++i)
+        layers_[static_cast<size_t>(std::max(0, cStack[i]->cDepth))].push_back(i);
+
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& a = *cStack[i];
         cTryDil(a);
         cTryDic(a);
-        for (size_t j = i + 1; j < cStack.size(); ++j) {
-            cMatter& b = *cStack[j];
-            if (std::abs(b.cDepth - a.cDepth) > 1 || !(a.cMass > 0) || !(b.cMass > 0)) continue;
+        const auto depth = static_cast<size_t>(std::max(0, a.cDepth));
+        // The three touching layers, each from its first index below i.
+        std::array<std::pair<const size_t*, const size_t*>, 3> touching;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t d = depth + k;
+            if (d < 1 || d - 1 >= layers_.size()) continue;
+            const auto& layer = layers_[d - 1];
+            const size_t* from = std::upper_bound(layer.data(), layer.data() + layer.size(), i);
+            touching[k] = {from, layer.data() + layer.size()};
+        }
+        while (true) {
+            std::pair<const size_t*, const size_t*>* next = nullptr;
+            for (auto& t : touching)
+                if (t.first != t.second && (!next || *t.first < *next->first)) next = &t;
+            if (!next) break;
+            cMatter& b = *cStack[*next->first++];
+            if (!(a.cMass > 0) || !(b.cMass > 0)) continue;
             if (!cIsPour) cTryDis(a, b);
             cTryReact(a, b);
             cTryHeat(a, b);
+            cTryThaw(a, b);
         }
     }
+    scanWater_ = nullptr;
+}
+
+cMatter* cGroup::scanWater() {
+    if (!scanWater_ || !(scanWater_->cMass > 0)) scanWater_ = cGetWater();
+    return scanWater_;
 }
 
 void cGroup::cTryDil(cMatter& m) {
@@ -38,13 +69,14 @@ void cGroup::cTryDil(cMatter& m) {
 }
 
 void cGroup::cDil(cMatter& solute) {
-    cMatter* water = cGetWater();
+    cMatter* water = scanWater();
     double excess = solute.cMass;
     if (water) {
         const double limit = water->cMass / 100 * solute.cSolu;
         if (!(solute.cMass > limit + 0.001)) return;
         excess = solute.cMass - limit;
     }
+    if (!(excess > 0)) return;
     solute.cMass -= excess;
     auto undissolved = cFather->cCreatMatter(solute.cName, excess, solute.cTemp);
     if (!undissolved) return;
@@ -62,21 +94,29 @@ void cGroup::cTryDis(cMatter& a, cMatter& b) {
     else if (a.isWater() && canDissolve(b)) cDis(b);
 }
 
-void cGroup::cDis(cMatter& solute) {
-    cMatter* water = cGetWater();
-    if (!water) return;
-    const double limit = water->cMass / 100 * solute.cSolu;
+double cGroup::dissolvedMass(const cMatter& solute) const {
     double dissolved = 0;
     for (const auto& m : cStack)
-        if (m->cState == 4 && m->cName == solute.cName) dissolved += m->cMass;
+        if (m->cState == 4 && m->cRow == solute.cRow) dissolved += m->cMass;
+    return dissolved;
+}
+
+void cGroup::cDis(cMatter& solute) {
+    cMatter* water = scanWater();
+    if (!water) return;
+    const double limit = water->cMass / 100 * solute.cSolu;
+    const double dissolved = dissolvedMass(solute);
     if (!(dissolved < limit - cAppx)) return;
     const double amount = std::min(limit - 0.001 - dissolved, solute.cMass);
+    if (!(amount > 0)) return;
     solute.cMass -= amount;
     auto solution = cFather->cCreatMatter(solute.cName, amount, solute.cTemp);
     if (!solution) return;
-    water->cFlow(solute.cDisHeat, FlowField::cEng);
-    solution->cFlow(solute.cDisHeat, FlowField::cEng);
     solution->cFlowSolu(true);
+    // The heat of solution: cDisHeat joules per millimole to the water and as much to the
+    // new solution, shared by the two by heat capacity.
+    const double millimoles = amount * 1000 / solute.cMm;
+    shareHeat(2 * solute.cDisHeat * millimoles, {water, solution.get()});
     cAddSub(solution, water->cNumber);
 }
 
@@ -86,9 +126,9 @@ void cGroup::cTryReact(cMatter& a, cMatter& b) {
 
 void cGroup::cReact(const cReaction& reaction) {
     const double rate = cFather->cSpeed * cMixSpeed;
-    const double heat = reaction.cHR * rate;
-    // No reactant gives more than it holds: the step's progress is capped by the scarcest.
-    double progress = reaction.cSpeed * rate;
+    // No reactant gives more than it holds: the step's progress (mmol) is capped by the
+    // scarcest, and never runs backwards.
+    double progress = std::max(0.0, reaction.cSpeed * rate);
     for (size_t k = 0; k < 2; ++k) {
         const cMatter* r = reaction.cS[k];
         if (r && reaction.cN[k] > 0)
@@ -100,11 +140,13 @@ void cGroup::cReact(const cReaction& reaction) {
     cIsDet = reaction.cDet;
     cIsLDet = reaction.cLDet;
 
+    std::vector<cMatter*> takingPart;
     cMatter* precipitateHost = nullptr;
     cMatter* bubbleHost = nullptr;
     for (size_t k = 0; k < 2; ++k) {
         cMatter* r = reaction.cS[k];
         if (!r) continue;
+        takingPart.push_back(r);
         if (r->cState == 4) precipitateHost = r;
         if (r->cState == 2 || r->cState == 4) bubbleHost = r;
         if (reaction.cIgn && r->cState == 1) {
@@ -114,7 +156,6 @@ void cGroup::cReact(const cReaction& reaction) {
             if (reaction.cEff) r->cEff = *reaction.cEff;
         }
         r->cFlow(-reaction.cN[k] * progress, FlowField::cMass);
-        r->cFlow(heat, FlowField::cEng);
     }
 
     cMatter& first = *reaction.cS[0];
@@ -123,20 +164,27 @@ void cGroup::cReact(const cReaction& reaction) {
     for (size_t p = 0; p < reaction.cSP.size() && progress > 0; ++p) {
         const double made = reaction.cNP[p] * progress;
         if (cMatter* existing = firstLive(reaction.cSP[p])) {
+            // What is made joins at the temperature of the first reactant.
+            const double before = existing->cMass;
             existing->cFlow(made, FlowField::cMass);
-            existing->cFlow(heat, FlowField::cEng);
+            if (before > 0 && existing->cMass > 0)
+                existing->cTemp += (existing->cMass - before) / existing->cMass *
+                                   (first.cTemp - existing->cTemp);
+            takingPart.push_back(existing);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
             continue;
         }
         auto product = cFather->cCreatMatter(reaction.cSP[p], 0, first.cTemp);
         if (!product) continue;
         product->cFlow(made, FlowField::cMass);
+        takingPart.push_back(product.get());
         cAddSub(product, second ? std::max(first.cNumber, second->cNumber) : first.cNumber);
         const bool solid = product->cState == 1;
         if (precipitateHost && solid && product->cSolu <= 1)
             precipitateHost->cDoPrec(true, product->cColor);
         if (betweenGases && solid) product->cDoMist(true, product->cColor);
     }
+    shareHeat(reaction.cHeat * progress, takingPart);
 
     if (!cPreFml(reaction.cId)) cFather->cNoteFml(reaction.cId, viewId());
     cPreFmlAdd(reaction.cId);

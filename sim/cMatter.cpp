@@ -5,6 +5,7 @@
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 
+#include <algorithm>
 #include <cmath>
 
 cMatter::cMatter(const std::string& name, double mass, double temp, cDomain& domain)
@@ -81,11 +82,11 @@ void cMatter::cFlow(double amount, FlowField field) {
             cMass = amount * cDensity;
             break;
         case FlowField::cEng: {
-            const double m = cMass < 1 ? 1 : cMass;
             cPower = amount;
-            const double rise = 1000 * amount / (m * cH_C);
-            if (cState == 2 && cPower > 0.1) cEvp(cPower / 1000);
-            cTemp += rise;
+            // A warmed liquid spends part of the inflow on evaporating.
+            const double kept = cState == 2 && amount > 0 ? amount - cEvp(amount) : amount;
+            const double m = cMass < 1 ? 1 : cMass;
+            cTemp += 1000 * kept / (m * cH_C);
             break;
         }
         }
@@ -132,46 +133,85 @@ void cMatter::cPreFlow(double amount, double target) {
 void cMatter::cSetState() {
     if (cIsSolu || !cLife) return;
     if (cTemp > cBp && cStateInit != 3) {
-        cTransform(false, 3);
-        cTemp = cBp;
+        cTransform(false, 3, cBp);
     } else if (cMp < cTemp && cTemp < cBp) {
-        if (cStateInit == 3) {
-            cTransform(true, 2);
-            cTemp = cBp;
-        } else if (cStateInit == 1) {
-            cTransform(false, 2);
-            cTemp = cMp;
-        }
+        if (cStateInit == 3) cTransform(true, 2, cBp);
+        else if (cStateInit == 1) cTransform(false, 2, cMp);
     } else if (cTemp < cMp && cStateInit != 1) {
-        cTransform(false, 1);
-        cTemp = cMp;
+        cTransform(false, 1, cMp);
     }
 }
 
-void cMatter::cTransform(bool aboveSelf, int targetState) {
-    const double amount = std::abs(cPower) * 0.02 * speed();
-    cMass -= amount;
-    if (cMatter* sibling = cG->firstLive(cName, targetState)) {
-        sibling->cMass += amount;
+double cMatter::latentHeat(int from, int to) const {
+    if (!cRow) return 0;
+    const int low = std::min(from, to), high = std::max(from, to);
+    double heat = 0;
+    if (low == 1 && high >= 2) heat += cRow->fusionHeat;
+    if (low <= 2 && high == 3) heat += cRow->vaporisationHeat;
+    return heat;
+}
+
+void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
+    if (!(cMass > 0)) return;
+    // The heat held beyond the transition point turns matter at the latent heat; what the
+    // whole record cannot use warms (or cools) the part that changed. An inflow warms a
+    // record as at least a gram (cFlow), so that is the heat a lighter one holds.
+    const double capacity = std::max(cMass, 1.0) * cH_C / 1000; // J/K
+    const double beyond = cTemp - transition;    // K, positive when heated past the point
+    const double energy = std::abs(beyond) * capacity;
+    const double latent = latentHeat(cStateInit, targetState);
+    const double amount = latent > 0 ? std::min(cMass, energy / latent) : cMass;
+    const double left = energy - amount * latent;
+    const double changedTemp =
+        transition + (left > 0 ? std::copysign(left / (amount * cH_C / 1000), beyond) : 0);
+    if (amount >= cMass && !cG->firstLive(cName, targetState)) {
+        // Turning wholly with no record of the new state to join, the record changes itself.
+        cTemp = changedTemp;
+        cEnterState(targetState);
         return;
     }
-    if (auto made = cFather->cCreatMatter(cName, amount, cTemp)) {
-        // The top matter changing downward has no place above it: it goes to the top.
-        const int position = aboveSelf ? cNumber : std::max(0, cNumber - 1);
+    cMass -= amount;
+    cTemp = transition;
+    const int position = aboveSelf ? cNumber : std::max(0, cNumber - 1);
+    joinSibling(targetState, amount, changedTemp, position);
+}
+
+void cMatter::joinSibling(int state, double amount, double temp, int position) {
+    if (cMatter* sibling = cG->firstLive(cName, state)) {
+        // Same substance, same heat capacity: the mass-weighted mean keeps the energy.
+        const double total = sibling->cMass + amount;
+        if (sibling->cMass > 0 && total > 0)
+            sibling->cTemp = (sibling->cMass * sibling->cTemp + amount * temp) / total;
+        else sibling->cTemp = temp;
+        sibling->cMass = total;
+        return;
+    }
+    if (auto made = cFather->cCreatMatter(cName, amount, temp)) {
+        made->cEnterState(state);
         cG->cAddSub(made, position);
     }
-    cPower = 0;
 }
 
-void cMatter::cEvp(double n) {
-    if (!cG) return;
-    const double amount = speed() * n;
+void cMatter::cEnterState(int state) {
+    cStateInit = state;
+    cState = cIsSolu ? 4 : state;
+    cReAtt();
+}
+
+double cMatter::cEvp(double energy) {
+    if (!cG || !cRow || cRow->neverBoils() || !(cMass > 0) || !(cBp > cMp)) return 0;
+    // The nearer the boiling point, the larger the share of the inflow that evaporates.
+    const double nearness = std::clamp((cTemp - cMp) / (cBp - cMp), 0.0, 1.0);
+    const double share = kEvaporationShare * nearness * nearness;
+    // A gram of vapour costs its latent heat and its warming to the boiling point, J/g.
+    const double perGram = cRow->vaporisationHeat + cH_C * std::max(0.0, cBp - cTemp) / 1000;
+    if (!(perGram > 0)) return 0;
+    const double amount = std::min(cMass, share * energy / perGram);
+    const bool trace = amount < cGroup::kTraceMass && !cG->firstLive(cName, 3);
+    if (!(amount > 0) || trace) return 0;
     cMass -= amount;
-    if (cMatter* vapour = cG->firstLive(cName, 3)) {
-        vapour->cMass += amount;
-        return;
-    }
-    if (auto made = cFather->cCreatMatter(cName, amount, cBp + 1)) cG->cAddSub(made, cNumber);
+    joinSibling(3, amount, cBp, cNumber);
+    return amount * perGram;
 }
 
 void cMatter::cScanLife() {
@@ -190,12 +230,13 @@ void cMatter::cExist(cGroup& contents) {
     cReAtt();
     cAppx = cFather->sFilter;
     cMix = contents.cIsMix;
-    if (cState == 4) {
-        const double solutionVol = contents.cGetSolVol();
-        cMol = solutionVol > 0 ? cMass / cMm / (solutionVol / 1000) : 0;
-    }
+    if (cState == 4) cSetMol(contents.cGetSolVol());
     cMolar = cMass / cMm;
     if (cTemp < -273) cTemp = -273;
+}
+
+void cMatter::cSetMol(double solutionVol) {
+    cMol = solutionVol > 0 ? cMass / cMm / (solutionVol / 1000) : 0;
 }
 
 nlohmann::json cMatter::field(std::string_view name) const {

@@ -96,14 +96,29 @@ class cMatter {
     void cInitState();
     void cSetState();
     void cReAtt();
+    // Concentration (mol/L) of a dissolved matter in a solution volume (mL).
+    void cSetMol(double solutionVol);
+    // Puts a matter made at a transition point into the state it changed into.
+    void cEnterState(int state);
+    // Heat in J/g that turns a gram from one state (1 to 3) into another.
+    double latentHeat(int from, int to) const;
+
+    // Share (0 to 1) of an inflow that a liquid at its boiling point spends on evaporating;
+    // it falls with the square of the distance from the boiling point.
+    static constexpr double kEvaporationShare = 0.3;
 
     // A numeric or text field by name, for labels; null for an unknown name.
     nlohmann::json field(std::string_view name) const;
 
   private:
     void cInit(const std::string& name, double mass, double temp);
-    void cTransform(bool aboveSelf, int targetState);
-    void cEvp(double amount);
+    // Turns what the heat beyond a transition point (°C) pays for into the target state.
+    void cTransform(bool aboveSelf, int targetState, double transition);
+    // Moves grams at a temperature (°C) into the first live record of this substance in a
+    // state, or into a new one queued at a position.
+    void joinSibling(int state, double amount, double temp, int position);
+    // Evaporates what a share of an inflow (J) pays for; returns the energy spent.
+    double cEvp(double energy);
     void cScanLife();
     double speed() const;
 };

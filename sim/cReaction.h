@@ -18,6 +18,10 @@ class cReaction {
     std::array<double, 2> cN = {0, 0};
     double cSpeed = 0;
     double cHR = 0;
+    // Heat set free per millimole of progress, J: the row's enthalpy dH (kJ/mol of the
+    // reaction as written, negative when it gives heat) when it has one; otherwise the
+    // heat cHR that every reactant and product takes at the row's full rate, over that rate.
+    double cHeat = 0;
     bool cExp = false, cGExp = false, cDet = false, cLDet = false;
     bool cIgn = false;
     int cIgnCol = 0;

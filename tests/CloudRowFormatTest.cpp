@@ -1,5 +1,4 @@
-// Rows of a cloud answer: every column of both row kinds, empty and unreadable columns, and
-// the substance rows that are refused.
+// Rows of a cloud answer: every column of both row kinds, and empty and unreadable columns.
 #include "db/CloudRowFormat.h"
 #include "db/ReactionRow.h"
 #include "db/Substance.h"
@@ -21,7 +20,6 @@ const char* kFullSubstance = "Qx~Q(x)2~500~12~1.1~1.2~1.3~1.4~-5~99~61.5~7.5~167
 
 TEST(CloudSubstanceRow, EveryColumnLandsInItsField) {
     const auto row = cloudSubstanceRow(columns(kFullSubstance));
-    ASSERT_TRUE(row);
     const json expected = {{"nm", "Qx"},         {"htmlnm", "Q(x)2"}, {"h_c", 500},
                            {"h_d", 12},          {"ds1", 1.1},        {"ds2", 1.2},
                            {"ds3", 1.3},         {"ds4", 1.4},        {"mp", -5},
@@ -33,21 +31,20 @@ TEST(CloudSubstanceRow, EveryColumnLandsInItsField) {
                            {"KH", 2e-5},         {"MOH", 1},          {"MH", 2},
                            {"ptn1", 3},          {"ptn2", 4},         {"ptn3", 5},
                            {"aname", "Quixium"}, {"isNew", true}};
-    EXPECT_EQ(*row, expected);
+    EXPECT_EQ(row, expected);
 }
 
 TEST(CloudSubstanceRow, EmptyColumnsAreAbsentOrZero) {
     // Only the key, the formula, the heat capacity and the molar mass are given, and the
     // row stops before its last columns.
     const auto row = cloudSubstanceRow(columns("Qy~Qy~300~~~~~~~~40~~~~~~~~~~~"));
-    ASSERT_TRUE(row);
     for (const char* zero : {"h_d", "mp", "bp", "solu"})
-        EXPECT_EQ((*row)[zero], 0) << zero;
+        EXPECT_EQ(row[zero], 0) << zero;
     for (const char* absent : {"ds1", "ds2", "ds3", "ds4", "col0", "col1", "col4", "alp", "alp1",
                                "tp", "KOH", "MH", "ptn1", "ptn3", "aname"})
-        EXPECT_FALSE(row->contains(absent)) << absent;
+        EXPECT_FALSE(row.contains(absent)) << absent;
     // Without ds1 the density of a solid falls back to the default.
-    EXPECT_DOUBLE_EQ(Substance::decode(*row).densityOf(1), 1.5);
+    EXPECT_DOUBLE_EQ(Substance::decode(row).densityOf(1), 1.5);
 }
 
 TEST(CloudSubstanceRow, ColumnsThatAreNoWholeNumberLeaveTheirFieldAbsent) {
@@ -57,20 +54,10 @@ TEST(CloudSubstanceRow, ColumnsThatAreNoWholeNumberLeaveTheirFieldAbsent) {
     cells[22] = "two";
     cells[27] = "1x";
     const auto row = cloudSubstanceRow(cells);
-    ASSERT_TRUE(row);
     for (const char* absent : {"col0", "tp", "ptn1"})
-        EXPECT_FALSE(row->contains(absent));
+        EXPECT_FALSE(row.contains(absent));
     // Such a row decodes like any other.
-    EXPECT_FALSE(Substance::decode(*row).ptn1);
-}
-
-TEST(CloudSubstanceRow, RefusedWhenMolarMassOrHeatCapacityIsNoUsableNumber) {
-    for (size_t column : {size_t{2}, size_t{10}})
-        for (const char* bad : {"", "0", "-0", "abc", "1e999", "inf", "nan"}) {
-            auto cells = columns(kFullSubstance);
-            cells[column] = bad;
-            EXPECT_FALSE(cloudSubstanceRow(cells)) << "column " << column << " '" << bad << "'";
-        }
+    EXPECT_FALSE(Substance::decode(row).ptn1);
 }
 
 TEST(CloudNumber, ReadsFiniteDecimalsOnly) {

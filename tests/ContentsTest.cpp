@@ -185,14 +185,17 @@ TEST_F(ContentsTest, ARunOfEqualRecordsMergesInOnePass) {
     EXPECT_DOUBLE_EQ(g->cStack[0]->cTemp, 57.5);
 }
 
-TEST_F(ContentsTest, OnlyNeighboursOfTheSameStateMerge) {
+TEST_F(ContentsTest, RecordsOfOneSubstanceAndStateMergeWhereverTheyStand) {
     struct Case {
         const char* what;
         std::vector<Sample> parts;
         Labels expected;
     };
     const Case cases[] = {
-        {"something between", {{"H2O", 10}, {"Au"}, {"H2O", 10}}, {"H2O_2", "Au_1", "H2O_2"}},
+        {"something between", {{"H2O", 10}, {"Au"}, {"H2O", 10}}, {"H2O_2", "Au_1"}},
+        {"equal densities alternating",
+         {{"H2O", 1}, {"H2O", 1, -5}, {"H2O", 1}, {"H2O", 1, -5}},
+         {"H2O_2", "H2O_1"}},
         {"steam over water", {{"H2O", 1, 150}, {"H2O", 10}}, {"H2O_3", "H2O_2"}},
         {"water over ice", {{"H2O", 10}, {"H2O", 10, -5}}, {"H2O_2", "H2O_1"}},
         {"solution over solid", {aq("NaCl"), {"NaCl"}}, {"NaCl_4", "NaCl_1"}},
@@ -217,7 +220,9 @@ TEST_F(ContentsTest, RecordsWithoutMassAreSweptOut) {
         double mass;
         bool stays;
     };
-    const Case cases[] = {{0, false}, {-1, false}, {1e-9, true}};
+    // A trace below a microgram with no record of its kind to join is dropped, its mass
+    // counted as dropped.
+    const Case cases[] = {{0, false}, {-1, false}, {1e-9, false}, {2e-6, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mass);
         auto records = makeAll({{"He"}, {"Au"}, {"Si"}});
@@ -226,7 +231,16 @@ TEST_F(ContentsTest, RecordsWithoutMassAreSweptOut) {
         EXPECT_EQ(g->cStack.size(), c.stays ? 3u : 2u);
         EXPECT_EQ(records[1]->cLife, c.stays);
         EXPECT_EQ(registered(*records[1]), c.stays);
+        EXPECT_DOUBLE_EQ(g->cDropped, c.stays ? 0 : std::max(0.0, c.mass));
     }
+}
+
+TEST_F(ContentsTest, ATraceJoinsARecordOfItsKind) {
+    auto records = makeAll({{"He"}, {"Au", 5}, {"Si"}, {"Au", 1e-9}});
+    auto g = placed(records);
+    EXPECT_EQ(order(g->cStack), (Labels{"He_3", "Au_1", "Si_1"}));
+    EXPECT_DOUBLE_EQ(records[1]->cMass, 5 + 1e-9);
+    EXPECT_DOUBLE_EQ(g->cDropped, 0);
 }
 
 TEST_F(ContentsTest, ClearingKillsEveryRecord) {
@@ -428,10 +442,16 @@ TEST_F(ContentsTest, LayerAndWaterQueries) {
 }
 
 TEST_F(ContentsTest, WaterIsTheFirstLiquidWaterRecord) {
-    auto records = makeAll({{"H2O", 1, 150}, {"H2O", 5, -5}, {"H2O", 10}, {"Hg", 5}, {"H2O", 3}});
+    auto records = makeAll({{"H2O", 1, 150}, {"H2O", 5, -5}, {"H2O", 10}, {"Hg", 5}});
     auto g = placed(records);
     EXPECT_EQ(g->cGetWater(), records[2].get());
-    EXPECT_NEAR(g->cGetSolVol(), 13, 1e-9);
+    EXPECT_NEAR(g->cGetSolVol(), 10, 1e-9);
+
+    // Water with no mass left is no solvent.
+    for (double spent : {0.0, -0.5}) {
+        records[2]->cMass = spent;
+        EXPECT_EQ(g->cGetWater(), nullptr) << spent;
+    }
 
     auto dry = placed(makeAll({{"H2O", 1, 150}, {"H2O", 5, -5}, {"Hg", 5}}));
     EXPECT_EQ(dry->cGetWater(), nullptr);
@@ -475,7 +495,8 @@ TEST_F(ContentsTest, PhNetsHydrogenAndHydroxideIons) {
         {"acid in excess", {{"HCl", 0.2}, {"NaOH", 0.1}}, 1, 1e-6},
         {"base in excess", {{"NaOH", 0.11}, {"HCl", 0.1}}, 12, 1e-6},
         {"weak acid", {{"FeCl3", 0.1}}, -std::log10(std::sqrt(0.1 * 3.6e-4)), 1e-6},
-        {"weak base", {{"CuSO4", 0.1}}, 14 + std::log10(std::sqrt(0.1 * 4.5e-9)), 1e-4},
+        {"weak base", {{"Na2CO3", 0.1}}, 14 + std::log10(std::sqrt(0.1 * 2.1e-4)), 1e-4},
+        {"copper sulfate is acidic", {{"CuSO4", 0.1}}, -std::log10(std::sqrt(0.1 * 1e-8)), 1e-4},
         {"no constant-bearing solute", {{"NaCl", 0.5}}, 7, 1e-12},
         {"zero concentration", {{"HCl", 0}}, 7, 1e-6},
         {"zero concentration beside a base", {{"HCl", 0}, {"NaOH", 0.01}}, 12, 1e-6},

@@ -17,11 +17,6 @@ double volOf(const cGroup& g, const std::string& key) {
     return sum;
 }
 
-cMatter* findIn(const cGroup& g, const std::string& key, int state = -1) {
-    for (const auto& m : g.cStack)
-        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) return m.get();
-    return nullptr;
-}
 
 class TestView : public ContainerView {
   public:

@@ -2,6 +2,7 @@
 // the mean temperature, and taking a fraction of a layer out.
 #include "tests/ModelFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -25,16 +26,21 @@ TEST_F(HeatTest, HeaterWarmsBeakerWaterByATenthOfTheGap) {
     ASSERT_EQ(beaker->cMt->cGetMaxDepth(), water->cDepth) << "the water is the bottom layer";
 
     beaker->cHeat(500);
-    EXPECT_NEAR(water->cTemp - 25, 1000 * 47.5 / (100 * 4120), 1e-9);
-    EXPECT_NEAR(water->cMass, 100 - 0.0475, 1e-12);
+    // Most of the 47.5 J warms the water; a little, at its latent heat, evaporates it.
+    const double evaporated = 100 - water->cMass;
+    EXPECT_GT(evaporated, 0);
+    EXPECT_LT(evaporated, 0.001);
+    EXPECT_NEAR(water->cMass * 4.12 * (water->cTemp - 25) + evaporated * (2257 + 4.12 * 75), 47.5,
+                1e-9);
     step();
-    EXPECT_NEAR(massOf(*beaker->cMt, "H2O", kGas), 0.0475, 1e-9) << "the steam joins the stack";
+    EXPECT_NEAR(massOf(*beaker->cMt, "H2O", kGas), evaporated, 1e-9) << "the steam joins the stack";
 }
 
-// Kept under the heater, the water is held at its boiling point and boils away as steam.
+// Kept under the heater, the water is held at its boiling point and boils away as steam, a
+// gram for every 2257 J.
 TEST_F(HeatTest, HeatedBeakerWaterComesToTheBoil) {
     auto beaker = container("Beaker1");
-    auto water = matter("H2O", 100, 99.5);
+    auto water = matter("H2O", 100, 99.9);
     beaker->cMt->cAddSub(water, 1);
     step();
     for (int i = 0; i < 60; ++i) {
@@ -42,7 +48,12 @@ TEST_F(HeatTest, HeatedBeakerWaterComesToTheBoil) {
         step();
     }
     EXPECT_NEAR(water->cTemp, 100, 1e-9);
-    EXPECT_LT(water->cMass, 99);
+    const double before = water->cMass;
+    for (int i = 0; i < 100; ++i) {
+        beaker->cHeat(500);
+        step();
+    }
+    EXPECT_NEAR(before - water->cMass, 100 * 40.0 / 2257, 0.02 * 100 * 40.0 / 2257);
     EXPECT_GT(massOf(*beaker->cMt, "H2O", kGas), 0.1);
     EXPECT_GT(massOf(*beaker->cMt, "O2", kSolution), 0) << "the air dissolved in the water";
 }
@@ -105,15 +116,15 @@ TEST_P(HeatInflowTest, TakesATenthOfTheGapScaledForGases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeatInflowTest,
-                         ::testing::Values(InflowCase{"WaterUnderHeater", "H2O", 100, 25, 500,
+                         ::testing::Values(InflowCase{"IronUnderHeater", "Fe", 100, 25, 500,
                                                       47.5},
                                            InflowCase{"GasGetsOnePercent", "N2", 2, 25, 900, 0.875},
                                            InflowCase{"CoolingWater", "H2O", 100, 80, 25, -5.5}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(HeatTest, LandsExactlyOnTheTargetAndStays) {
-    // Salt has so small a heat capacity that one step would carry it past 30 °C.
-    auto salt = matter("NaCl", 1, 20);
+    // Silver fluoride has so small a heat capacity that one step would carry it past 30 °C.
+    auto salt = matter("AgF", 1, 20);
     auto g = settled({salt});
     g->cHeat(30, salt->cDepth);
     EXPECT_EQ(salt->cTemp, 30);
@@ -135,15 +146,14 @@ TEST_P(HeatSpeedTest, HeatingScalesOnceAndExchangeTwice) {
     g->cHeat(500, heated->cDepth);
     EXPECT_NEAR(heated->cPower, 47.5 * speed, 1e-12);
 
-    // 10 g of iron at 500 °C under 100 g of water: at speed 1 the iron cools by about 0.108
-    // and the water warms by about 0.0012 °C.
-    auto water = matter("H2O", 100);
+    // 10 g of iron at 500 °C on 100 g of gold: at speed 1 the iron cools by about 0.108 °C.
     auto iron = matter("Fe", 10, 500);
-    auto pair = settled({water, iron});
+    auto gold = matter("Au", 100);
+    auto pair = settled({iron, gold});
     pair->cExist();
     const double energy = 0.001 * 475 * speed * speed;
     EXPECT_NEAR(iron->cTemp - 500, -1000 * energy / (10 * 440.49), 1e-9);
-    EXPECT_NEAR(water->cTemp - 25, 1000 * energy / (100 * 4120), 1e-9);
+    EXPECT_NEAR(gold->cTemp - 25, 1000 * energy / (100 * 129), 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, HeatSpeedTest, ::testing::Values(0.5, 1.0, 2.0, 4.0),
@@ -173,7 +183,7 @@ TEST_F(HeatTest, AtSpeedZeroOnlyUnscaledHeatMoves) {
     auto solvent = matter("H2O", 100);
     auto salt = settled({solvent, matter("ZnCl2", 1)});
     salt->cExist();
-    EXPECT_NEAR(solvent->cTemp - 25, 1000 * 20.0 / (100 * 4120), 1e-9);
+    EXPECT_NEAR(solvent->cTemp - 25, 2 * 20 * 1000 / 136.28 / (100 * 4.12 + 0.523), 1e-9);
 }
 
 class PopLayerTest : public HeatTest, public ::testing::WithParamInterface<double> {};
@@ -213,4 +223,48 @@ TEST_F(HeatTest, ThermometerReadsTheMassWeightedMean) {
     auto g = settled({matter("O2", 0.3, 25), matter("H2O", 100, 20)});
     EXPECT_NEAR(g->cGetTemp(), 20.01496, 1e-5);
     EXPECT_EQ(contents("empty")->cGetTemp(), 0);
+}
+
+// Heat in = c·m·ΔT + the latent heats of what melted and evaporated, for ice heated in an open
+// beaker until it is hot water. The room is at 0 °C, so that the floating ice takes no heat
+// from it.
+TEST_F(HeatTest, TheHeatOfAnOpenBeakerIsAllAccountedFor) {
+    constexpr double kIce = 50;
+    constexpr double kC = 4.12, kFusion = 334, kVaporisation = 2257; // J/(g K), J/g
+    domain.sTemp = 0;
+    auto beaker = container("Beaker1");
+    cGroup& g = *beaker->cMt;
+    g.cAddSub(matter("H2O", kIce, -5), 1);
+    step();
+    // J held by the water, counted from ice at 0 °C.
+    const auto held = [&] {
+        double heat = 0;
+        for (const auto& m : g.cStack) {
+            if (m->cName != "H2O") continue;
+            heat += m->cMass * kC * m->cTemp;
+            if (m->cState >= 2) heat += m->cMass * kFusion;
+            if (m->cState == 3) heat += m->cMass * kVaporisation;
+        }
+        return heat;
+    };
+    const double before = held();
+    double heatIn = 0;
+    for (int i = 0; i < 750; ++i) {
+        // The heater drives the first undissolved matter of the bottom layer.
+        const auto bottom = g.cGetSubAt(g.cGetMaxDepth());
+        const auto heated = std::find_if(bottom.begin(), bottom.end(),
+                                         [](const cMatter* m) { return m->cState != kSolution; });
+        ASSERT_NE(heated, bottom.end());
+        heatIn += 0.1 * (500 - (*heated)->cTemp);
+        beaker->cHeat(500);
+        step();
+    }
+    // Steam that left the beaker took its latent heats and its warmth at 100 °C with it.
+    const double left = kIce - massOf(g, "H2O");
+    const double gone = left * (kFusion + kVaporisation + kC * 100);
+    EXPECT_DOUBLE_EQ(massOf(g, "H2O", 1), 0) << "the ice melted";
+    EXPECT_LT(massOf(g, "H2O", 2), kIce) << "some water evaporated";
+    EXPECT_GT(findIn(g, "H2O", 2)->cTemp, 60);
+    EXPECT_LT(findIn(g, "H2O", 2)->cTemp, 100);
+    EXPECT_NEAR(held() - before + gone, heatIn, 0.02 * heatIn);
 }

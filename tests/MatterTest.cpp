@@ -261,7 +261,7 @@ TEST_F(MatterTest, HeatingApproachesTheTargetWithoutPassingIt) {
         double expected;
         double eva;
     };
-    const double gasRise = 1000 * 1 / 1836.125; // 1 % of 100 J into 1 g of oxygen
+    const double gasRise = 1000 * 1 / 918.0; // 1 % of 100 J into 1 g of oxygen
     const Case cases[] = {
         {"liquid below the target", "H2O", 10, 25, 41.2, 100, 1, 26, 41.2},
         {"liquid reaching the target", "H2O", 10, 99, 1000, 100, 1, 100, 1000},
@@ -297,26 +297,26 @@ TEST_F(MatterTest, HeatingThatReachesTheTargetLeavesTheLastInflow) {
 
 // ---- Phase change -----------------------------------------------------------------------
 
-TEST_F(MatterTest, CrossingATransitionPointMovesMassIntoANewRecord) {
+TEST_F(MatterTest, CrossingATransitionPointTurnsMatterAtItsLatentHeat) {
+    // 10 g of water (4.12 J/K a gram) set 5 K past a point holds 206 J beyond it.
+    constexpr double kBeyond = 5 * 10 * 4.12;
     struct Case {
         const char* what;
         std::vector<const char*> above; // gases kept above the subject, at the new temperature
         std::vector<const char*> below;
-        double madeAt, setTo, power, speed;
+        double madeAt, setTo;
         int position, newState;
-        double moved, heldAt;
+        double moved, heldAt, madeTemp;
     };
     const Case cases[] = {
-        {"ice melting on top", {}, {}, -5, 5, 50, 1, 0, 2, 1, 0},
-        {"ice melting fast", {}, {}, -5, 5, 50, 2, 0, 2, 2, 0},
-        {"water boiling", {"He", "F2"}, {"Au"}, 25, 105, 50, 1, 1, 3, 1, 100},
-        {"water freezing", {"He", "F2"}, {"Au"}, 25, -5, 50, 1, 1, 1, 1, 0},
-        {"steam condensing", {"He"}, {"F2"}, 150, 99, -50, 1, 1, 2, 1, 100},
-        {"water freezing at speed 0", {"He", "F2"}, {"Au"}, 25, -5, 50, 0, 1, 1, 0, 0},
+        {"ice melting on top", {}, {}, -5, 5, 0, 2, kBeyond / 334, 0, 0},
+        {"ice turning straight to steam", {}, {}, -5, 105, 0, 3, kBeyond / (334 + 2257), 100, 100},
+        {"water boiling", {"He", "F2"}, {"Au"}, 25, 105, 1, 3, kBeyond / 2257, 100, 100},
+        {"water freezing", {"He", "F2"}, {"Au"}, 25, -5, 1, 1, kBeyond / 334, 0, 0},
+        {"steam condensing", {"He"}, {"F2"}, 150, 95, 1, 2, kBeyond / 2257, 100, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        domain.cSpeed = c.speed;
         auto g = contents(std::string("g-") + c.what);
         int n = 0;
         for (const char* key : c.above) g->cAddSub(matter(key, 0.01, c.setTo), n++);
@@ -329,7 +329,6 @@ TEST_F(MatterTest, CrossingATransitionPointMovesMassIntoANewRecord) {
         const int stateBefore = subject->cState;
 
         subject->cTemp = c.setTo;
-        subject->cPower = c.power;
         g->cExist();
         EXPECT_NEAR(subject->cMass, 10 - c.moved, 1e-9);
         EXPECT_DOUBLE_EQ(subject->cTemp, c.heldAt);
@@ -339,19 +338,48 @@ TEST_F(MatterTest, CrossingATransitionPointMovesMassIntoANewRecord) {
         EXPECT_EQ(position, c.position);
         EXPECT_EQ(made->cName, "H2O");
         EXPECT_NEAR(made->cMass, c.moved, 1e-9);
-        EXPECT_DOUBLE_EQ(made->cTemp, c.setTo);
+        EXPECT_NEAR(made->cTemp, c.madeTemp, 1e-9);
         EXPECT_EQ(made->cState, c.newState);
-        EXPECT_DOUBLE_EQ(subject->cPower, 0);
 
         // The new record enters the stack; no mass is lost.
         g->cExist();
         EXPECT_TRUE(g->cAddSubList.empty());
         EXPECT_NEAR(massOf(*g, "H2O"), 10, 1e-9);
-        if (c.moved > 0) {
-            bool inStack = false;
-            for (const auto& m : g->cStack) inStack = inStack || m == made;
-            EXPECT_TRUE(inStack);
-        }
+        bool inStack = false;
+        for (const auto& m : g->cStack) inStack = inStack || m == made;
+        EXPECT_TRUE(inStack);
+    }
+}
+
+TEST_F(MatterTest, ARecordThatTurnsWhollyTakesTheNewStateItself) {
+    // 10 g of ice set to 90 °C hold 3708 J beyond 0 °C: 3340 J melt it all, the rest warms it.
+    auto ice = matter("H2O", 10, -5);
+    auto g = settled({ice});
+    ice->cTemp = 90;
+    g->cExist();
+    EXPECT_TRUE(g->cAddSubList.empty());
+    EXPECT_EQ(ice->cState, 2);
+    EXPECT_DOUBLE_EQ(ice->cMass, 10);
+    EXPECT_NEAR(ice->cTemp, (90 * 41.2 - 3340) / 41.2, 1e-9);
+    EXPECT_DOUBLE_EQ(ice->cDensity, 1);
+}
+
+TEST_F(MatterTest, LatentHeatsComeFromTheTableOrTheRules) {
+    struct Case {
+        const char* key;
+        double fusion, vaporisation; // J/g
+    };
+    const Case cases[] = {
+        {"H2O", 334, 2257},
+        // Richards: 9.5 J/(mol K) at the melting point; Trouton: 88 J/(mol K) at the boiling.
+        {"Zn", 9.5 * (419.53 + 273.15) / 65.38, 88 * (907 + 273.15) / 65.38},
+        {"Fe", 9.5 * (1538 + 273.15) / 55.85, 88 * (2862 + 273.15) / 55.85},
+    };
+    for (const auto& c : cases) {
+        auto m = matter(c.key, 1, 25);
+        EXPECT_NEAR(m->latentHeat(1, 2), c.fusion, 1e-9) << c.key;
+        EXPECT_NEAR(m->latentHeat(2, 3), c.vaporisation, 1e-9) << c.key;
+        EXPECT_NEAR(m->latentHeat(3, 1), c.fusion + c.vaporisation, 1e-9) << c.key;
     }
 }
 
@@ -359,23 +387,51 @@ TEST_F(MatterTest, MeltingFeedsTheSameLiquidRecordOnLaterSteps) {
     auto ice = matter("H2O", 10, -5);
     auto g = settled({ice});
     ice->cTemp = 5;
-    ice->cPower = 50;
     g->cExist();
     ASSERT_EQ(g->cAddSubList.size(), 1u);
     auto liquid = g->cAddSubList.front().second;
     g->cExist();
     ASSERT_EQ(g->cStack.size(), 2u);
-    EXPECT_NEAR(liquid->cMass, 1, 1e-9);
+    const double melt = 5 * 10 * 4.12 / 334;
+    EXPECT_NEAR(liquid->cMass, melt, 1e-9);
 
-    ice->cTemp = 5; // as warm as the melt, so no exchange between them
-    ice->cPower = 50;
+    ice->cTemp = 5; // the little heat the melt takes from it meanwhile is within 1e-4 g
     g->cExist();
     EXPECT_TRUE(g->cAddSubList.empty());
     EXPECT_EQ(g->cStack.size(), 2u);
-    EXPECT_NEAR(liquid->cMass, 2, 1e-9);
-    EXPECT_NEAR(ice->cMass, 8, 1e-9);
+    const double more = 5 * (10 - melt) * 4.12 / 334;
+    EXPECT_NEAR(liquid->cMass, melt + more, 1e-4);
+    EXPECT_NEAR(ice->cMass, 10 - melt - more, 1e-4);
     EXPECT_DOUBLE_EQ(ice->cTemp, 0);
-    EXPECT_DOUBLE_EQ(ice->cPower, 50); // feeding a sibling keeps the inflow
+}
+
+TEST_F(MatterTest, IceInItsWaterMeltsAndFreezesByContact) {
+    // Warm water gives the ice its heat above 0 °C; ice colder than 0 °C freezes water on.
+    struct Case {
+        const char* what;
+        double iceTemp, waterTemp;
+        bool melts;
+    };
+    const Case cases[] = {{"warm water", 0, 40, true}, {"cold ice", -30, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ice = matter("H2O", 20, -5);
+        auto water = matter("H2O", 50, 25);
+        auto g = laid({{ice, 0}, {water, 1}});
+        ice->cTemp = c.iceTemp;
+        water->cTemp = c.waterTemp;
+        const auto energy = [&] {
+            // J relative to water at 0 °C: sensible heat, less the latent heat of the ice.
+            return (ice->cMass * ice->cTemp + water->cMass * water->cTemp) * 4.12 -
+                   ice->cMass * 334;
+        };
+        const double before = energy();
+        for (int i = 0; i < 50; ++i) g->cExist();
+        EXPECT_EQ(ice->cMass < 20, c.melts);
+        EXPECT_EQ(water->cMass < 50, !c.melts);
+        EXPECT_NEAR(ice->cMass + water->cMass, 70, 1e-9);
+        EXPECT_NEAR(energy(), before, 0.01 * std::abs(before) + 1);
+    }
 }
 
 TEST_F(MatterTest, RecordsInTheirStateRangeDoNotChange) {
@@ -411,20 +467,31 @@ TEST_F(MatterTest, ADissolvedRecordNeverChangesState) {
 
 // ---- Evaporation ------------------------------------------------------------------------
 
-TEST_F(MatterTest, AStronglyHeatedLiquidEvaporates) {
+TEST_F(MatterTest, AWarmedLiquidEvaporatesWhatItsLatentHeatPays) {
+    // Share 0.3 of the inflow at the boiling point, falling with the square of the distance.
+    const auto evaporated = [](double temp, double inflow) {
+        const double near = temp / 100;
+        return 0.3 * near * near * inflow / (2257 + 4.12 * (100 - temp));
+    };
     struct Case {
-        double inflow, speed, moved;
+        double temp, inflow, moved;
     };
     const Case cases[] = {
-        {0.1, 1, 0}, {-0.5, 1, 0}, {0.5, 1, 0.0005}, {0.5, 2, 0.001}, {41.2, 1, 0.0412},
+        {25, 0.1, 0}, // under a microgram: nothing
+        {25, -0.5, 0},
+        {25, 41.2, evaporated(25, 41.2)},
+        {90, 41.2, evaporated(90, 41.2)},
+        {99, 100, evaporated(99, 100)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.inflow) + " at speed " + std::to_string(c.speed));
-        domain.cSpeed = c.speed;
-        auto water = matter("H2O", 10, 25);
+        SCOPED_TRACE(std::to_string(c.inflow) + " at " + std::to_string(c.temp));
+        auto water = matter("H2O", 10, c.temp);
         auto g = settled({water});
         water->cFlow(c.inflow, FlowField::cEng);
         EXPECT_NEAR(water->cMass, 10 - c.moved, 1e-12);
+        // What did not evaporate warms what is left.
+        const double paid = c.moved * (2257 + 4.12 * (100 - c.temp));
+        EXPECT_NEAR(water->cMass * 4.12 * (water->cTemp - c.temp) + paid, c.inflow, 1e-9);
         if (c.moved == 0) {
             EXPECT_TRUE(g->cAddSubList.empty());
             continue;
@@ -434,19 +501,29 @@ TEST_F(MatterTest, AStronglyHeatedLiquidEvaporates) {
         EXPECT_EQ(position, water->cNumber);
         EXPECT_EQ(vapour->cName, "H2O");
         EXPECT_NEAR(vapour->cMass, c.moved, 1e-12);
-        EXPECT_DOUBLE_EQ(vapour->cTemp, 101);
+        EXPECT_DOUBLE_EQ(vapour->cTemp, 100);
         EXPECT_EQ(vapour->cState, 3);
     }
 }
 
+TEST_F(MatterTest, ALiquidThatNeverBoilsNeverEvaporates) {
+    auto melt = matter("CuNO32", 10, 150); // boiling point 99999: never
+    auto g = settled({melt});
+    melt->cFlow(500, FlowField::cEng);
+    EXPECT_DOUBLE_EQ(melt->cMass, 10);
+    EXPECT_TRUE(g->cAddSubList.empty());
+}
+
 TEST_F(MatterTest, EvaporationFeedsTheVapourAlreadyThere) {
     auto steam = matter("H2O", 1, 150);
-    auto water = matter("H2O", 10, 25);
+    auto water = matter("H2O", 10, 90);
     auto g = settled({steam, water});
-    water->cFlow(0.5, FlowField::cEng);
+    water->cFlow(41.2, FlowField::cEng);
     EXPECT_TRUE(g->cAddSubList.empty());
-    EXPECT_NEAR(steam->cMass, 1.0005, 1e-12);
-    EXPECT_NEAR(water->cMass, 9.9995, 1e-12);
+    const double moved = 10 - water->cMass;
+    EXPECT_GT(moved, 1e-4);
+    EXPECT_NEAR(steam->cMass, 1 + moved, 1e-12);
+    EXPECT_NEAR(steam->cTemp, (150 + moved * 100) / (1 + moved), 1e-9) << "joins at 100 °C";
 }
 
 TEST_F(MatterTest, EvaporationMakesVapourBesideOtherStates) {

@@ -78,3 +78,10 @@ inline double massOf(const cGroup& g, const std::string& key, int state = -1) {
         if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) sum += m->cMass;
     return sum;
 }
+
+// The first live matter of a substance in contents, in one state or in any.
+inline cMatter* findIn(const cGroup& g, const std::string& key, int state = -1) {
+    for (const auto& m : g.cStack)
+        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) return m.get();
+    return nullptr;
+}

@@ -16,12 +16,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 
-cMatter* findIn(const cGroup& g, const std::string& key, int state = -1) {
-    for (const auto& m : g.cStack)
-        if (m->cLife && m->cName == key && (state < 0 || m->cState == state)) return m.get();
-    return nullptr;
-}
-
 // Mass in grams of the given millimoles of a substance.
 double grams(const cDb& db, const std::string& key, double mmol) {
     return mmol * db.SDb.at(key).mm / 1000;
@@ -392,10 +386,14 @@ TEST_F(ReactionStepTest, HydrogenAndOxygenMakeTwoMillimolesOfWaterAStep) {
     EXPECT_NEAR(1 - o2->cMass, 0.032, 1e-9);
     EXPECT_NEAR(massOf(*g, "H2O"), 0.03604, 1e-9);
     EXPECT_TRUE(g->cIsExp);
-    // The water is made at the temperature of the first reactant after its share of the heat.
+    // The step's heat, 1 J for each of the three taking part per millimole, warms them all
+    // alike by their heat capacities.
     cMatter* water = findIn(*g, "H2O");
     ASSERT_TRUE(water);
-    EXPECT_NEAR(water->cTemp, 30 + 1000.0 / 14300, 1e-6);
+    double capacity = 0;
+    for (const cMatter* m : {h2.get(), o2.get(), water}) capacity += m->cMass * m->cH_C / 1000;
+    for (const cMatter* m : {h2.get(), o2.get(), water})
+        EXPECT_NEAR(m->cTemp, 30 + 3 / capacity, 1e-9) << m->cName;
 }
 
 TEST_F(ReactionStepTest, NothingReactsBetweenGasesBelowTheWindow) {
@@ -516,7 +514,7 @@ struct OneSubstanceCase {
     double mass, temp;
     double lost;                            // g per step
     std::map<std::string, double> products; // g per step
-    double heat;                            // energy the reactant takes per step
+    double heat; // J set free per step, shared by the reactant and its products
 };
 
 class OneSubstanceTest : public ReactionStepTest,
@@ -536,7 +534,9 @@ TEST_P(OneSubstanceTest, DecomposesAStepAtATime) {
             EXPECT_NEAR(massOf(*g, key), step * made, 1e-9) << key;
         }
         if (step == 1) {
-            EXPECT_NEAR(m->cTemp - temp, 1000 * c.heat / ((c.mass - c.lost) * m->cH_C), 1e-9);
+            double capacity = m->cMass * m->cH_C / 1000;
+            for (const auto& [key, made] : c.products) capacity += made * findIn(*g, key)->cH_C / 1000;
+            EXPECT_NEAR(m->cTemp - temp, c.heat / capacity, 1e-9);
         }
     }
     ASSERT_EQ(notes.size(), 1u);
@@ -551,7 +551,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneSubstanceTest,
                                                             2 * 0.17 * 216.59 / 1000,
                                                             {{"Hg", 2 * 0.17 * 200.59 / 1000},
                                                              {"O2", 0.17 * 32.0 / 1000}},
-                                                            0.2},
+                                                            3 * 0.2},
                                            OneSubstanceCase{"Limestone",
                                                             "CaCO3",
                                                             10,
@@ -559,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneSubstanceTest,
                                                             0.2 * 100.09 / 1000,
                                                             {{"CaO", 0.2 * 56.08 / 1000},
                                                              {"CO2", 0.2 * 44.01 / 1000}},
-                                                            -0.3}),
+                                                            3 * -0.3}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct RateCase {
@@ -820,7 +820,7 @@ TEST_P(DissolveTest, DissolvesAtOnceUpToTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Cases, DissolveTest,
                          ::testing::Values(DissolveCase{"SaltBelowLimit", "NaCl", 10, 10},
                                            DissolveCase{"SaltAboveLimit", "NaCl", 50, 35.899},
-                                           DissolveCase{"OxygenAboveLimit", "O2", 2, 1.099},
+                                           DissolveCase{"OxygenAboveLimit", "O2", 2, 0.003},
                                            DissolveCase{"InsolubleZinc", "Zn", 5, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -852,10 +852,13 @@ TEST_F(ReactionStepTest, DissolvingHeatGoesToWaterAndSolution) {
     cMatter* dissolved = findIn(*g, "ZnCl2", kSolution);
     ASSERT_TRUE(dissolved);
     EXPECT_NEAR(dissolved->cMass, 1, 1e-9);
-    EXPECT_NEAR(dissolved->cTemp, 25 + 1000 * 20.0 / (1 * 523), 1e-6);
-    EXPECT_NEAR(water->cTemp, 25 + 1000 * 20.0 / (100 * 4120), 1e-6);
-    // An inflow of 20 also evaporates 20 / 1000 g of the water.
-    EXPECT_NEAR(water->cMass, 100 - 0.02, 1e-9);
+    // 20 J for each millimole dissolved to the water and as much to the solution, shared so
+    // that both warm alike; none of it goes on evaporating.
+    const double heat = 2 * 20 * 1000 / 136.28;
+    const double rise = heat / (100 * 4.12 + 1 * 0.523);
+    EXPECT_NEAR(dissolved->cTemp, 25 + rise, 1e-9);
+    EXPECT_NEAR(water->cTemp, 25 + rise, 1e-9);
+    EXPECT_DOUBLE_EQ(water->cMass, 100);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -876,11 +879,11 @@ TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
 }
 
 TEST_F(ReactionStepTest, ExcessLeavesInTheStateOfItsTemperature) {
-    // 1 g of water holds 7.2 g of hydrogen chloride; the rest comes out as a gas at 25 °C.
+    // 1 g of water holds 0.72 g of hydrogen chloride; the rest comes out as a gas at 25 °C.
     auto g = laid({{matter("H2O", 1), 0}, {solution("HCl", 10), 0}});
     g->cExist();
-    EXPECT_NEAR(massOf(*g, "HCl", kSolution), 7.2, 1e-9);
-    EXPECT_NEAR(massOf(*g, "HCl", kGas), 2.8, 1e-9);
+    EXPECT_NEAR(massOf(*g, "HCl", kSolution), 0.72, 1e-9);
+    EXPECT_NEAR(massOf(*g, "HCl", kGas), 9.28, 1e-9);
 }
 
 TEST_F(ReactionStepTest, DilutionComparesEachRecordAlone) {

@@ -6,7 +6,9 @@
 #include "tools/sim/ScenarioRun.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -195,7 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "steps": 1})"},
         BadInput{"LinkNamesOneContainer",
                  R"({"containers": [{"name": "A", "type": "Beaker1"}],
-                     "actions": [{"at": 0, "do": "link", "a": "A"}], "steps": 1})"}),
+                     "actions": [{"at": 0, "do": "link", "a": "A"}], "steps": 1})"},
+        // A speed the lab does not offer; a negative one would run reactions backwards.
+        BadInput{"NegativeSpeed",
+                 R"({"settings": {"cSpeed": -1}, "containers": [], "steps": 1})"},
+        BadInput{"SpeedBetweenTheOffered",
+                 R"({"settings": {"cSpeed": 3}, "containers": [], "steps": 1})"},
+        BadInput{"SpeedSetMidway",
+                 R"({"containers": [], "actions": [{"at": 1, "do": "set", "cSpeed": 8}],
+                     "steps": 2})"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The on/off settings are booleans; a scenario may give them as such.
@@ -267,10 +277,11 @@ TEST(ScenarioTest, UntilRepeatsTheActionThroughItsLastStep) {
         return w ? (*w)["temp"].get<double>() : 0;
     };
     EXPECT_EQ(waterTemp(1), 25);
-    EXPECT_NEAR(waterTemp(2) - waterTemp(1), 0.115, 0.002);
-    EXPECT_NEAR(waterTemp(10) - waterTemp(9), 0.115, 0.002);
+    // A little of each inflow goes on evaporating, the rest warms the water.
+    EXPECT_NEAR(waterTemp(2) - waterTemp(1), 0.112, 0.003);
+    EXPECT_NEAR(waterTemp(10) - waterTemp(9), 0.112, 0.003);
     EXPECT_LT(std::abs(waterTemp(12) - waterTemp(11)), 0.002);
-    EXPECT_NEAR(waterTemp(10) - 25, 9 * 0.115, 0.02);
+    EXPECT_NEAR(waterTemp(10) - 25, 9 * 0.112, 0.03);
 }
 
 TEST(ScenarioTest, MattersTakeTheRoomTemperatureUnlessGiven) {
@@ -318,7 +329,9 @@ TEST_P(AtmosphereTest, PresetFillsTheVessels) {
 
 INSTANTIATE_TEST_SUITE_P(Presets, AtmosphereTest,
                          ::testing::Values(AtmosphereCase{1, {"O2"}}, AtmosphereCase{2, {"N2"}},
-                                           AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne", "He"}},
+                                           // The helium share of a beaker weighs less than a
+                                           // microgram: a trace, not a record.
+                                           AtmosphereCase{4, {"O2", "N2", "Ar", "CO2", "Ne"}},
                                            AtmosphereCase{5, {"H2"}}, AtmosphereCase{7, {"CO2"}}),
                          [](const auto& info) {
                              return "Preset" + std::to_string(info.param.preset);
@@ -476,4 +489,174 @@ TEST(ScenarioTest, StirringPutsEverythingInOneLayer) {
         "steps": 5})");
     for (const auto& m : out["containers"][0]["stack"])
         EXPECT_EQ(m["depth"], 1) << m["key"];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Experiments as a chemistry teacher runs them.
+
+namespace {
+
+double totalMass(const json& container) {
+    double sum = 0;
+    for (const auto& m : container["stack"]) sum += m["mass"].get<double>();
+    return sum;
+}
+
+double waterTemp(const json& container) {
+    const json* water = matterIn(container, "H2O", 2);
+    EXPECT_NE(water, nullptr);
+    return water ? (*water)["temp"].get<double>() : 0;
+}
+
+// 0.5 g each of fifty substances of the table, water among them.
+std::string fiftySubstances() {
+    cDomain domain;
+    cDb db(domain);
+    json add = json::array({json::array({"H2O", 0.5})});
+    bool take = true;
+    for (const auto& [key, row] : db.SDb) {
+        if (row.isMixture || key == "H2O" || add.size() == 50) continue;
+        if (take) add.push_back(json::array({key, 0.5}));
+        take = !take;
+    }
+    return json{{"containers", {{{"name", "A"}, {"type", "Boiler"}, {"lid", true}, {"add", add}}}},
+                {"actions", {{{"do", "heat"}, {"container", "A"}, {"temp", 200}, {"until", 2000}}}},
+                {"steps", 2000},
+                {"every", 100}}
+        .dump();
+}
+
+struct ExperimentCase {
+    const char* label;
+    std::string scenario;
+    std::function<void(const json& out)> expect;
+};
+
+// A lidded vessel keeps its mass: the first snapshot against the last.
+void keepsItsMass(const json& out) {
+    const double first = totalMass(out["snapshots"].front()["containers"][0]);
+    for (const auto& snapshot : out["snapshots"])
+        EXPECT_NEAR(totalMass(snapshot["containers"][0]), first, 0.005 * first)
+            << "step " << snapshot["step"];
+}
+
+std::string lidded(const std::string& type, const std::string& add, const std::string& action,
+                   const std::string& settings = "{}") {
+    return R"({"settings": )" + settings + R"(, "containers": [{"name": "A", "type": ")" + type +
+           R"(", "lid": true, "add": )" + add + R"(}], "actions": [)" + action +
+           R"(], "steps": 5000, "every": 1000})";
+}
+
+// Warming (°C) of the water by what dissolves or reacts in it within the first steps.
+std::function<void(const json&)> warmsBy(double low, double high) {
+    return [low, high](const json& out) {
+        double hottest = 25;
+        for (const auto& snapshot : out["snapshots"])
+            hottest = std::max(hottest, waterTemp(snapshot["containers"][0]));
+        EXPECT_GE(hottest - 25, low);
+        EXPECT_LE(hottest - 25, high);
+    };
+}
+
+std::string beakerOf(const std::string& add, long steps = 5) {
+    return R"({"containers": [{"name": "A", "type": "Beaker1", "add": )" + add +
+           R"(}], "steps": )" + std::to_string(steps) + R"(, "every": 1})";
+}
+
+const ExperimentCase kExperiments[] = {
+    {"HydrochloricAcidHeatedTo200InALiddedFlask",
+     lidded("Boiler", R"([["HCl", 0.5], ["H2O", 1]])",
+            R"({"do": "heat", "container": "A", "temp": 200, "until": 5000})"),
+     keepsItsMass},
+    {"MagnesiumBurnedInALiddedBeaker",
+     lidded("Beaker1", R"([["Mg", 0.5]])", R"({"do": "ignite", "container": "A", "until": 5000})"),
+     keepsItsMass},
+    {"ZincInAcidAt5000AtSpeed4",
+     lidded("Beaker1", R"([["Zn", 0.01], ["HCl_", 20]])",
+            R"({"do": "heat", "container": "A", "temp": 5000, "until": 5000})", R"({"cSpeed": 4})"),
+     keepsItsMass},
+    {"IceUnderAHeaterMeltsAndThenTheWaterWarms",
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100, -10]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 2000}],
+         "steps": 2000, "every": 50})",
+     [](const json& out) {
+         double ice = 100;
+         long meltedAt = 0;
+         for (const auto& snapshot : out["snapshots"]) {
+             const json& a = snapshot["containers"][0];
+             const double now = massOf(a, "H2O", kSolid);
+             EXPECT_LE(now, ice + 1e-9) << "step " << snapshot["step"];
+             ice = now;
+             if (now > 0 && snapshot["step"] > 300)
+                 EXPECT_LT(waterTemp(a), 10) << "beside ice, step " << snapshot["step"];
+             if (now == 0 && meltedAt == 0) meltedAt = snapshot["step"];
+         }
+         EXPECT_GT(meltedAt, 0) << "the ice melts completely";
+         EXPECT_LT(meltedAt, 1200);
+         EXPECT_GT(waterTemp(out["containers"][0]), 50) << "and then the water warms";
+     }},
+    {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
+         "steps": 3000, "every": 100})",
+     [](const json& out) {
+         std::vector<double> boiling; // liquid left at each snapshot from the boil on
+         for (const auto& snapshot : out["snapshots"]) {
+             const json& a = snapshot["containers"][0];
+             if (waterTemp(a) < 100 - 1e-9) continue;
+             if (boiling.empty()) EXPECT_GE(massOf(a, "H2O", 2), 95) << "until it boils";
+             boiling.push_back(massOf(a, "H2O", 2));
+         }
+         ASSERT_GE(boiling.size(), 5u);
+         const double rate = (boiling.front() - boiling.back()) / double(boiling.size() - 1);
+         EXPECT_NEAR(rate, 100 * 40.0 / 2257, 0.05 * rate) << "2257 J a gram";
+         for (size_t i = 2; i < boiling.size(); ++i)
+             EXPECT_NEAR(boiling[i - 1] - boiling[i], rate, 0.05 * rate) << i;
+     }},
+    {"TenGramsOfCalciumChlorideWarmTheWater", beakerOf(R"([["H2O", 100], ["CaCl2", 10]])"),
+     warmsBy(10, 20)},
+    {"ATraceOfCalciumChlorideHardlyWarmsIt", beakerOf(R"([["H2O", 100], ["CaCl2", 0.01]])"),
+     warmsBy(0, 0.1)},
+    {"HydrochloricAcidNeutralisesSodiumHydroxide",
+     // 0.1 mol of each: the acid comes as its 14 % solution.
+     beakerOf(R"([["H2O", 50], ["NaOH", 4], ["HCl_", 26.04]])", 400), warmsBy(15, 25)},
+    {"CopperSulfateSolutionIsAcidic", beakerOf(R"([["H2O", 100], ["CuSO4", 5]])"),
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_GT(massOf(a, "CuSO4", kSolution), 4.9);
+         EXPECT_LT(a["pH"].get<double>(), 7);
+     }},
+    {"FiftySubstancesInALiddedFlask", fiftySubstances(),
+     [](const json& out) {
+         // A record turning into a new one is queued for a step, so the stack may hold a
+         // little less for a moment; it never holds more.
+         const double first = totalMass(out["snapshots"].front()["containers"][0]);
+         for (const auto& snapshot : out["snapshots"]) {
+             const json& a = snapshot["containers"][0];
+             EXPECT_LT(a["stack"].size(), 300u) << snapshot["step"];
+             EXPECT_LT(totalMass(a), first * 1.005) << snapshot["step"];
+         }
+     }},
+};
+
+class ExperimentTest : public ::testing::TestWithParam<ExperimentCase> {};
+
+} // namespace
+
+TEST_P(ExperimentTest, HoldsAsInTheLab) { GetParam().expect(simulate(GetParam().scenario)); }
+
+INSTANTIATE_TEST_SUITE_P(Experiments, ExperimentTest, ::testing::ValuesIn(kExperiments),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SimToolTest, HelpPrintsTheUsage) {
+    const auto out = std::filesystem::path(::testing::TempDir()) /
+                     ("corvane-sim-help-" + std::to_string(::getpid()));
+    const std::string command =
+        std::string("'") + CORVANE_SIM_TOOL + "' --help > '" + out.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string usage = readAll(out);
+    EXPECT_NE(usage.find("usage: corvane-sim SCENARIO.json"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("cSpeed (0, 0.5, 1, 2 or 4)"), std::string::npos) << usage;
 }

@@ -256,18 +256,18 @@ TEST_F(SubstanceTableTest, ReferenceRowsHoldTheirValues) {
         {"H2O", {{"mp", 0}, {"bp", 100}, {"mm", 18.02}, {"solu", 0}, {"h_c", 4120},
                  {"h_d", nullptr}, {"ds1", 0.917}, {"ds2", 1}, {"ds3", 0.001}, {"ds4", nullptr},
                  {"col0", 0xFFFFFF}, {"alp", 0.06}, {"ptn1", 3}, {"tp", nullptr}}},
-        {"NaCl", {{"mp", 801}, {"bp", 1413}, {"mm", 58.44}, {"solu", 35.9}, {"h_c", 36.79},
+        {"NaCl", {{"mp", 801}, {"bp", 1413}, {"mm", 58.44}, {"solu", 35.9}, {"h_c", 864},
                   {"h_d", nullptr}, {"ds1", 2.165}, {"ds2", 1.097}, {"ds3", 0.0698}, {"ds4", 1.1},
                   {"col0", 0xFFFFFF}, {"alp", 1}, {"tp", 2}}},
-        {"CuSO4", {{"mp", 650}, {"bp", 99999}, {"mm", 159.6}, {"solu", 350}, {"h_c", 683},
+        {"CuSO4", {{"mp", 650}, {"bp", 99999}, {"mm", 159.6}, {"solu", 32}, {"h_c", 683},
                    {"h_d", 0}, {"ds1", 3.603}, {"ds2", nullptr}, {"ds3", nullptr}, {"ds4", 2.284},
                    {"col0", 0xFFFFFF}, {"col4", 0x5895C1}, {"alp", 1}, {"alp4", 0.7},
-                   {"KOH", 4.5e-9}, {"tp", 2}}},
+                   {"KOH", nullptr}, {"KH", 1e-8}, {"tp", 2}}},
         {"FeCl3", {{"mp", 306}, {"bp", 315}, {"mm", 162.2}, {"solu", 74.4}, {"h_c", 440.49},
                    {"h_d", nullptr}, {"ds1", 2.898}, {"ds2", 1.82}, {"ds3", 0.0698},
                    {"ds4", nullptr}, {"col0", nullptr}, {"col1", 0xEBE83B}, {"col4", 0xEBE83B},
                    {"alp", 1}, {"alp4", 0.4}, {"KH", 3.6e-4}, {"tp", 2}}},
-        {"HCl", {{"mp", -112}, {"bp", -85}, {"mm", 36.46}, {"solu", 720}, {"h_c", 600},
+        {"HCl", {{"mp", -112}, {"bp", -85}, {"mm", 36.46}, {"solu", 72}, {"h_c", 600},
                  {"h_d", 0}, {"ds1", nullptr}, {"ds2", nullptr}, {"ds3", 0.00149}, {"ds4", 1.18},
                  {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 0}, {"alp4", 0}, {"MH", 1},
                  {"tp", 2}}},
@@ -275,7 +275,7 @@ TEST_F(SubstanceTableTest, ReferenceRowsHoldTheirValues) {
                   {"h_d", 0}, {"ds1", 1.03}, {"ds2", nullptr}, {"ds3", nullptr}, {"ds4", 1.03},
                   {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 1}, {"alp4", 0}, {"MOH", 1},
                   {"tp", 2}}},
-        {"O2", {{"mp", -218.79}, {"bp", -182.95}, {"mm", 32}, {"solu", 1.1}, {"h_c", 1836.125},
+        {"O2", {{"mp", -218.79}, {"bp", -182.95}, {"mm", 32}, {"solu", 0.004}, {"h_c", 918},
                 {"h_d", 0}, {"ds1", nullptr}, {"ds2", nullptr}, {"ds3", 0.001429}, {"ds4", 0.9},
                 {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 0.1}, {"alp4", 0}, {"tp", 1}}},
         {"AgF", {{"mp", 435}, {"bp", 1159}, {"mm", 126.87}, {"solu", 182}, {"h_c", 44},
@@ -337,8 +337,8 @@ TEST_F(SubstanceTableTest, EachFieldAppearsInItsNumberOfRows) {
         {"h_c", 127},   {"h_d", 46},   {"ds1", 102}, {"ds2", 61},   {"ds3", 29},
         {"ds4", 38},    {"col0", 118}, {"col1", 19}, {"col2", 1},   {"col3", 4},
         {"col4", 50},   {"alp", 123},  {"alp1", 9},  {"alp2", 1},   {"alp3", 2},
-        {"alp4", 39},   {"ptn1", 11},  {"ptn2", 3},  {"ptn3", 0},   {"KOH", 12},
-        {"KH", 18},     {"MOH", 8},    {"MH", 4},
+        {"alp4", 39},   {"ptn1", 11},  {"ptn2", 3},  {"ptn3", 0},   {"KOH", 11},
+        {"KH", 19},     {"MOH", 8},    {"MH", 4},
     };
     for (const auto& [name, count] : expected) {
         int rows = 0;
@@ -363,7 +363,7 @@ TEST_F(SubstanceTableTest, MatterLoadsTheConstantsOfItsRow) {
         const char* rname;
     };
     const Case cases[] = {
-        {"CuSO4", 650, 99999, 159.6, 683, 350, 1, 1, 1, 1, 0, 0, 0, 4.5e-9, 0, "CuSO4"},
+        {"CuSO4", 650, 99999, 159.6, 683, 32, 1, 1, 1, 1, 0, 0, 0, 0, 1e-8, "CuSO4"},
         {"FeCl3", 306, 315, 162.2, 440.49, 74.4, 1, 1, 1, 1, 0, 0, 0, 0, 3.6e-4, "FeCl3"},
         {"AgF", 435, 1159, 126.87, 44, 182, 1, 1, 1, 1, 233, 7.2e-4, 0, 0, 0, "AgF"},
         {"H2SO4", 10, 337, 98.08, 1420, 99999, 0.06, 1, 1, 1, 10, 0, 2, 0, 0, "H2SO4"},
@@ -373,7 +373,7 @@ TEST_F(SubstanceTableTest, MatterLoadsTheConstantsOfItsRow) {
         {"H2O", 0, 100, 18.02, 4120, 0, 0.06, 1, 3, 1, 0, 0, 0, 0, 0, "H2O"},
         {"C12H22O11", 186, 99999, 342.3, 1244, 211.5, 1, 1, 1, 1, -2, 0, 0, 0, 0, "C12H22O11"},
         // Soluble but without a heat of dissolution.
-        {"NaCl", 801, 1413, 58.44, 36.79, 35.9, 1, 1, 1, 1, 0, 0, 0, 0, 0, "NaCl"},
+        {"NaCl", 801, 1413, 58.44, 864, 35.9, 1, 1, 1, 1, 0, 0, 0, 0, 0, "NaCl"},
         {"CaOH2", 99998, 99999, 74.09, 1181, 0.173, 1, 1, 1, 1, 0, 2, 0, 0, 0, "Ca(OH)2"},
         // No alp in the row.
         {"N2", -210, -195.8, 28.01, 1040, 0.0018, 0, 1, 1, 1, 0, 0, 0, 0, 0, "N2"},

@@ -28,3 +28,12 @@ std::filesystem::path userDataFolder() {
 std::filesystem::path userConfigFolder() {
     return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
+
+std::optional<std::string> prepareDataFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return std::nullopt;
+    if (std::filesystem::exists(folder, error)) return "it is not a folder";
+    std::filesystem::create_directories(folder, error);
+    if (error) return "it cannot be made (" + error.message() + ")";
+    return std::nullopt;
+}

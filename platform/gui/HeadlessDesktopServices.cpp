@@ -1,6 +1,14 @@
 #include "platform/gui/HeadlessDesktopServices.h"
 
 #include <QDir>
+#include <QLoggingCategory>
+
+namespace {
+
+// What the desktop would have done: quiet unless QT_LOGGING_RULES asks for it.
+Q_LOGGING_CATEGORY(desktopLog, "corvane.desktop", QtWarningMsg)
+
+} // namespace
 
 HeadlessDesktopServices::HeadlessDesktopServices(QString dataFolder)
     : pictures_(QDir(dataFolder).filePath("pictures")) {}
@@ -10,7 +18,7 @@ bool HeadlessDesktopServices::openUrl(const QString& url) {
     const QString shown = url.size() <= kShown
                               ? url
                               : url.left(kShown) + QString("... (%1 characters)").arg(url.size());
-    qInfo("Not opened in a headless run: %s", qPrintable(shown));
+    qCInfo(desktopLog, "Not opened in a headless run: %s", qPrintable(shown));
     return true;
 }
 

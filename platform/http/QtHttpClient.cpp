@@ -14,13 +14,16 @@ namespace {
 struct Exchange {
     HttpDone done;
     bool timedOut = false;
+    std::string refusedRedirect; // the address a redirect was refused to
 };
 
-void deliver(const std::weak_ptr<Exchange>& weak, const HttpResponse& response) {
+void deliver(const std::weak_ptr<Exchange>& weak, HttpResponse response) {
     const auto exchange = weak.lock();
     if (!exchange || !exchange->done) return;
     const HttpDone done = std::move(exchange->done);
     exchange->done = nullptr;
+    // Addresses in messages never show their user name or password.
+    response.error = withoutCredentials(response.error);
     done(response);
 }
 
@@ -48,12 +51,16 @@ std::string statusText(int status, const QNetworkReply& reply) {
            (reason.isEmpty() ? std::string() : " " + reason.toStdString());
 }
 
-HttpResponse responseOf(QNetworkReply& reply, bool timedOut, std::chrono::milliseconds timeout) {
+HttpResponse responseOf(QNetworkReply& reply, const Exchange& exchange,
+                        std::chrono::milliseconds timeout) {
     HttpResponse response;
     response.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Bytes that are not UTF-8 become replacement characters.
     if (reply.isOpen()) response.body = QString::fromUtf8(reply.readAll()).toStdString();
-    if (timedOut)
+    if (!exchange.refusedRedirect.empty())
+        response.error = "a redirect to another address was not followed: " +
+                         exchange.refusedRedirect;
+    else if (exchange.timedOut)
         response.error = "no answer within " + std::to_string(timeout.count()) + " ms";
     else if (response.status == 0)
         response.error = reply.errorString().toStdString();
@@ -77,7 +84,11 @@ std::unique_ptr<HttpRequest> QtHttpClient::get(const std::string& url,
                                                const std::vector<QueryItem>& query, HttpDone done) {
     const auto target = requestUrl(url, query);
     if (!target) return refuse("not a web address: " + url, std::move(done));
-    return send(QNetworkRequest(*target), "GET", {}, std::move(done));
+    QNetworkRequest request(*target);
+    // Redirects are followed only within the same scheme, host and port (see send).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    return send(request, "GET", {}, std::move(done));
 }
 
 std::unique_ptr<HttpRequest> QtHttpClient::put(const std::string& url, const std::string& body,
@@ -98,7 +109,7 @@ std::unique_ptr<HttpRequest> QtHttpClient::put(const std::string& url, const std
 
 std::unique_ptr<HttpRequest> QtHttpClient::send(const QNetworkRequest& request, const char* verb,
                                                 const QByteArray& body, HttpDone done) {
-    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done)});
+    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done), false, {}});
     QNetworkReply* reply = manager_->sendCustomRequest(request, verb, body);
     const std::weak_ptr<Exchange> weak = exchange;
     auto* deadline = new QTimer(reply);
@@ -107,20 +118,30 @@ std::unique_ptr<HttpRequest> QtHttpClient::send(const QNetworkRequest& request, 
         if (const auto shared = weak.lock()) shared->timedOut = true;
         reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [weak, reply, origin = request.url()](const QUrl& target) {
+                         if (sameOrigin(origin, target)) {
+                             emit reply->redirectAllowed();
+                             return;
+                         }
+                         if (const auto shared = weak.lock())
+                             shared->refusedRedirect = target.toString().toStdString();
+                         reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [weak, reply, deadline, timeout = timeout_] {
                          deadline->stop();
                          reply->deleteLater();
                          const auto shared = weak.lock();
                          if (!shared) return;
-                         deliver(weak, responseOf(*reply, shared->timedOut, timeout));
+                         deliver(weak, responseOf(*reply, *shared, timeout));
                      });
     deadline->start(timeout_);
     return std::make_unique<QtHttpRequest>(std::move(exchange), reply);
 }
 
 std::unique_ptr<HttpRequest> QtHttpClient::refuse(const std::string& error, HttpDone done) {
-    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done)});
+    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done), false, {}});
     HttpResponse response;
     response.error = error;
     const std::weak_ptr<Exchange> weak = exchange;

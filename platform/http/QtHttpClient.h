@@ -12,7 +12,9 @@ class QByteArray;
 // The HTTP client over Qt Network. Make it on the thread that runs the program's events:
 // completions arrive there. TLS peers are verified; a request that has not finished within
 // the time-out is cancelled and reported as an error, and so is any status outside 2xx.
-// Credentials are sent only over https, or over plain http to this machine.
+// Credentials are sent only over https, or over plain http to this machine. A GET follows
+// redirects only to the same scheme, host and port, and no error text shows the user name or
+// password of an address.
 class QtHttpClient : public HttpClient {
   public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};

@@ -56,3 +56,31 @@ QByteArray basicAuthorization(const BasicCredentials& credentials) {
         QByteArray::fromStdString(credentials.user + ":" + credentials.password);
     return "Basic " + pair.toBase64();
 }
+
+bool sameOrigin(const QUrl& from, const QUrl& to) {
+    const auto defaultPort = [](const QUrl& url) {
+        return url.port(url.scheme().toLower() == "https" ? 443 : 80);
+    };
+    return from.scheme().compare(to.scheme(), Qt::CaseInsensitive) == 0 &&
+           from.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
+           defaultPort(from) == defaultPort(to);
+}
+
+std::string withoutCredentials(const std::string& text) {
+    std::string shown;
+    size_t from = 0;
+    for (size_t scheme = text.find("://"); scheme != std::string::npos;
+         scheme = text.find("://", from)) {
+        const size_t start = scheme + 3;
+        const size_t end = std::min(text.find_first_of("/?# \t\r\n\"'<>", start), text.size());
+        const size_t at = text.rfind('@', end == start ? start : end - 1);
+        shown += text.substr(from, start - from);
+        if (at != std::string::npos && at >= start && at < end) {
+            shown += "***";
+            from = at;
+        } else {
+            from = start;
+        }
+    }
+    return shown + text.substr(from);
+}

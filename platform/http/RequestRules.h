@@ -17,3 +17,9 @@ std::optional<std::string> credentialsRefusal(const QUrl& url, const BasicCreden
 
 // The Authorization header value for the credentials.
 QByteArray basicAuthorization(const BasicCredentials& credentials);
+
+// Whether a redirect from one address to the other keeps its scheme, host and port.
+bool sameOrigin(const QUrl& from, const QUrl& to);
+
+// The text with the user name and password of every address in it shown as "***".
+std::string withoutCredentials(const std::string& text);

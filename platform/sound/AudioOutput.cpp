@@ -7,6 +7,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 #include <algorithm>
@@ -30,10 +31,13 @@ QAudioFormat pcmFormat() {
     return format;
 }
 
+// Sound messages: warnings only, unless QT_LOGGING_RULES asks for more.
+Q_LOGGING_CATEGORY(soundLog, "corvane.sound", QtWarningMsg)
+
 // Says, once a run and in one line, why there is no sound.
 void reportSilence(const QString& why) {
     static bool told = false;
-    if (!std::exchange(told, true)) qWarning("Sound is off: %s", qPrintable(why));
+    if (!std::exchange(told, true)) qCWarning(soundLog, "Sound is off: %s", qPrintable(why));
 }
 
 qint16 toPcm(float sample) {

@@ -1,20 +1,29 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 // Named records of keyed values that outlive the program. A change is held in memory until
 // its record is flushed; a flush writes the record's changes all at once or not at all.
 class LocalStore {
   public:
+    using CannotSave = std::function<void(const std::string& problem)>;
+
     virtual ~LocalStore() = default;
 
     // Every value of the record, keyed by name, flushed or not; an empty object for a
     // record that holds nothing.
     virtual nlohmann::json values(const std::string& record) const = 0;
     virtual void set(const std::string& record, const std::string& key, nlohmann::json value) = 0;
-    // Writes the record's changes; false when they could not be written (they stay pending).
-    virtual bool flush(const std::string& record) = 0;
+    // Writes the changes of the records all at once or not at all; false when they could not
+    // be written (they stay pending, and the next flush tries again).
+    virtual bool flushTogether(const std::vector<std::string>& records) = 0;
+    bool flush(const std::string& record) { return flushTogether({record}); }
+    // Hears "Changes cannot be saved: ..." each time saving stops working (at once when it
+    // does not work now), and an empty text when it works again; none to stop listening.
+    virtual void onCannotSave(CannotSave) {}
 
     // One value of a record; null when the record has no such key.
     nlohmann::json value(const std::string& record, const std::string& key) const {

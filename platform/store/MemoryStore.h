@@ -19,8 +19,10 @@ class MemoryStore : public LocalStore {
         values[key] = std::move(value);
     }
 
-    bool flush(const std::string& record) override {
-        if (auto it = pending_.find(record); it != pending_.end()) flushed_[record] = it->second;
+    bool flushTogether(const std::vector<std::string>& records) override {
+        for (const auto& record : records)
+            if (auto it = pending_.find(record); it != pending_.end())
+                flushed_[record] = it->second;
         return true;
     }
 

@@ -31,22 +31,33 @@ std::string layoutSql() {
            "COMMIT;";
 }
 
-enum class Verdict { usable, unusable, inUse };
+// usable: a store of ours that can be read (maybe not written); foreign: a file that cannot
+// be read as one; inUse: locked by another program; unavailable: no file could be opened.
+enum class Verdict { usable, foreign, inUse, unavailable };
 
 struct Attempt {
     SqliteHandle db;
-    Verdict verdict = Verdict::unusable;
-    std::string problem;
+    Verdict verdict = Verdict::unavailable;
+    std::string problem;     // why it is not usable
+    std::string cannotWrite; // why a usable store cannot be written now
 };
-
-bool isBusy(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
 
 Attempt refuse(sqlite3* db, const std::string& what, int code) {
     Attempt attempt;
-    attempt.verdict = isBusy(code) ? Verdict::inUse : Verdict::unusable;
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        attempt.verdict = Verdict::inUse;
+        attempt.problem = "the store is in use by another program";
+        return attempt;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_OK: // the file read, but not as a store of ours
+        attempt.verdict = Verdict::foreign;
+        break;
+    default:
+        attempt.verdict = Verdict::unavailable;
+    }
     attempt.problem = what + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string());
     return attempt;
 }
@@ -60,43 +71,57 @@ bool queryOne(sqlite3* db, const char* sql, std::string& text, int& code) {
     return true;
 }
 
+// Runs a write; why it failed, or empty. A failed write leaves no transaction open.
+std::string tryWrite(sqlite3* db, const std::string& sql) {
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return {};
+    const std::string problem = writeProblem(db, code);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return problem;
+}
+
 Attempt checkLayout(SqliteHandle db) {
     int code = SQLITE_OK;
     std::string text;
     // The first read tells a database from any other file.
     if (!queryOne(db.get(), "PRAGMA quick_check", text, code))
         return refuse(db.get(), "it cannot be read", code);
-    if (text != "ok") return refuse(nullptr, "it is damaged (" + text + ")", code);
+    if (text != "ok") return refuse(nullptr, "it is damaged (" + text + ")", SQLITE_CORRUPT);
     std::string id, tables, layout;
     if (!queryOne(db.get(), "PRAGMA application_id", id, code) ||
         !queryOne(db.get(), "SELECT count(*) FROM sqlite_schema", tables, code) ||
         !queryOne(db.get(), "PRAGMA user_version", layout, code))
         return refuse(db.get(), "it cannot be read", code);
+    Attempt usable{nullptr, Verdict::usable, {}, {}};
     if (id == "0" && tables == "0") {
-        if (sqlite3_exec(db.get(), layoutSql().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return refuse(db.get(), "it cannot be written", sqlite3_errcode(db.get()));
+        // A new store: until its layout is written it reads as empty.
+        usable.cannotWrite = tryWrite(db.get(), layoutSql());
     } else if (id != std::to_string(kApplicationId)) {
         return refuse(nullptr, "it is not a Corvane store", SQLITE_OK);
     } else if (layout != std::to_string(kLayoutVersion)) {
         return refuse(nullptr, "it has an unknown layout " + layout, SQLITE_OK);
+    } else {
+        // Rewriting a header field proves that the file and its folder take writes now.
+        usable.cannotWrite =
+            tryWrite(db.get(), "PRAGMA user_version = " + std::to_string(kLayoutVersion));
     }
-    // Rewriting a header field proves that the file and its folder take writes.
-    const std::string probe = "PRAGMA user_version = " + std::to_string(kLayoutVersion);
-    if (sqlite3_exec(db.get(), probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return refuse(db.get(), "it cannot be written", sqlite3_errcode(db.get()));
-    return {std::move(db), Verdict::usable, {}};
+    usable.db = std::move(db);
+    return usable;
 }
 
 Attempt open(const std::string& name) {
     sqlite3* raw = nullptr;
+    // A file that cannot be written is opened for reading.
     const int code =
         sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteHandle db(raw);
-    if (code != SQLITE_OK) return refuse(db.get(), "it cannot be opened", code);
+    if (code != SQLITE_OK) {
+        Attempt attempt;
+        attempt.problem = "the store cannot be opened: " + writeProblem(db.get(), code);
+        return attempt;
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyWaitMs);
-    if (sqlite3_db_readonly(db.get(), "main") == 1)
-        return refuse(nullptr, "it is read-only", SQLITE_OK);
     // Each flush reaches the disk before it returns.
     sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     return checkLayout(std::move(db));
@@ -130,32 +155,44 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
     return aside;
 }
 
-StoreDatabase inMemory(std::ostream& messages, const fs::path& file, const std::string& why) {
-    messages << "corvane: " << why << "; changes will not be kept after this run (store "
-             << file.string() << ")\n";
-    Attempt attempt = open(":memory:");
-    return {std::move(attempt.db), false};
+StoreDatabase databaseOf(Attempt attempt) {
+    if (attempt.verdict == Verdict::usable)
+        return {std::move(attempt.db), std::move(attempt.cannotWrite)};
+    return {nullptr, std::move(attempt.problem)};
 }
 
 } // namespace
+
+std::string writeProblem(sqlite3* db, int code) {
+    if (code == SQLITE_READONLY_DIRECTORY) return "the data folder cannot be written to";
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_READONLY:
+        return "the store is read-only";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return "the data folder cannot be written to";
+    default:
+        return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    }
+}
 
 StoreDatabase openStoreFile(const fs::path& file, std::ostream& messages) {
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
     Attempt attempt = open(file.string());
-    if (attempt.verdict == Verdict::usable) return {std::move(attempt.db), true};
+    if (attempt.verdict != Verdict::foreign) return databaseOf(std::move(attempt));
     attempt.db.reset();
-    if (attempt.verdict == Verdict::inUse)
-        return inMemory(messages, file, "the store is in use by another program");
-
     const fs::path aside = moveAside(file, error);
     if (aside.empty())
-        return inMemory(messages, file,
-                        "cannot use the store (" + attempt.problem + ") nor move it aside (" +
-                            error.message() + ")");
+        return {nullptr, "the store cannot be used (" + attempt.problem + ") nor moved aside (" +
+                             error.message() + ")"};
     messages << "corvane: cannot use the store " << file.string() << " (" << attempt.problem
              << "); moved it to " << aside.string() << " and started a fresh store\n";
-    Attempt fresh = open(file.string());
-    if (fresh.verdict == Verdict::usable) return {std::move(fresh.db), true};
-    return inMemory(messages, file, "cannot start a fresh store (" + fresh.problem + ")");
+    return databaseOf(open(file.string()));
+}
+
+StoreDatabase reopenStoreFile(const fs::path& file) {
+    return databaseOf(open(file.string()));
 }

@@ -4,19 +4,27 @@
 #include <iosfwd>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 
-// The database behind a store, ready for reading and writing records.
+// The database behind a store.
 struct StoreDatabase {
-    SqliteHandle db;
-    bool persistent = false; // false when only memory could be had
+    SqliteHandle db;         // none when the file could not be opened at all
+    std::string cannotWrite; // why changes cannot be written now; empty when they can
 };
 
-// Opens the store file, creating it when it is new. A file that is no usable store (damaged,
-// foreign, read-only) is moved aside and a fresh store takes its place; when no file can be
-// used at all the store lives in memory. Each of these is told on `messages`.
+// Opens the store file for reading and writing, creating it when it is new. A file that
+// cannot be read as a store of ours (no SQLite file, another program's database, damaged) is
+// moved aside and a fresh store takes its place; both are told on `messages`. A store that
+// can be read but not written now (a full disk, a read-only file or folder) stays as it is.
 StoreDatabase openStoreFile(const std::filesystem::path& file, std::ostream& messages);
+
+// Opens the store file again to write what could not be written before; never moves it.
+StoreDatabase reopenStoreFile(const std::filesystem::path& file);
+
+// A plain account of why a write failed, from its SQLite result code.
+std::string writeProblem(sqlite3* db, int code);

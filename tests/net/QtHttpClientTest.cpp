@@ -147,6 +147,64 @@ MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgoKkJrrgbg7WrN7pQ
 -----END PRIVATE KEY-----
 )";
 
+TEST_F(QtHttpClientTest, RedirectsAreFollowedOnlyToTheSameSchemeHostAndPort) {
+    TestHttpServer elsewhere;
+    elsewhere.answerWith(Answer::whole(200, "elsewhere"));
+    const std::string port = server.base().substr(server.base().rfind(':'));
+    const std::pair<const char*, std::string> refused[] = {
+        {"another port", elsewhere.base() + "/x"},
+        {"another host", "http://localhost" + port + "/x"},
+        {"another scheme", "https://127.0.0.1" + port + "/x"},
+    };
+    for (const auto& [what, target] : refused) {
+        SCOPED_TRACE(what);
+        response.reset();
+        server.answerWith(Answer::redirect(target));
+        auto request = http.get(server.base() + "/start", {}, keep());
+        finish();
+        EXPECT_FALSE(response->ok);
+        EXPECT_NE(response->error.find("redirect"), std::string::npos) << response->error;
+    }
+    EXPECT_EQ(elsewhere.connections(), 0);
+
+    response.reset();
+    server.answerInTurn({Answer::redirect(server.base() + "/moved"), Answer::whole(200, "here")});
+    auto request = http.get(server.base() + "/start", {}, keep());
+    finish();
+    EXPECT_TRUE(response->ok) << response->error;
+    EXPECT_EQ(response->body, "here");
+    EXPECT_EQ(server.requests().back().target, "/moved");
+}
+
+TEST_F(QtHttpClientTest, ErrorsNeverShowTheCredentialsOfAnAddress) {
+    const std::string port = server.base().substr(server.base().rfind(':'));
+    server.answerWith(Answer::redirect("http://ann:hunter2@localhost" + port + "/x"));
+    const std::string addresses[] = {"htp://ann:hunter2@cloud.example",
+                                     "http://ann:hunter2@127.0.0.1:1/x y",
+                                     "http://ann:hunter2@127.0.0.1" + port + "/start"};
+    for (const auto& address : addresses) {
+        SCOPED_TRACE(address);
+        response.reset();
+        auto request = http.get(address, {}, keep());
+        finish();
+        EXPECT_FALSE(response->ok);
+        EXPECT_EQ(response->error.find("hunter2"), std::string::npos) << response->error;
+        EXPECT_EQ(response->error.find("ann"), std::string::npos) << response->error;
+    }
+}
+
+TEST(CredentialsInText, AreShownAsStars) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not a web address: https://ann:pw@host/p", "not a web address: https://***@host/p"},
+        {"at http://ann@host:8/ and ftp://a:b@c", "at http://***@host:8/ and ftp://***@c"},
+        {"http://host/path@x stays", "http://host/path@x stays"},
+        {"no address here", "no address here"},
+        {"cut short: http://", "cut short: http://"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(withoutCredentials(text), shown) << text;
+}
+
 TEST(QtHttpClientTls, UntrustedCertificateFailsTheRequest) {
     if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS backend";
     QSslConfiguration identity = QSslConfiguration::defaultConfiguration();

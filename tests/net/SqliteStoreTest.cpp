@@ -1,5 +1,6 @@
 // The SQLite store: what a reopen finds, files it cannot use, and a writer killed mid-flush.
 #include "platform/store/SqliteStore.h"
+#include "tests/net/FullDiskVfs.h"
 #include "tests/net/TempFolder.h"
 
 #include <csignal>
@@ -133,45 +134,122 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
-// Runs check without the superuser's rights, which write to read-only files: in a child
-// process as "nobody" when the test runs as root.
-bool withoutSuperuserRights(const std::function<bool()>& check) {
+// Runs a check without the superuser's rights, which write to read-only files: in a child
+// process as "nobody" (who then owns the folder) when the test runs as root. The check's
+// failures, one a line; empty when it passed.
+std::string withoutSuperuserRights(const fs::path& folder,
+                                   const std::function<std::string()>& check) {
     if (geteuid() != 0) return check();
+    constexpr uid_t kNobody = 65534;
+    fs::permissions(folder, fs::perms::all);
+    if (chown(folder.c_str(), kNobody, kNobody) != 0) return "cannot give the folder away";
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "no pipe";
     const pid_t child = fork();
     if (child == 0) {
-        constexpr uid_t kNobody = 65534;
+        close(pipeEnds[0]);
         if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-        _exit(check() ? 0 : 1);
+        const std::string failures = check();
+        const bool told = write(pipeEnds[1], failures.data(), failures.size()) ==
+                          static_cast<ssize_t>(failures.size());
+        _exit(told ? 0 : 1);
     }
+    close(pipeEnds[1]);
+    std::string failures;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        failures.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures += "the check did not finish\n";
+    return failures;
 }
 
-TEST_F(SqliteStoreTest, ReadOnlyFileIsMovedAside) {
+// Something that keeps a store from being written for a while.
+struct WriteBlock {
+    const char* what;
+    std::string problem; // as told after "Changes cannot be saved: "
+    std::function<void(const fs::path& folder, FullDiskVfs& disk)> block, unblock;
+};
+
+// A store that was written before, opened while it cannot be written, changed, and written
+// again once it can: the failures, one a line.
+std::string storeOutlivesTheBlock(const fs::path& folder, const WriteBlock& block) {
+    std::ostringstream failures;
+    auto expect = [&failures](bool ok, const std::string& what) {
+        if (!ok) failures << what << "\n";
+    };
+    const fs::path file = SqliteStore::fileIn(folder);
+    FullDiskVfs disk;
+    std::ostringstream quiet, log;
     {
-        auto store = open();
-        store->set("r", "k", 1);
-        ASSERT_TRUE(store->flush("r"));
+        SqliteStore store(file, quiet);
+        store.set("r", "k", 1);
+        store.set("s", "k", 1);
+        store.flushTogether({"r", "s"});
     }
-    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(folder.path(), fs::perms::all);
-    const bool freshStoreWorks = withoutSuperuserRights([this] {
-        std::ostringstream told;
-        SqliteStore store(file, told);
+    block.block(folder, disk);
+    {
+        SqliteStore store(file, log);
+        std::vector<std::string> shown;
+        store.onCannotSave([&shown](const std::string& text) { shown.push_back(text); });
+        expect(store.persistent() && store.value("r", "k") == 1, "the store is not read");
+        const std::vector<std::string> told{"Changes cannot be saved: " + block.problem};
+        expect(shown == told, "not shown once at start: " + json(shown).dump());
         store.set("r", "k", 2);
-        const bool ok = told.str().find("read-only") != std::string::npos && store.persistent() &&
-                        store.flush("r");
-        if (!ok) std::cerr << told.str();
-        return ok;
-    });
-    EXPECT_TRUE(freshStoreWorks);
-    EXPECT_EQ(asideFiles().size(), 1u);
-    EXPECT_EQ(open()->value("r", "k"), 2);
+        expect(!store.flush("r"), "a flush that cannot write succeeds");
+        store.set("s", "k", 2);
+        expect(!store.flush("s"), "a second flush that cannot write succeeds");
+        expect(store.value("r", "k") == 2, "a change is not kept for the run");
+        expect(shown == told, "shown more than once: " + json(shown).dump());
+        block.unblock(folder, disk);
+        store.set("t", "k", 3);
+        expect(store.flush("t"), "the next write after the block fails");
+        expect(shown.size() == 2 && shown.back().empty(), "the message is not taken back");
+    }
+    const std::string told = log.str();
+    expect(told.find("Changes cannot be saved: " + block.problem) != std::string::npos &&
+               told.find("Changes cannot be saved") == told.rfind("Changes cannot be saved"),
+           "not logged once: " + told);
+    for (const auto& entry : fs::directory_iterator(folder))
+        expect(entry.path().filename().string().find(".unusable-") == std::string::npos,
+               "moved aside: " + entry.path().string());
+    SqliteStore reopened(file, quiet);
+    const json expected = {{"r", 2}, {"s", 2}, {"t", 3}};
+    for (const auto& [record, value] : expected.items())
+        expect(reopened.value(record, "k") == value, "record " + record + " was not written");
+    return failures.str();
 }
 
-// The child: flushes records whose values all carry the same count, and tells each count
-// that a flush confirmed.
+TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenNowIsReadKeptAndWrittenLater) {
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    const WriteBlock blocks[] = {
+        {"a full disk", "the disk is full",
+         [](const fs::path&, FullDiskVfs& disk) { disk.setFull(true); },
+         [](const fs::path&, FullDiskVfs& disk) { disk.setFull(false); }},
+        {"a read-only file", "the store is read-only",
+         [](const fs::path& f, FullDiskVfs&) {
+             fs::permissions(SqliteStore::fileIn(f), fs::perms::owner_read);
+         },
+         [](const fs::path& f, FullDiskVfs&) {
+             fs::permissions(SqliteStore::fileIn(f), fs::perms::owner_all);
+         }},
+        {"a read-only folder", "the data folder cannot be written to",
+         [readOnly](const fs::path& f, FullDiskVfs&) { fs::permissions(f, readOnly); },
+         [](const fs::path& f, FullDiskVfs&) { fs::permissions(f, fs::perms::owner_all); }},
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block.what);
+        TempFolder data;
+        EXPECT_EQ(withoutSuperuserRights(data.path(),
+                                         [&] { return storeOutlivesTheBlock(data.path(), block); }),
+                  "");
+    }
+}
+
+// The child: flushes two records at once whose values all carry the same count, and tells
+// each count that a flush confirmed.
 [[noreturn]] void writeForever(const fs::path& file, int confirmations) {
     std::ostringstream quiet;
     SqliteStore store(file, quiet);
@@ -182,7 +260,8 @@ TEST_F(SqliteStoreTest, ReadOnlyFileIsMovedAside) {
         store.set("r", "a", count);
         store.set("r", "b", filler + std::to_string(count));
         store.set("r", "c", count);
-        if (!store.flush("r")) _exit(3);
+        store.set("s", "a", count);
+        if (!store.flushTogether({"r", "s"})) _exit(3);
         if (write(confirmations, &count, sizeof count) != sizeof count) _exit(4);
     }
 }
@@ -193,7 +272,8 @@ TEST_F(SqliteStoreTest, KilledWriterLeavesEveryRecordWholeAndEveryConfirmedFlush
         store->set("r", "a", 0);
         store->set("r", "b", "x0");
         store->set("r", "c", 0);
-        ASSERT_TRUE(store->flush("r"));
+        store->set("s", "a", 0);
+        ASSERT_TRUE(store->flushTogether({"r", "s"}));
     }
     long confirmed = 0;
     for (int round = 1; round <= 12; ++round) {
@@ -226,6 +306,7 @@ TEST_F(SqliteStoreTest, KilledWriterLeavesEveryRecordWholeAndEveryConfirmedFlush
         const json r = store->values("r");
         const long a = r["a"].get<long>();
         EXPECT_EQ(r["c"], a) << "round " << round;
+        EXPECT_EQ(store->value("s", "a"), a) << "round " << round;
         EXPECT_TRUE(r["b"].get<std::string>().ends_with("x" + std::to_string(a)));
         EXPECT_GE(a, confirmed) << "a confirmed flush was lost";
         EXPECT_LE(a, confirmed + 1);

@@ -27,8 +27,11 @@ std::optional<TestHttpServer::Request> completeRequest(const QByteArray& bytes) 
     return request;
 }
 
-QByteArray reply(int status, const std::string& body, size_t announcedLength) {
-    return "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n" +
+QByteArray reply(int status, const std::string& body, size_t announcedLength,
+                 const std::string& location = {}) {
+    const QByteArray redirect =
+        location.empty() ? QByteArray() : "Location: " + QByteArray::fromStdString(location) + "\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n" + redirect +
            "Content-Type: text/plain; charset=utf-8\r\n" +
            "Content-Length: " + QByteArray::number(static_cast<qulonglong>(announcedLength)) +
            "\r\nConnection: close\r\n\r\n" + QByteArray::fromStdString(body);
@@ -77,21 +80,24 @@ void TestHttpServer::accept() {
             if (!request) return;
             received->clear();
             requests_.push_back(*request);
-            QTimer::singleShot(answer_.delay, socket, [this, socket] { respond(*socket); });
+            const Answer answer = answers_.front();
+            if (answers_.size() > 1) answers_.erase(answers_.begin());
+            QTimer::singleShot(answer.delay, socket,
+                               [this, socket, answer] { respond(*socket, answer); });
         });
     }
 }
 
-void TestHttpServer::respond(QTcpSocket& socket) {
-    switch (answer_.kind) {
+void TestHttpServer::respond(QTcpSocket& socket, const Answer& answer) {
+    switch (answer.kind) {
     case Answer::Kind::silent:
         return;
     case Answer::Kind::whole:
-        socket.write(reply(answer_.status, answer_.body, answer_.body.size()));
+        socket.write(reply(answer.status, answer.body, answer.body.size(), answer.location));
         socket.disconnectFromHost();
         return;
     case Answer::Kind::broken:
-        socket.write(reply(answer_.status, answer_.body, answer_.body.size() + 100));
+        socket.write(reply(answer.status, answer.body, answer.body.size() + 100));
         socket.flush();
         socket.abort();
         return;

@@ -21,14 +21,18 @@ class TestHttpServer {
         std::string body;
         Kind kind = Kind::whole;
         std::chrono::milliseconds delay{0}; // before answering
+        std::string location;               // a Location header, for redirects
 
         static Answer whole(int status, std::string body = {},
                             std::chrono::milliseconds delay = {}) {
-            return {status, std::move(body), Kind::whole, delay};
+            return {status, std::move(body), Kind::whole, delay, {}};
         }
-        static Answer silent() { return {0, {}, Kind::silent, {}}; }
+        static Answer silent() { return {0, {}, Kind::silent, {}, {}}; }
         static Answer broken(int status, std::string body) {
-            return {status, std::move(body), Kind::broken, {}};
+            return {status, std::move(body), Kind::broken, {}, {}};
+        }
+        static Answer redirect(std::string location) {
+            return {302, {}, Kind::whole, {}, std::move(location)};
         }
     };
 
@@ -44,7 +48,9 @@ class TestHttpServer {
     TestHttpServer();
     // "http://127.0.0.1:PORT".
     std::string base() const;
-    void answerWith(Answer answer) { answer_ = std::move(answer); }
+    void answerWith(Answer answer) { answers_ = {std::move(answer)}; }
+    // One answer a request in this order; the last one answers every request after it.
+    void answerInTurn(std::vector<Answer> answers) { answers_ = std::move(answers); }
     const std::vector<Request>& requests() const { return requests_; }
     int connections() const { return connections_; }
 
@@ -53,10 +59,10 @@ class TestHttpServer {
 
   private:
     void accept();
-    void respond(class QTcpSocket& socket);
+    void respond(class QTcpSocket& socket, const Answer& answer);
 
     QTcpServer server_;
-    Answer answer_;
+    std::vector<Answer> answers_{Answer{}};
     std::vector<Request> requests_;
     int connections_ = 0;
 };

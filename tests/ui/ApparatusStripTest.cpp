@@ -92,4 +92,21 @@ TEST_F(ApparatusStripTest, ReopeningShowsTheStripWhereTheLastApparatusWasTaken) 
     EXPECT_DOUBLE_EQ(strip().strip->x, moved);
 }
 
+TEST_F(ApparatusStripTest, DisplayNamesAreNumberedPerTypeAndBothHeatersShareOneCounter) {
+    struct Case {
+        const char* type;
+        const char* viewKind;
+        const char* uid;
+    };
+    for (const Case c : {Case{"Awl", "iDevice", "Erlenmeyer flask(250mL)1"},
+                         Case{"Awl2", "iDevice", "Erlenmeyer flask(100mL)1"},
+                         Case{"Boiler", "iDevice", "Flask(250mL)1"},
+                         Case{"Boiler2", "iDevice", "Flask(100mL)1"},
+                         Case{"Heater", "iHeater1", "Alcohol lamp1"},
+                         Case{"Heater", "iHeater2", "Bunsen burner2"},
+                         Case{"Beaker1", "iDevice", "Beaker(250mL)1"},
+                         Case{"Beaker1", "iDevice", "Beaker(250mL)2"}})
+        EXPECT_EQ(panel().GetUID(c.type, c.viewKind), c.uid);
+}
+
 } // namespace

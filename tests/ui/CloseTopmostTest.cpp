@@ -2,6 +2,7 @@
 #include "AppFixture.h"
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
+#include "panel/movSetting.h"
 
 #include <functional>
 
@@ -42,4 +43,20 @@ TEST_F(CloseTopmostTest, ClosesTheOpenMenuCardOrChooserTray) {
         EXPECT_TRUE(panel().btnSet->atRest()) << c.what;
         EXPECT_FALSE(panel().closeTopmost()) << c.what << ": nothing is left open";
     }
+}
+
+TEST_F(CloseTopmostTest, ASettingsPageGoesBackToTheMainPageBeforeTheCardCloses) {
+    tap(*panel().pMenu);
+    tap(*panel().movSet->child("main")->find("btnTemp"));
+    frames(movSetting::kInFrames);
+    ASSERT_EQ(panel().movSet->pageName(), "temp");
+
+    EXPECT_TRUE(panel().closeTopmost());
+    frames(movSetting::kPageFrames);
+    EXPECT_EQ(panel().movSet->pageName(), "");
+    EXPECT_EQ(panel().menuPage(), "StSet1");
+
+    EXPECT_TRUE(panel().closeTopmost());
+    frames(30);
+    EXPECT_EQ(panel().menuPage(), "");
 }

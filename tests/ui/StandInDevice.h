@@ -39,9 +39,9 @@ class StandInDevice : public iBase {
         drawing->addChild(std::make_shared<NamedBox>("Device_3", QRectF(-40, -125, 80, 125)));
         auto preview = std::make_shared<Clip>("PreSub", 5);
         auto much = std::make_shared<DisplayObject>("SubMuch");
-        much->addChild(std::make_shared<NamedBox>("bac1", QRectF(-35, -4, 70, 4)));
-        much->addChild(std::make_shared<NamedBox>("bac2", QRectF(-35, -1, 70, 1)));
         much->addChild(std::make_shared<NamedBox>("bac3", QRectF(-35, -4, 70, 4)));
+        much->addChild(std::make_shared<NamedBox>("bac1", QRectF(-35, -1, 70, 1)));
+        much->addChild(std::make_shared<NamedBox>("bac2", QRectF(-35, -4, 70, 4)));
         preview->addChild(much);
         preview->addChild(std::make_shared<NamedBox>("SubSurface", QRectF(-35, -2, 70, 4)));
         preview->visible = false;

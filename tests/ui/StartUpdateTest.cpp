@@ -43,9 +43,15 @@ class StartUpdateTest : public AppFixture {
             AppServices{*stage, store, sound, tilt, desktop, &http, server.base()});
         stage->addChild(root);
         frames(AppRoot::kIntroFrames);
-        ASSERT_TRUE(runEventsUntil([this] { return !root->cloudUpdatePending(); }));
+        ASSERT_TRUE(runEventsUntil([this] { return !stepUntilUpdated(); }));
     }
     ButtonSet& buttons() { return *panel().btnSet; }
+    // One frame, as the window steps them while the answer comes and is applied; whether
+    // the update is still pending.
+    bool stepUntilUpdated() {
+        stage->tick();
+        return root->cloudUpdatePending();
+    }
 };
 
 TEST_F(StartUpdateTest, AFirstStartShowsTheNewCountOnceTheWelcomeIsClosed) {
@@ -77,7 +83,7 @@ TEST_F(StartUpdateTest, ACountThatComesWhileTheSubstanceChooserIsOpenWaitsForItT
     stage->addChild(root);
     frames(AppRoot::kIntroFrames + 10);
     panel().add_Sub();
-    ASSERT_TRUE(runEventsUntil([this] { return !root->cloudUpdatePending(); }));
+    ASSERT_TRUE(runEventsUntil([this] { return !stepUntilUpdated(); }));
     EXPECT_FALSE(buttons().NewNum->isShown());
     panel().closeCreate();
     frames(30);

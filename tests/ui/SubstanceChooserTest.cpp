@@ -74,6 +74,8 @@ TEST_F(SubstanceChooserTest, TheFingersHeightChoosesTheAmount) {
         EXPECT_EQ(shownAmount(), c.shown) << c.share;
         EXPECT_EQ(panel().Ams->txtAmount1->text(), "mL");
     }
+    // 100 mL of a 250 mL beaker fills the preview to two fifths of the scale.
+    EXPECT_NEAR(o.find("SubSurface")->y, -100.0 / 250 * H, 1e-9);
     stage->touchEnd(0, stage->pointer());
     frames(1);
     EXPECT_FALSE(panel().iTap);
@@ -188,7 +190,7 @@ TEST_F(SubstanceChooserTest, TheNoteOfAPresetMixtureShowsItsComposition) {
     chooser().showDetail(tile("H2SO4_"));
     frames(12);
     EXPECT_EQ(chooser().movNote->page(), "composition");
-    EXPECT_EQ(chooser().movNote->txtBody->text().toStdString(), "H2SO4 98%\nH2O 2%\n");
+    EXPECT_EQ(chooser().movNote->txtBody->text().toStdString(), "H2SO4 98%<br>H2O 2%<br>");
 }
 
 TEST_F(SubstanceChooserTest, TheReactionsPageListsTheReactionsWithTheirMarks) {

@@ -4,6 +4,7 @@
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "platform/config/ServiceSettings.h"
+#include "platform/config/UserFolders.h"
 #include "platform/http/QtHttpClient.h"
 #include "platform/store/SqliteStore.h"
 #include "sim/cDomain.h"
@@ -228,6 +229,12 @@ int main(int argc, char** argv) {
     const auto dataFolder = option(*command, "--data-dir");
     if (words[0] == "update" && !dataFolder) return usage();
 
+    if (dataFolder)
+        if (const auto problem = prepareDataFolder(*dataFolder)) {
+            std::cerr << "corvane-db: cannot use the data folder " << *dataFolder << ": "
+                      << *problem << "\n";
+            return 1;
+        }
     Lab lab(dataFolder);
     if (words[0] == "dump") return dump(*lab.db, words[1]);
     if (words[0] == "check") return check(*lab.db);

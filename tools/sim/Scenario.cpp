@@ -27,12 +27,17 @@ T optional(const nlohmann::json& object, const char* key, T fallback, const std:
     return object.contains(key) ? required<T>(object, key, where) : fallback;
 }
 
+// The speeds the lab offers.
+const std::set<double> kSpeeds{0, 0.5, 1, 2, 4};
+
 void checkSettings(const nlohmann::json& settings, const std::string& where) {
     if (!settings.is_object()) throw ScenarioError(where + ": settings must be an object");
     for (const auto& [key, value] : settings.items()) {
         if (!kSettings.contains(key)) throw ScenarioError(where + ": unknown setting \"" + key + "\"");
         if (!value.is_number() && !value.is_boolean())
             throw ScenarioError(where + ": setting \"" + key + "\" must be a number or a boolean");
+        if (key == "cSpeed" && !(value.is_number() && kSpeeds.contains(value.get<double>())))
+            throw ScenarioError(where + ": cSpeed must be one of 0, 0.5, 1, 2 and 4");
     }
 }
 

@@ -16,6 +16,20 @@ constexpr const char* kUsage = R"(usage: corvane-sim SCENARIO.json | -
   SCENARIO.json   the scenario to run; - reads it from standard input
   --help          print this and exit
   --version       print the version and exit
+
+Runs a lab scenario on the simulation alone and prints the containers after the last step,
+every reaction noted with its step, and the snapshots the scenario asks for, as JSON.
+
+A scenario is a JSON object:
+  "settings"    sTemp, sAtmN, cSpeed (0, 0.5, 1, 2 or 4), sExp, sIgn, sFml, sSound, sFilter,
+                sIgnTemp, sFrzTemp
+  "containers"  [{"name", "type" (an apparatus type), "lid", "add": [[key, grams, C], ...]}]
+  "actions"     [{"do", "at", "until", ...}]: add (matter), heat (temp), ignite, freeze,
+                stir (on), lid (on), clear, link and unlink (a, b), set (settings)
+  "steps"       how many steps to run
+  "every"       a snapshot every so many steps (0: none)
+
+Exit codes: 0 done, 2 the arguments or the scenario are refused.
 )";
 
 int fail(const std::string& message) {

@@ -1,0 +1,47 @@
+#include "bench/CrispBlit.h"
+#include "bench/GlassReflection.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace {
+
+constexpr double kPeriod = 260; // stage units between the room's bright windows
+
+} // namespace
+
+GlassReflection::GlassReflection(const QPainterPath& outline, QRectF glass, QPointF origin)
+    : DisplayObject("iRef"), outline_(outline), glass_(glass), origin_(origin) {
+    touchEnabled = false;
+}
+
+void GlassReflection::paint(QPainter& p) const {
+    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const double shift = std::round(std::fmod(x, kPeriod)); // whole units: few pictures
+    if (picture_.isNull() || shift != pictureShift_ || std::abs(scale - pictureScale_) > 0.01) {
+        pictureShift_ = shift;
+        pictureScale_ = scale;
+        picture_ = QImage(QSize(static_cast<int>(std::ceil(glass_.width() * scale)),
+                                static_cast<int>(std::ceil(glass_.height() * scale))),
+                          QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter lp(&picture_);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.scale(scale, scale);
+        lp.translate(-glass_.topLeft());
+        lp.setClipPath(outline_);
+        lp.setPen(Qt::NoPen);
+        for (double at = glass_.left() - kPeriod + shift; at < glass_.right() + kPeriod; at += kPeriod) {
+            QLinearGradient band(at, 0, at + 34, 0);
+            band.setColorAt(0, QColor(255, 255, 255, 0));
+            band.setColorAt(0.5, QColor(220, 240, 255, 46));
+            band.setColorAt(1, QColor(255, 255, 255, 0));
+            lp.setBrush(band);
+            lp.drawRect(QRectF(at, glass_.top(), 34, glass_.height()));
+            lp.setBrush(QColor(255, 255, 255, 18));
+            lp.drawRect(QRectF(at + 48, glass_.top(), 6, glass_.height()));
+        }
+    }
+    // Drawn in the vessel's space: undo this part's own shift.
+    drawCrisp(p, ownBounds(), picture_);
+}

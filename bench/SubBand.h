@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/gui/DisplayObject.h"
+
+#include <QColor>
+
+// How a substance band looks: its state's look in the substance's colour and texture.
+struct BandLook {
+    int state = 2;        // 1 solid, 2 liquid, 3 gas, 4 dissolved
+    QRgb color = 0xFFFFFF;
+    double colorAlpha = 1; // 0 to 1
+    int pattern = 1;      // texture frame, from the substance's table row
+    bool operator==(const BandLook&) const = default;
+};
+
+// One band of a substance layer, standing on its origin and rising `height` stage units:
+// the body band carries the volume, the lower and upper bands are its edges.
+class SubBand : public DisplayObject {
+  public:
+    enum class Part { Lower, Body, Upper };
+
+    SubBand(std::string name, Part part);
+
+    Part part;
+    double width = 94.55; // stage units, centred on the origin
+    double height = 0;    // stage units
+    BandLook look;
+
+    void paint(QPainter& p) const override;
+    QRectF ownBounds() const override;
+};
+
+// The surface line of a layer: a meniscus highlight across the band.
+class SubSurfaceLine : public DisplayObject {
+  public:
+    SubSurfaceLine() : DisplayObject("SubSurface") { touchEnabled = false; }
+
+    double width = 94.55; // stage units
+    QRgb color = 0xFFFFFF;
+
+    void paint(QPainter& p) const override;
+    QRectF ownBounds() const override { return QRectF(-width / 2, -3, width, 6); }
+};

@@ -1,0 +1,37 @@
+#include "bench/VesselArt.h"
+
+#include "bench/CrispBlit.h"
+#include "platform/gui/SvgArt.h"
+
+#include <cmath>
+
+VesselArt::VesselArt(std::string name, QString element, QSizeF size)
+    : DisplayObject(std::move(name)), element(std::move(element)), size(size) {
+    touchEnabled = false;
+}
+
+QRectF VesselArt::ownBounds() const {
+    const double margin = 2 * softness;
+    return QRectF(-size.width() / 2 - margin, -size.height() / 2 - margin,
+                  size.width() + 2 * margin, size.height() + 2 * margin);
+}
+
+void VesselArt::paint(QPainter& p) const {
+    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const Look look{element, std::round(scale * 100) / 100, std::round(shade * 255) / 255,
+                    softness};
+    const QRectF box = ownBounds();
+    if (picture_.isNull() || !(look == pictureLook_)) {
+        pictureLook_ = look;
+        picture_ = QImage(QSize(static_cast<int>(std::ceil(box.width() * look.scale)),
+                                static_cast<int>(std::ceil(box.height() * look.scale))),
+                          QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(Qt::transparent);
+        QPainter lp(&picture_);
+        lp.setRenderHint(QPainter::SmoothPixmapTransform);
+        lp.scale(look.scale, look.scale);
+        lp.translate(-box.topLeft());
+        SvgArt::draw(lp, "vessels", element, size, {look.shade, look.shade, look.shade}, softness);
+    }
+    drawCrisp(p, box, picture_);
+}
