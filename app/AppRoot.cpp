@@ -15,8 +15,10 @@
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
 
-AppRoot::AppRoot(const AppServices& services)
-    : Clip("AppRoot", kIntroFrames), services_(services) {
+#include <utility>
+
+AppRoot::AppRoot(AppServices services)
+    : Clip("AppRoot", kIntroFrames), services_(std::move(services)) {
     intro_ = makeIntro(kIntroFrames);
     addChild(intro_);
     setScript(3, [this] {
@@ -26,7 +28,7 @@ AppRoot::AppRoot(const AppServices& services)
     });
     setScript(kIntroFrames, [this] { build(); });
     saveNotice_ = std::make_shared<TextField>("saveNotice", 1024, 40);
-    saveNotice_->y = 716;
+    saveNotice_->y = 16;
     saveNotice_->align = TextField::Align::Center;
     saveNotice_->color = QColor(0xFF, 0xD2, 0x7A);
     saveNotice_->visible = false;
@@ -78,7 +80,6 @@ void AppRoot::build() {
     addChild(myReporter);
     addChild(makeMaskCorner());
     addChild(makeFadeIn());
-    moveToTop(saveNotice_);
     if (firstStart) {
         iWc = std::make_shared<iWelcome>([this] { pPan->iStart(); });
         addChild(iWc);
@@ -98,6 +99,8 @@ void AppRoot::build() {
         app.services_.tilt.frame(); // held arrow keys tilt as a held device does
         app.frameHandler();
     });
+    // A problem told during the intro is shown in full over the built app.
+    if (saveNotice_->visible) showSaveProblem(saveNotice_->text().toStdString());
 }
 
 void AppRoot::showSaveProblem(const std::string& problem) {
@@ -106,11 +109,13 @@ void AppRoot::showSaveProblem(const std::string& problem) {
     if (problem.empty()) return;
     moveToTop(saveNotice_);
     const int showing = ++saveNoticeShown_;
-    services_.stage.runUntil([self = std::weak_ptr<DisplayObject>(weak_from_this()), showing,
-                              frames = 0]() mutable {
+    Stage& stage = services_.stage;
+    const long until = stage.frameCount() + kSaveNoticeFrames;
+    stage.runUntil([self = std::weak_ptr<DisplayObject>(weak_from_this()), showing, &stage,
+                    until] {
         auto root = std::static_pointer_cast<AppRoot>(self.lock());
         if (!root || root->saveNoticeShown_ != showing) return true;
-        if (++frames < kSaveNoticeFrames) return false;
+        if (stage.frameCount() < until) return false;
         root->saveNotice_->visible = false;
         return true;
     });

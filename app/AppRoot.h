@@ -20,7 +20,7 @@ class AppRoot : public Clip {
     static constexpr int kIntroFrames = 110;
     static constexpr const char* kWelcomeStore = "CorvaneWelcome";
 
-    explicit AppRoot(const AppServices& services);
+    explicit AppRoot(AppServices services);
     ~AppRoot() override;
 
     bool Life = false;

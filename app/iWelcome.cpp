@@ -3,6 +3,8 @@
 #include "panel/iBtnCo.h"
 #include "platform/gui/TextField.h"
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<TextField> text(const QString& content, double size, double y, bool bold = false) {
@@ -42,7 +44,7 @@ iWelcome::iWelcome(std::function<void()> done) : Clip("iWc", kFrames) {
             alpha = 1 - t;
             scaleX = scaleY = 1 + 0.06 * t;
         });
-    setScript(kFrames, [this, done] {
+    setScript(kFrames, [this, done = std::move(done)] {
         stop();
         done();
         removeFromParent();

@@ -1,6 +1,6 @@
-#include "bench/CrispBlit.h"
 #include "bench/BandPicture.h"
 
+#include "bench/CrispBlit.h"
 #include <QHash>
 #include <QImage>
 #include <QRandomGenerator>
@@ -119,7 +119,7 @@ QImage picture(const Key& key, QSizeF size) {
 
 void BandPicture::draw(QPainter& painter, const BandLook& look, QSizeF size,
                        const QPainterPath* inside, double bottom) {
-    const double scale = std::max(0.05, std::sqrt(std::abs(painter.deviceTransform().determinant())));
+    const double scale = deviceScale(painter);
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(size.width() * scale))),
                        std::max(1, static_cast<int>(std::ceil(size.height() * scale))));
     const QRectF target(-size.width() / 2, -size.height(), size.width(), size.height());

@@ -1,5 +1,7 @@
 #include "bench/BubbleClip.h"
 
+#include "bench/ContentsLayer.h"
+
 #include <cmath>
 
 BubbleClip::BubbleClip() : Clip("Bubble", 2), bubbles_(scatter(14, 1, 1, 4211)) {
@@ -15,6 +17,7 @@ void BubbleClip::advance() {
 
 void BubbleClip::draw(QPainter& p, int frame) const {
     if (height < 2) return;
+    ContentsLayer::cutToInside(p, *this);
     p.setBrush(QColor(255, 255, 255, 40));
     p.setPen(QPen(QColor(255, 255, 255, 170), 0.9));
     for (const Particle& b : bubbles_) {

@@ -23,3 +23,28 @@ void ContentsLayer::tip(double degrees, QPointF pivot) {
 void ContentsLayer::paint(QPainter& p) const {
     if (tipped_) p.setClipPath(clip_, Qt::IntersectClip);
 }
+
+const ContentsLayer* ContentsLayer::holding(const DisplayObject& part, double& offsetY) {
+    offsetY = 0;
+    for (const DisplayObject* o = &part; o; o = o->parent()) {
+        if (const auto* layer = dynamic_cast<const ContentsLayer*>(o)) return layer;
+        offsetY += o->y;
+    }
+    return nullptr;
+}
+
+void ContentsLayer::cutToInside(QPainter& p, const DisplayObject& part) {
+    double offsetY = 0;
+    const ContentsLayer* layer = holding(part, offsetY);
+    if (layer && !layer->tipped_) p.setClipPath(layer->inside_->translated(0, -offsetY), Qt::IntersectClip);
+}
+
+std::pair<double, double> ContentsLayer::spanAt(double y) const {
+    const QRectF cut = inside_->intersected(QPainterPath([y] {
+                                   QPainterPath band;
+                                   band.addRect(QRectF(-300, y - 0.5, 600, 1));
+                                   return band;
+                               }()))
+                           .boundingRect();
+    return cut.isNull() ? std::pair{0.0, 0.0} : std::pair{cut.left(), cut.right()};
+}

@@ -17,6 +17,14 @@ class ContentsLayer : public DisplayObject {
     const QPainterPath& inside() const { return *inside_; }
     bool isTipped() const { return tipped_; }
 
+    // The layer that holds a part, and the part's height over the bottom of the inside
+    // (negative upward, stage units); none when the part is in no contents layer.
+    static const ContentsLayer* holding(const DisplayObject& part, double& offsetY);
+    // Cuts what a part draws to the inside of an upright vessel (a tipped one cuts all).
+    static void cutToInside(QPainter& p, const DisplayObject& part);
+    // Where the inside of the vessel spans at a height, in x.
+    std::pair<double, double> spanAt(double y) const;
+
     // A tipped vessel cuts what the children draw to its inside (the renderer draws them
     // under this clip); upright, the bands come cut already.
     void paint(QPainter& p) const override;

@@ -2,6 +2,22 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+// How many pixels a stage unit covers where the painter draws now.
+inline double deviceScale(const QPainter& p) {
+    return std::max(0.05, std::sqrt(std::abs(p.deviceTransform().determinant())));
+}
+
+// A clear picture that covers a box of stage units at a scale.
+inline QImage clearPicture(QSizeF size, double scale) {
+    QImage picture(QSize(std::max(1, static_cast<int>(std::ceil(size.width() * scale))),
+                         std::max(1, static_cast<int>(std::ceil(size.height() * scale)))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    return picture;
+}
 
 // Draws a picture made at the painter's own scale into a box of the painter's space. When
 // the painter only moves and scales, the picture is set down pixel for pixel, which costs

@@ -114,15 +114,12 @@ void EffectClip::drawGlow(QPainter& p, double strength) const {
     const double flicker = 0.85 + 0.15 * std::sin(currentFrame() * 1.7);
     const double r = width * 0.85;
     const QRectF box(-r, mouthY * 0.35 - r * 0.9, 2 * r, 1.8 * r);
-    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const double scale = deviceScale(p);
     if (glow_.isNull() || glowColor_ != color.rgb() || std::abs(glowScale_ - scale) > 0.01) {
         // The glow at full strength, made once for its colour and scale.
         glowColor_ = color.rgb();
         glowScale_ = scale;
-        glow_ = QImage(QSize(static_cast<int>(std::ceil(box.width() * scale)),
-                             static_cast<int>(std::ceil(box.height() * scale))),
-                       QImage::Format_ARGB32_Premultiplied);
-        glow_.fill(Qt::transparent);
+        glow_ = clearPicture(box.size(), scale);
         QPainter lp(&glow_);
         lp.setRenderHint(QPainter::Antialiasing);
         lp.scale(scale, scale);

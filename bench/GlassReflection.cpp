@@ -1,6 +1,6 @@
-#include "bench/CrispBlit.h"
 #include "bench/GlassReflection.h"
 
+#include "bench/CrispBlit.h"
 #include <QImage>
 #include <cmath>
 
@@ -16,15 +16,12 @@ GlassReflection::GlassReflection(const QPainterPath& outline, QRectF glass, QPoi
 }
 
 void GlassReflection::paint(QPainter& p) const {
-    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const double scale = deviceScale(p);
     const double shift = std::round(std::fmod(x, kPeriod)); // whole units: few pictures
     if (picture_.isNull() || shift != pictureShift_ || std::abs(scale - pictureScale_) > 0.01) {
         pictureShift_ = shift;
         pictureScale_ = scale;
-        picture_ = QImage(QSize(static_cast<int>(std::ceil(glass_.width() * scale)),
-                                static_cast<int>(std::ceil(glass_.height() * scale))),
-                          QImage::Format_ARGB32_Premultiplied);
-        picture_.fill(Qt::transparent);
+        picture_ = clearPicture(glass_.size(), scale);
         QPainter lp(&picture_);
         lp.setRenderHint(QPainter::Antialiasing);
         lp.scale(scale, scale);

@@ -1,5 +1,7 @@
 #include "bench/PrecipitateClip.h"
 
+#include "bench/ContentsLayer.h"
+
 #include <algorithm>
 
 PrecipitateClip::PrecipitateClip() : Clip("movPre", kSettled), balls_(scatter(26, 1, 1, 977)) {
@@ -17,6 +19,7 @@ PrecipitateClip::PrecipitateClip() : Clip("movPre", kSettled), balls_(scatter(26
 
 void PrecipitateClip::draw(QPainter& p, int frame) const {
     if (frame < 2) return;
+    ContentsLayer::cutToInside(p, *this);
     const double t = std::min(1.0, (frame - 2) / 150.0);
     p.setPen(Qt::NoPen);
     for (size_t i = 0; i < balls_.size(); ++i) {

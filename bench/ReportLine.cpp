@@ -89,7 +89,7 @@ std::string fill(const std::string& pattern, const iReportQuery& q) {
 std::string reportLine(const iReportQuery& action, int& step) {
     const auto it = templates().find(action.iAction);
     if (it == templates().end()) return "";
-    const std::string text = fill(it->second.text, action);
+    std::string text = fill(it->second.text, action);
     if (!it->second.numbered) return text;
     return std::to_string(++step) + ". " + text;
 }

@@ -18,24 +18,30 @@ void SubBand::paint(QPainter& p) const {
     if (part != Part::Body || height <= 0 || look.colorAlpha <= 0) return;
     // In an upright vessel the band is cut to the inside once, in its picture.
     double bottom = 0;
-    for (const DisplayObject* o = this; o; o = o->parent()) {
-        const auto* layer = dynamic_cast<const ContentsLayer*>(o);
-        if (!layer) {
-            bottom += o->y;
-            continue;
-        }
-        if (!layer->isTipped()) {
-            BandPicture::draw(p, look, QSizeF(width, height), &layer->inside(), bottom);
-            return;
-        }
-        break;
-    }
-    BandPicture::draw(p, look, QSizeF(width, height));
+    const ContentsLayer* layer = ContentsLayer::holding(*this, bottom);
+    if (layer && !layer->isTipped())
+        BandPicture::draw(p, look, QSizeF(width, height), &layer->inside(), bottom);
+    else
+        BandPicture::draw(p, look, QSizeF(width, height));
 }
 
 void SubSurfaceLine::paint(QPainter& p) const {
+    // Upright, the line reaches from wall to wall at its height.
+    double left = -width / 2, right = width / 2, offsetY = 0;
+    const ContentsLayer* layer = ContentsLayer::holding(*this, offsetY);
+    if (layer && !layer->isTipped()) {
+        if (offsetY != spanY_) {
+            spanY_ = offsetY;
+            span_ = layer->spanAt(offsetY);
+        }
+        left = span_.first;
+        right = span_.second;
+        if (right - left < 2) return;
+    }
+    const double w = right - left;
+    p.translate((left + right) / 2, 0);
     const QColor tone = QColor::fromRgb(color);
-    QLinearGradient shine(-width / 2, 0, width / 2, 0);
+    QLinearGradient shine(-w / 2, 0, w / 2, 0);
     QColor edge = tone.lighter(130);
     edge.setAlphaF(0.25);
     QColor middle = QColor(255, 255, 255);
@@ -45,10 +51,10 @@ void SubSurfaceLine::paint(QPainter& p) const {
     shine.setColorAt(0.7, middle);
     shine.setColorAt(1, edge);
     p.setPen(QPen(QBrush(shine), 1.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(-width / 2 + 1, 0), QPointF(width / 2 - 1, 0));
+    p.drawLine(QPointF(-w / 2 + 1, 0), QPointF(w / 2 - 1, 0));
     // The meniscus climbs the walls a little.
     QColor rim(255, 255, 255, 110);
     p.setPen(QPen(rim, 1.2));
-    p.drawLine(QPointF(-width / 2 + 1, 0), QPointF(-width / 2 + 1, -2.5));
-    p.drawLine(QPointF(width / 2 - 1, 0), QPointF(width / 2 - 1, -2.5));
+    p.drawLine(QPointF(-w / 2 + 1, 0), QPointF(-w / 2 + 1, -2.5));
+    p.drawLine(QPointF(w / 2 - 1, 0), QPointF(w / 2 - 1, -2.5));
 }

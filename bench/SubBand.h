@@ -3,6 +3,7 @@
 #include "platform/gui/DisplayObject.h"
 
 #include <QColor>
+#include <utility>
 
 // How a substance band looks: its state's look in the substance's colour and texture.
 struct BandLook {
@@ -40,4 +41,8 @@ class SubSurfaceLine : public DisplayObject {
 
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override { return QRectF(-width / 2, -3, width, 6); }
+
+  private:
+    mutable double spanY_ = 1;                  // the height the span was found for
+    mutable std::pair<double, double> span_{};  // the inside's walls there, stage units
 };

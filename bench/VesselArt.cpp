@@ -17,16 +17,13 @@ QRectF VesselArt::ownBounds() const {
 }
 
 void VesselArt::paint(QPainter& p) const {
-    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const double scale = deviceScale(p);
     const Look look{element, std::round(scale * 100) / 100, std::round(shade * 255) / 255,
                     softness};
     const QRectF box = ownBounds();
     if (picture_.isNull() || !(look == pictureLook_)) {
         pictureLook_ = look;
-        picture_ = QImage(QSize(static_cast<int>(std::ceil(box.width() * look.scale)),
-                                static_cast<int>(std::ceil(box.height() * look.scale))),
-                          QImage::Format_ARGB32_Premultiplied);
-        picture_.fill(Qt::transparent);
+        picture_ = clearPicture(box.size(), look.scale);
         QPainter lp(&picture_);
         lp.setRenderHint(QPainter::SmoothPixmapTransform);
         lp.scale(look.scale, look.scale);

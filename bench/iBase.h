@@ -22,18 +22,24 @@ class iBase : public DisplayObject {
   public:
     iBase(std::string name, iLab& lab, std::shared_ptr<Box> model);
 
+    // Registry name on the bench ("id" + the panel's number, or the saved name), the creation
+    // kind ("iDevice", "iHeater1", ...) and the apparatus type ("Beaker1", "Tripod", ...).
     std::string iName;
     std::string iKind;
     std::string iType;
     std::string iGenr;           // "Container", "Heater", "Structure"; "" for tubes
     std::shared_ptr<Box> cDv;    // the model in the world
+    // Takes part in the bench; false once removed or exploded.
     bool iLife = true;
     bool iIsExp = false;         // shows the remains of an explosion
     iBase* iLink = nullptr;      // the holder that holds this view
     std::array<HeldSlot, 2> iLinkBox; // slot 0 the base, slot 1 the upper place (holders)
+    // Still in its first placement, dragged out of the chooser.
     bool iFirst = true;
+    // The bench; the running index a container uses while it lays out its layers.
     iLab* iLabs;
     int iNumber = 0;
+    // The display name the report quotes: type name and that type's number, "Beaker(250mL)1".
     std::string iUID;
     bool iIsLink = false;        // placed on a holder (or, for a holder, holding something)
     std::string iLinked;         // "Tripod" for a heater held under a tripod's base

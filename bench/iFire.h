@@ -3,6 +3,7 @@
 #include "platform/gui/DisplayObject.h"
 
 #include <QColor>
+#include <QImage>
 #include <vector>
 
 // A flame: up to 30 flickering tongues, one more with each call of iProg.
@@ -31,4 +32,6 @@ class iFire : public DisplayObject {
   private:
     std::vector<Tongue> tongues_;
     long tick_ = 0;
+    mutable QImage tongue_; // one tongue at full strength
+    mutable QRgb tongueColor_ = 0;
 };

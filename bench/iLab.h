@@ -28,13 +28,17 @@ class iLab : public DisplayObject {
     using ViewFactory =
         std::function<std::shared_ptr<iBase>(const std::string& name, iLab&, std::shared_ptr<Box>)>;
 
+    // The bench over the world and the tables, on a stage of 1024 x 768 units.
     iLab(cDomain& world, cDb& db, SoundPlayer& sound);
     ~iLab() override;
 
     cDomain* cDm;
     cDb* db;
     SoundPlayer* sound;
+    // What the bench asks of the panel; none until the panel is made.
     iPanLink* iPans = nullptr;
+    // The layer that holds every apparatus view; the desk; the formula strip; the selection
+    // popup; the report recorder.
     std::shared_ptr<DisplayObject> iDeviceBox;
     std::shared_ptr<Clip> iDsk;
     std::shared_ptr<iFml> iFmls;
@@ -42,14 +46,21 @@ class iLab : public DisplayObject {
     std::unique_ptr<iReport> myReport;
     std::map<std::string, std::string> mSd; // sound key to asset
 
+    // A tube or a lid is being dragged from the panel.
     bool iIsTube = false, iIsLid = false;
+    // Tool modes: pH paper, glass rod, thermometer, dropper.
     bool ipH = false, iGr = false, iDt = false, iDr = false;
+    // Tube linking: 0 idle, 1 a tube was made from the panel, 2 its loose end is dragged; with
+    // the first container, the second and the tube of the linking in progress.
     int iDoLink = 0;
     iBase* iDoLink1 = nullptr;
     iBase* iDoLink2 = nullptr;
     iBase* iTheLink = nullptr;
+    // Apparatus on the bench, tubes not counted.
     int iDvNum = 0;
+    // Smoothed accelerometer readings, g.
     double rollingX = 0, rollingY = 0;
+    // Frames since the last autosave; the reaction last shown on the formula strip.
     int iStoreTime = 0;
     std::string iFmlBox;
     // Writes the bench to the local store; run every 31 frames.
@@ -61,8 +72,11 @@ class iLab : public DisplayObject {
 
     static void registerKind(const std::string& kind, ViewFactory factory);
 
+    // One frame: every view's iProg, the formula mailbox, the autosave every 31 frames.
     void iProg();
+    // Makes the view of kind over a model already in the world and registers it as name.
     iBase* iCreate(const std::string& name, const std::string& kind, std::shared_ptr<Box> model);
+    // Takes a view off the bench, not alive, its model dead; adds n to the apparatus count.
     void iRemove(iBase& view);
     void iDvNumSet(int n);
 
@@ -70,15 +84,19 @@ class iLab : public DisplayObject {
     void iSelected(iBase* view);
     void cancelAll() { iSelected(nullptr); }
     void cancelAll2() { cancelAll(); }
+    // Igniter and freezer modes, which exclude each other.
     bool iIgn() const { return iIsIgn_; }
     void iIgn(bool on);
     bool iFrz() const { return iIsFrz_; }
     void iFrz(bool on);
 
+    // Puts held on holder: slot kind 0 a tripod onto a heater, 1 the base, 2 the upper place.
+    // iInitLink and iCreateLink attach the first and second end of the tube being linked.
     void iLink(iBase& holder, iBase& held, int slotKind);
     void iInitLink();
     void iCreateLink();
 
+    // Hit tests, in stage units; each returns the first live view that qualifies, or none.
     DisplayObject* iHitDev(const iBase& dragged) const;
     iBase* iHitForHeater(const iBase& heater) const;
     struct TripodHit {
@@ -92,16 +110,22 @@ class iLab : public DisplayObject {
     iBase* iHitToolPointDr(QPointF at) const;
     iBase* iHitToolPointHeat(QPointF at) const;
 
+    // Clear all (or clean up exploded remains); the desk shifted by the tilt, dx in units.
     void iClear(int n);
     void iCleanMove(double dx);
+    // Orders the views' drawing by their y, back to front.
     void iSortDepth();
+    // Shows a newly announced reaction on the formula strip.
     void iFmlShow();
+    // Smooths an accelerometer reading, g.
     void accelRollingAvg(double x, double y);
     // The tilt offset of a view at depth y.
     QPointF iProgZax(double y) const;
+    // Scale, darkness and blur of a view at bench position (x, y).
     static DepthLook changeScale(double x, double y, bool frontBlur = true) {
         return DepthLook::at(x, y, frontBlur);
     }
+    // A bench sound by key (mSd), volume 0 to 1, pan -1 left to 1 right.
     void playSound(const std::string& key, double volume = 1, double pan = 0);
     // Starts a sound of the bench that repeats `loops` more times; its channel, or -1.
     int playLoop(const std::string& key, int loops, double volume, double pan);

@@ -1,6 +1,6 @@
-#include "bench/CrispBlit.h"
 #include "bench/iLabel.h"
 
+#include "bench/CrispBlit.h"
 #include "bench/iLabelBg.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
@@ -71,15 +71,12 @@ QString iLabel::shownKey() const {
 void iLabel::paint(QPainter& p) const {
     const QRectF box = ownBounds();
     if (box.isNull()) return;
-    const double scale = std::max(0.25, std::sqrt(std::abs(p.deviceTransform().determinant())));
+    const double scale = deviceScale(p);
     const QString key = shownKey();
     if (picture_.isNull() || key != pictureKey_ || std::abs(scale - pictureScale_) > 0.01) {
         pictureKey_ = key;
         pictureScale_ = scale;
-        picture_ = QImage(QSize(static_cast<int>(std::ceil(box.width() * scale)),
-                                static_cast<int>(std::ceil(box.height() * scale))),
-                          QImage::Format_ARGB32_Premultiplied);
-        picture_.fill(Qt::transparent);
+        picture_ = clearPicture(box.size(), scale);
         QPainter lp(&picture_);
         lp.setRenderHint(QPainter::Antialiasing);
         lp.setRenderHint(QPainter::TextAntialiasing);

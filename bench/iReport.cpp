@@ -45,7 +45,7 @@ std::string iReport::DoReport() {
     Step = StepStart;
     std::string lines = kMarkGrey1;
     for (const iReportQuery& action : dlist) lines += reportLine(action, Step) + "\n";
-    const std::string result = MainTxt + lines;
+    std::string result = MainTxt + lines;
     PlainTxt = "Lab Report\n" + ddate + "\n\n" + result;
     return result;
 }

@@ -12,10 +12,13 @@ struct Substance {
     nlohmann::json row;
     int index = -1; // dense number of the row, used by the reaction lookup
 
+    // Melting and boiling point, °C; molar mass, g/mol; solubility, g per 100 g of water;
+    // specific heat, J per kg and °C; heat of dissolving, J per step.
     double mp = 0, bp = 0, mm = 0, solu = 0, h_c = 0, h_d = 0;
     // Latent heats in J/g: the row's h_f and h_v, else Richards's rule (9.5 J/(mol·K) times
     // the melting point in K) and Trouton's rule (88 J/(mol·K) times the boiling point in K).
     double fusionHeat = 0, vaporisationHeat = 0;
+    // Opacity, 0 to 1.
     std::optional<double> alp;
     std::array<std::optional<double>, 5> ds; // by state code; [0] unused
     std::array<std::optional<int>, 5> col;   // col0 ... col4

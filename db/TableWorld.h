@@ -6,14 +6,14 @@
 class cDb;
 class cMatter;
 
-// What the tables ask of the world they serve, so that they need not know it: its room
-// temperature, and matters made for the stored mixtures. The world implements it.
 // A matter as the tables keep it: substance key, grams and °C.
 struct MatterAmount {
     std::string key;
     double grams = 0, celsius = 0;
 };
 
+// What the tables ask of the world they serve, so that they need not know it: its room
+// temperature, and matters made for the stored mixtures. The world implements it.
 class TableWorld {
   public:
     virtual ~TableWorld() = default;

@@ -13,15 +13,19 @@ std::string withoutTrailingSlash(std::string address) {
 
 } // namespace
 
-// An answer whose rows are being read, and who hears the outcome.
+// An answer being applied, and who hears the outcome.
 struct cCloudLab::Applying {
     Applying(CloudAnswer read, const cDb& db, std::function<void(const CloudUpdate&)> done)
         : answer(std::move(read)), rows(answer, db), finished(std::move(done)) {}
 
+    enum class Step { read, put, hand, write };
+
     CloudAnswer answer;
     CloudRowBatch rows;
     std::function<void(const CloudUpdate&)> finished;
-    bool read = false; // every row read; the next slice puts them in
+    Step step = Step::read;
+    CloudUpdate update; // what the read rows bring
+    size_t handed = 0;  // rows handed to the store so far
 };
 
 cCloudLab::cCloudLab(HttpClient& http, std::string serviceBase, std::ostream& messages)
@@ -35,7 +39,7 @@ void cCloudLab::iSetPan(NewItemsBadge* panel, cDb& db) {
 }
 
 void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
-    auto tell = [finished](const CloudUpdate& update) {
+    auto tell = [finished = std::move(finished)](const CloudUpdate& update) {
         if (finished) finished(update);
     };
     if (base_.empty() || !cDbs) {
@@ -76,11 +80,35 @@ void cCloudLab::cAnswer(const std::string& text,
 bool cCloudLab::applySlice() {
     if (!applying_) return true;
     Applying& job = *applying_;
-    if (!job.read) {
-        job.read = job.rows.read(kSliceBudget);
+    switch (job.step) {
+    case Applying::Step::read:
+        if (job.rows.read(kSliceBudget)) {
+            noteRows(job);
+            job.step = Applying::Step::put;
+        }
         return false;
+    case Applying::Step::put:
+        cDbs->cPutUpdate(job.rows);
+        job.step = Applying::Step::hand;
+        return false;
+    case Applying::Step::hand:
+        if (cDbs->cKeepUpdateRows(job.update, job.handed, kSliceBudget))
+            job.step = Applying::Step::write;
+        return false;
+    case Applying::Step::write:
+        break;
     }
-    CloudUpdate update;
+    cDbs->cKeepUpdate(job.answer.version);
+    if (iPan) iPan->iShowNewNum(job.update.announced);
+    const CloudUpdate update = std::move(job.update);
+    const auto finished = std::move(job.finished);
+    applying_.reset();
+    if (finished) finished(update);
+    return true;
+}
+
+void cCloudLab::noteRows(Applying& job) {
+    CloudUpdate& update = job.update;
     update.status = job.answer.status;
     update.version = job.answer.version;
     update.announced = job.answer.announced;
@@ -91,10 +119,4 @@ bool cCloudLab::applySlice() {
                   << "\n";
         update.refused.push_back(refused.key);
     }
-    cDbs->cAddUpdate(job.answer.version, job.rows);
-    if (iPan) iPan->iShowNewNum(update.announced);
-    const auto finished = std::move(job.finished);
-    applying_.reset();
-    if (finished) finished(update);
-    return true;
 }

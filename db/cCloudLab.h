@@ -17,8 +17,8 @@ class cDb;
 
 // Asks the cloud lab service, once per start, for the substance and reaction rows that are
 // newer than the version the database has, and adds what the answer brings. The rows of an
-// answer are read in slices that each take at most kSliceBudget, and then enter the tables
-// and the store at once, with the new version.
+// answer are read, put in the tables and handed to the store in slices of about
+// kSliceBudget, and then written at once with the new version.
 class cCloudLab {
   public:
     static constexpr const char* kUpdatePath = "/CloudLab/DDbRequest.aspx";
@@ -49,6 +49,8 @@ class cCloudLab {
     struct Applying;
     // One slice of the answer being applied; true when it is done.
     bool applySlice();
+    // Takes what the read rows bring into the job's outcome, and logs the refused ones.
+    void noteRows(Applying& job);
 
     HttpClient& http_;
     std::string base_;

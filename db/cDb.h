@@ -1,11 +1,13 @@
 #pragma once
 
 #include "db/CloudRowBatch.h"
+#include "db/CloudUpdate.h"
 #include "db/ReactionRow.h"
 #include "db/StoredMixture.h"
 #include "db/Substance.h"
 #include "db/TableWorld.h"
 
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -60,10 +62,15 @@ class cDb {
     // store. False when the row fails the row check (see RowCheck.h).
     bool cAddReq(const std::vector<std::string>& columns);
     bool cAddReqR(const std::vector<std::string>& columns);
-    // Puts the checked rows of a cloud update in the tables and keeps them in the store with
-    // the version, all in one write. False when the store could not write them now (they are
-    // kept for the run and written later).
-    bool cAddUpdate(const std::string& version, CloudRowBatch& rows);
+    // A cloud update goes in in three steps, none of which holds up a frame for long.
+    // cPutUpdate moves the checked rows into the tables. cKeepUpdateRows hands the rows of
+    // those keys to the store from `next` on, while `budget` lasts; true when all are handed.
+    // cKeepUpdate writes them with the version in one write, so that a kill leaves all or
+    // none; false when the store cannot write now (they are kept and written later).
+    void cPutUpdate(CloudRowBatch& rows);
+    bool cKeepUpdateRows(const CloudUpdate& keys, size_t& next,
+                         std::chrono::steady_clock::duration budget);
+    bool cKeepUpdate(const std::string& version);
     // The equation of a reaction identifier or row key, as "2Ag + Br₂ = 2AgBr"; empty when
     // the table has no such reaction.
     std::string iGetFml(const std::string& reactionId) const;

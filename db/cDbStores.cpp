@@ -146,22 +146,40 @@ bool cDb::cAddReqR(const std::vector<std::string>& columns) {
     return true;
 }
 
-bool cDb::cAddUpdate(const std::string& version, CloudRowBatch& rows) {
-    cCloudVersion = version;
+void cDb::cPutUpdate(CloudRowBatch& rows) {
     for (auto& substance : rows.substances) {
         const std::string key = substance.row.at("nm");
-        if (store_) store_->set(kCloudSubstanceStore, key, substance.row);
         // The row object is replaced in place, so matters that point at it stay valid.
         SDb[key] = std::move(substance);
     }
     for (auto& reaction : rows.reactions) {
-        if (store_) store_->set(kCloudReactionStore, reaction.key, reaction.row);
-        std::string key = reaction.key;
+        const std::string key = reaction.key;
         RDb[key] = std::move(reaction);
     }
     rows.substances.clear();
     rows.reactions.clear();
     reindex();
+}
+
+bool cDb::cKeepUpdateRows(const CloudUpdate& keys, size_t& next,
+                          std::chrono::steady_clock::duration budget) {
+    const auto start = std::chrono::steady_clock::now();
+    const size_t substances = keys.substances.size();
+    const size_t rows = substances + keys.reactions.size();
+    for (; store_ && next < rows && std::chrono::steady_clock::now() - start < budget; ++next) {
+        if (next < substances) {
+            const std::string& key = keys.substances[next];
+            store_->set(kCloudSubstanceStore, key, SDb.at(key).row);
+        } else {
+            const std::string& key = keys.reactions[next - substances];
+            store_->set(kCloudReactionStore, key, RDb.at(key).row);
+        }
+    }
+    return !store_ || next >= rows;
+}
+
+bool cDb::cKeepUpdate(const std::string& version) {
+    cCloudVersion = version;
     if (!store_) return true;
     // The version with its rows, so that a kill leaves both or neither.
     store_->set(kCloudVersionStore, "versions", version);

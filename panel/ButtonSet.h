@@ -13,6 +13,7 @@ class ButtonSet : public Clip {
 
     ButtonSet();
 
+    // The apparatus, substance and save buttons.
     DisplayObject* btnEquip;
     DisplayObject* btnSub;
     DisplayObject* btnSave;

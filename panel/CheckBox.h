@@ -20,6 +20,7 @@ class CheckBox : public DisplayObject {
     void showValue(bool on);
     std::function<void()> onChange;
 
+    // The knob and the board it runs on; knob x from kOff to kOn units.
     Clip* movBall;
     DisplayObject* movBoard;
 

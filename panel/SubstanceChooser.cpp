@@ -184,6 +184,8 @@ void SubstanceChooser::clampStrip() {
 }
 
 void SubstanceChooser::pCD() {
+    pressed_ = nullptr;
+    stripDragged_ = false;
     for (const auto& tile : iEle) strip->removeChild(tile);
     iEle.clear();
     strip->x = elex;

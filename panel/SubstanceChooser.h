@@ -40,14 +40,21 @@ class SubstanceChooser {
     std::shared_ptr<DisplayObject> scroll, knob;
     std::shared_ptr<panNote> movNote;
 
+    // Rebuilds the strip with the tiles of the chosen kind, at the remembered x.
     void pCD();
+    // Chooses a kind tab (see iRankTp) and starts the strip again from its start.
     void rank(int tab);
+    // The strip is pressed; let go with a speed in stage units a move, it flings on.
     void pDrag();
     void pRel(double speed);
+    // Stops a fling.
     void stopMove();
+    // The scroll knob: pressed (letter headers shown), moved to knobX (0 to kWindow stage
+    // units), let go.
     void scmd();
     void scmm(double knobX);
     void scmu();
+    // Opens or closes the note of a tile's substance.
     void showDetail(const iElement& tile);
     void closeNote();
     // Pours the dragged tile's substance into a container: amount in g.

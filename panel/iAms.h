@@ -13,8 +13,10 @@ class iAms : public Clip {
 
     int iN = 0; // the mode shown: 0 closed, 1 the chooser's amount, 2 a volume
     std::shared_ptr<Clip> backs, txtGroup;
+    // The amount texts of the wide and narrow backgrounds.
     TextField *txtAmount, *txtAmount1, *txtAmount2, *txtAmount3;
 
+    // Stands beside container; opens in a mode (see iN); closes.
     void iSet(const iBase& container);
     void iStart(int mode);
     void iClose();

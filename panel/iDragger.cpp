@@ -1,6 +1,7 @@
 #include "panel/iDragger.h"
 
 #include "bench/NumberText.h"
+#include "bench/SubBand.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "db/cDb.h"
@@ -24,7 +25,7 @@ constexpr double kBodyX = 24;   // the drawing's centre right of the dragger's p
 
 QColor rgb(int colour, double alpha) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-    c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
+    c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return c;
 }
 
@@ -50,11 +51,14 @@ std::shared_ptr<Clip> pourClip(const char* name, bool grains) {
                     p.drawEllipse(QPointF(std::sin(i * 2.3) * 5, std::fmod(i * 13.0 + frame * 9, fall + 1)), 2.2, 2.2);
             } else {
                 QPainterPath stream;
-                stream.moveTo(-4, 0);
-                stream.cubicTo(-5, fall * 0.5, -2, fall * 0.8, -2.5, fall);
-                stream.lineTo(2.5, fall);
-                stream.cubicTo(2, fall * 0.8, 4, fall * 0.5, 4, 0);
+                stream.moveTo(-6, 0);
+                stream.cubicTo(-7, fall * 0.5, -3, fall * 0.8, -3.5, fall);
+                stream.lineTo(3.5, fall);
+                stream.cubicTo(3, fall * 0.8, 6, fall * 0.5, 6, 0);
                 p.drawPath(stream);
+                // A bright core, so that even a clear liquid reads as a stream.
+                p.setPen(QPen(QColor(255, 255, 255), 1.6, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(-1, 2), QPointF(-1, fall - 2));
             }
         },
         QRectF(-10, 0, 20, 90));
@@ -119,7 +123,7 @@ void iDragger::paint(QPainter& p) const {
     const int state = iType;
     const int step = stepIn(currentFrame(), state);
     if (step < 1 || step > kSection) return;
-    const iElement* tile = e;
+    const iElement* tile = e.get();
     const int colour = tile ? tile->iColor : 0xFFFFFF;
     const double opacity = tile ? std::max(0.25, tile->iAlp) : 1;
     p.save();
@@ -205,7 +209,7 @@ void iDragger::advance() {
 }
 
 void iDragger::iSet(iElement& tile) {
-    e = &tile;
+    e = std::static_pointer_cast<iElement>(tile.shared_from_this());
     iType = tile.iSt;
     hangingPose();
     for (int state = 1; state <= 4; ++state) {
@@ -328,10 +332,13 @@ void iDragger::showPreview(double level) {
     if (!pre) return;
     // bac3 is the lower edge on the base, bac1 the body that rises to the level, bac2 the
     // upper edge on top of it.
-    DisplayObject* body = pre->find("bac1");
-    if (body) {
-        const double own = body->ownBounds().height();
-        body->scaleY = own > 0 ? std::max(0.01, level / own) : 1;
+    if (auto* body = dynamic_cast<SubBand*>(pre->find("bac1"))) {
+        body->height = level;
+        if (iType != 0) {
+            body->look.color = static_cast<QRgb>(e->iColor);
+            body->look.colorAlpha = std::clamp(e->iAlp, 0.25, 0.85);
+            body->look.pattern = e->iPt;
+        }
     }
     if (DisplayObject* top = pre->find("bac2")) top->y = -level;
     if (DisplayObject* surface = pre->find("SubSurface")) surface->y = -level;

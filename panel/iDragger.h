@@ -17,7 +17,7 @@ class iDragger : public Clip {
 
     explicit iDragger(iPan& pan);
 
-    iElement* e = nullptr;   // the tile being dragged
+    std::shared_ptr<iElement> e; // the tile being dragged, kept while the strip is rebuilt
     iBase* iHasObj = nullptr; // the container under the finger
     int iType = 0;           // the tile's state
     double iHt = 0;          // the finger's last height over the container, stage units
@@ -29,11 +29,15 @@ class iDragger : public Clip {
     // The amount a finger at step n (0 to 250) of the scale chooses.
     static double amountOf(int n);
 
+    // Takes the tile's substance and hangs from the finger; iDrag follows it each move.
     void iSet(iElement& tile);
     void iDrag();
+    // Parks beside the container under the finger, or goes back to the finger.
     void iGo(iBase& container);
     void iGoBack();
+    // Reads the amount from the finger's height over the container.
     void iDo(iBase& container);
+    // The finger let go: pours into the container it is parked beside, or hides.
     void iStopDrag();
     void paint(QPainter& p) const override;
     void advance() override;

@@ -20,7 +20,7 @@ class PressArea : public DisplayObject {
 
 QColor rgb(int colour, double alpha = 1) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-    c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
+    c.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return c;
 }
 

@@ -14,6 +14,7 @@ class iNumberSlider : public DisplayObject {
   public:
     explicit iNumberSlider(std::string name);
 
+    // The range, the number shown and the step of one tap, in the number's own unit.
     double Max = 100, Min = 0, N = 0, Step = 1;
 
     // Sets the number and shows it.

@@ -38,14 +38,23 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     LocalStore& store;
     static constexpr const char* ConfigSo = "Corvane_save1"; // the settings record
 
+    // Running number of new bench objects: contents "g" + num, model "d" + num, view "id" + num.
     int num = 0;
+    // A substance is being dragged from the chooser.
     bool iTap = false;
+    // Container labels shown, and what they show: 0 none, 1 mass, 2 volume, 3 moles,
+    // 4 temperature, 5 concentration (the index into the world's sLbAry).
     bool iShowLabel = false;
     int LabelType = 0;
+    // New substances the cloud update announced and nobody looked at yet.
     int iNewNum = 0;
+    // Stored mixtures so far: the next one is numbered on from it.
     int iChemnN = 0;
+    // Per apparatus type, the counter that numbers display names ("Beaker(250mL)" 1, 2, ...).
     std::map<std::string, int> iRolling;
 
+    // Drawn parts: the main buttons; settings, bench reset and label buttons; the icon of the
+    // label type; the menu pages; the chooser tray; the darkening overlay; the debris sweeper.
     std::shared_ptr<ButtonSet> btnSet;
     std::shared_ptr<DisplayObject> pMenu, pRefresh, pLabel;
     std::shared_ptr<Clip> iconLabel;
@@ -61,6 +70,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     // Shows the report window (the application root's Report).
     std::function<void()> openReport;
 
+    // Fades the panel in (the start without the welcome screen).
     void iStart();
     // The settings page, and the settings and atmosphere kept in "Corvane_save1".
     void d_stset();
@@ -73,16 +83,20 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     // One line per reaction the substance takes part in: its equation, then "*" when it
     // burns or "△" when it needs more than 30 degrees.
     std::string getFml(const std::string& key) const;
+    // Closes the menu page (tools call it when they start); d_ac clears the bench.
     void d_quit();
     void d_ac();
+    // Label type n (see LabelType), and keeps it in the settings.
     void SetLabel(int n);
     void saveLabel();
     // Whether the main buttons stand still and shown, so that a chooser may open.
     bool buttonSetAtRest() const;
+    // Open the apparatus or the substance chooser; close the one open.
     void add_Device();
     void add_Sub();
     void closeCreate();
     void doCreate() { closeCreate(); }
+    // Close the apparatus chooser (1) or the substance chooser (2).
     void doblack1() override;
     void iReset() override;
     void cCreateTube() override;
@@ -97,13 +111,17 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     // Starts dragging a tile's substance out of the chooser.
     void cCreateTap(iElement& tile);
     void doblack2() override;
+    // The new-substance badge: count announced; shown again when the buttons come to rest.
     void iShowNewNum(int count) override;
     void iShowNewNum2();
-    void iRollingAdd(const std::string& type);
+    // Counts one more apparatus of type; iRollingClear starts every count again.
+    void iRollingAdd(const std::string& type) override;
     std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
+    bool labelsShown() const override { return iShowLabel; }
+    int labelType() const override { return LabelType; }
     // The menu page shown now ("" for none).
     std::string menuPage() const;
     // Closes the topmost card (a settings page, else the menu card) or else the open chooser

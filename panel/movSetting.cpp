@@ -49,7 +49,7 @@ void movSetting::connectMain() {
     txtSpeed = main.childAs<TextField>("txtSpeed");
     for (CheckBox* box : {sExp, sSound}) followStagePointer(panel_.iStage, *box);
     for (auto [box, flag] : {std::pair{sExp, &world_.sExp}, std::pair{sSound, &world_.sSound}})
-        box->onChange = [this, box, flag] {
+        box->onChange = [this, box = box, flag = flag] {
             *flag = box->selected();
             panel_.d_saveConfif();
         };

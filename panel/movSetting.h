@@ -38,6 +38,8 @@ class movSetting : public Clip {
     // The page shown or on its way in or out: "" for the main page.
     std::string pageName() const { return currentLabel(); }
 
+    // Drawn parts: the explosions and sound switches, the texts of temperature (°C), gas,
+    // speed and kelvin, the temperature slider, the gas and speed selectors.
     CheckBox* sExp;
     CheckBox* sSound;
     TextField *txtTemp, *txtGas, *txtSpeed, *txtK;

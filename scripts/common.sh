@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: installs the Debian packages the build needs.
+# Shared by the scripts: installs the Debian packages the build and the checks need.
 # Sourced, not run.
 
 corvane_packages=(
@@ -10,16 +10,23 @@ corvane_packages=(
     fonts-dejavu-core
     scdoc desktop-file-utils appstream shared-mime-info lintian dpkg-dev file
     ca-certificates
+    graphviz
 )
+
+# What scripts/check-format and scripts/lint need beyond the build.
+corvane_lint_packages=(clang-format-14 clang-tidy-14)
 
 corvane_sudo() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Installs the packages named, or those of the build when none are.
 corvane_install_packages() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${corvane_packages[@]}")
     local missing=()
     local pkg
-    for pkg in "${corvane_packages[@]}"; do
+    for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$pkg")
     done

@@ -238,7 +238,7 @@ double cGroup::cGetpH() const {
     bool counted = false;
     for (const auto& m : cStack) {
         if (m->cState != 4) continue;
-        const bool bearsConstant = m->cMH || m->cKH || m->cMOH || m->cKOH;
+        const bool bearsConstant = m->cMH != 0 || m->cKH != 0 || m->cMOH != 0 || m->cKOH != 0;
         counted = counted || bearsConstant;
         if (!(m->cMol > 0)) continue;
         hydrogen += m->cMol * m->cMH + std::sqrt(m->cMol * m->cKH);
@@ -266,7 +266,7 @@ double roundHalfUp(double value, int decimals) {
 nlohmann::json cGroup::cShow(size_t index, const std::string& field) const {
     if (index >= cStackShow.size()) return nullptr;
     const cMatter& m = *cStackShow[index];
-    const nlohmann::json value = m.field(field);
+    nlohmann::json value = m.field(field);
     if (!value.is_number()) return value;
     const double v = value.get<double>();
     if (v > 0) {

@@ -17,6 +17,7 @@ struct Substance;
 
 // What was taken out of one matter by a volume removal.
 struct RemovedPart {
+    // The matter, and what it gave up: mL, °C, g.
     std::shared_ptr<cMatter> matter;
     double vol = 0;
     double temp = 0;
@@ -32,20 +33,35 @@ class cGroup : public Box {
 
     using Stack = std::vector<std::shared_ptr<cMatter>>;
 
+    // The stack being stepped, from the top (normally the air) down.
     Stack cStack;
+    // The stack as published at the end of the last step; views and labels read this one.
     Stack cStackShow;
     cDomain* cFather;
+    // The container model that owns these contents.
     cDevice* cDv = nullptr;
+    // Tolerance of dissolving, g.
     double cAppx = 0.001;
+    // Matters queued for insertion at the next step, with the stack index each goes in front of.
     std::vector<std::pair<int, std::shared_ptr<cMatter>>> cAddSubList;
+    // Volumes, mL: all that fills the vessel (gases too, not dissolved liquids), all that is
+    // no gas, and the liquids with what is dissolved in them.
     double cTotalVol = 0, cTotalMVol = 0, cTotalLVol = 0;
+    // Being stirred.
     bool cIsMix = false;
+    // One-shot signals for the container view: an explosion is due (a gas explosion), a
+    // detonation effect or the other detonation effect is due.
     bool cIsExp = false, cIsGExp = false;
     bool cIsDet = false, cIsLDet = false;
+    // Being poured out; dissolving waits meanwhile.
     bool cIsPour = false;
+    // The highest temperature any matter has had here, °C; never lowered.
     double cMaxTemp = 0;
+    // Rate factor of reactions and heat exchange: 1.5 while stirred, else 1.
     double cMixSpeed = 1;
+    // Steps taken.
     long cTime = 0;
+    // The step at which each reaction identifier last ran here.
     std::map<std::string, long> cFmlBox;
     double cDropped = 0; // g of traces dropped from the stack, so that no mass goes unaccounted
 
@@ -56,30 +72,43 @@ class cGroup : public Box {
     static constexpr double kContactRate = 0.05;
 
     void cExist() override;
+    // The published stack.
     const Stack& cG() const { return cStackShow; }
 
+    // Queues a matter to go in front of stack index position at the next step (a negative
+    // position drops it); isNew lets the view grow the layer in. cAddSubAll inserts the queue.
     void cAddSub(std::shared_ptr<cMatter> matter, int position, bool isNew = false);
     void cAddSubAll();
+    // Empties the stack and the queue.
     void cClear();
+    // Removes a dying matter's key from the world's matter registry.
     void Dispose(const std::string& registryKey);
 
+    // A field of the published matter at index, as a label shows it (rounded, "<0.1", "-").
     nlohmann::json cShow(size_t index, const std::string& field) const;
+    // pH of the solution, 7 when nothing dissolved counts.
     double cGetpH() const;
+    // The matters of one layer (0 the top); the number of the bottom layer.
     std::vector<cMatter*> cGetSubAt(int depth) const;
     int cGetMaxDepth() const;
     double cGetTotalVol() const { return cTotalVol; }
     double cGetTotalMVol() const { return cTotalMVol; }
     double cGetTotalLVol() const { return cTotalLVol; }
-    // The first liquid water that has mass.
+    // The first liquid water that has mass; the solution volume in mL (dissolved matters
+    // and water).
     cMatter* cGetWater() const;
     double cGetSolVol() const;
 
+    // Stirring on or off.
     void cMix(bool on);
     void cStopMix() { cIsMix = false; }
 
     // Heat and volume.
+    // Heats the first matter of layer depth toward target °C, for one step.
     void cHeat(double target, int depth);
+    // Mean temperature by mass, °C; 0 for an empty stack.
     double cGetTemp() const;
+    // Takes fraction (0 to 1) of the volume of every matter of layer depth out, and says what.
     std::vector<RemovedPart> cPopSubAtPct(int depth, double fraction);
 
     // The first live matter of a substance in stack order, in one state or in any.
@@ -90,6 +119,7 @@ class cGroup : public Box {
     std::string viewId() const;
 
   private:
+    // The steps of cExist, in this order (see cGroup.cpp).
     void cScan();
     void cScanSubList();
     void cCombine();
@@ -98,6 +128,7 @@ class cGroup : public Box {
     void cQueue();
     void cProgMatter();
 
+    // The pair walk: dilution, one-substance reactions, dissolving, pair reactions, heat.
     void cTryDil(cMatter& m);
     void cTryDic(cMatter& m);
     void cTryDis(cMatter& a, cMatter& b);
@@ -114,9 +145,11 @@ class cGroup : public Box {
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
     void cTransHeat(cMatter& a, cMatter& b);
+    // Whether reaction id ran here within the last 30 steps; records this step for it.
     bool cPreFml(const std::string& id) const;
     void cPreFmlAdd(const std::string& id);
 
+    // The first matter of layer depth in stack order, if any.
     cMatter* cRunDepthAt(int depth) const;
     void kill(cMatter& m);
     // Two records of one kind become one: the survivor keeps the mass and the energy.

@@ -172,7 +172,9 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     }
     cMass -= amount;
     cTemp = transition;
-    const int position = aboveSelf ? cNumber : std::max(0, cNumber - 1);
+    // A melt or a frozen part goes right beside its record, the two one melting layer.
+    const bool besideSelf = aboveSelf || cStateInit + targetState == 3;
+    const int position = besideSelf ? cNumber : std::max(0, cNumber - 1);
     joinSibling(targetState, amount, changedTemp, position);
 }
 

@@ -211,8 +211,7 @@ TEST(CloudUpdateSlices, BigAnswerIsAppliedInSlicesAndKeptWithItsVersionAtOnce) {
     int slices = 1;
     while (!runners[0]()) {
         ++slices;
-        // Until the last slice the tables and the store are as they were.
-        EXPECT_FALSE(run.db.SDb.contains("Q0"));
+        // Until the last slice a crash leaves the store as it was.
         EXPECT_EQ(store.afterCrash().values(cDb::kCloudVersionStore), json::object());
         EXPECT_EQ(store.afterCrash().values(cDb::kCloudSubstanceStore), json::object());
     }

@@ -31,6 +31,7 @@ class ContentsTest : public ModelFixture {
 
     std::vector<std::shared_ptr<cMatter>> makeAll(const std::vector<Sample>& parts) {
         std::vector<std::shared_ptr<cMatter>> made;
+        made.reserve(parts.size());
         for (const auto& p : parts) made.push_back(make(p));
         return made;
     }

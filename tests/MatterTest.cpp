@@ -312,7 +312,7 @@ TEST_F(MatterTest, CrossingATransitionPointTurnsMatterAtItsLatentHeat) {
         {"ice melting on top", {}, {}, -5, 5, 0, 2, kBeyond / 334, 0, 0},
         {"ice turning straight to steam", {}, {}, -5, 105, 0, 3, kBeyond / (334 + 2257), 100, 100},
         {"water boiling", {"He", "F2"}, {"Au"}, 25, 105, 1, 3, kBeyond / 2257, 100, 100},
-        {"water freezing", {"He", "F2"}, {"Au"}, 25, -5, 1, 1, kBeyond / 334, 0, 0},
+        {"water freezing", {"He", "F2"}, {"Au"}, 25, -5, 2, 1, kBeyond / 334, 0, 0},
         {"steam condensing", {"He"}, {"F2"}, 150, 95, 1, 2, kBeyond / 2257, 100, 100},
     };
     for (const auto& c : cases) {

@@ -61,7 +61,7 @@ ToolResult runTool(const std::filesystem::path& scenario, bool viaStdin = false)
 }
 
 std::filesystem::path writeScenario(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / (name + ".json");
+    auto path = std::filesystem::path(::testing::TempDir()) / (name + ".json");
     std::ofstream(path) << text;
     return path;
 }
@@ -594,6 +594,15 @@ const ExperimentCase kExperiments[] = {
          EXPECT_GT(meltedAt, 0) << "the ice melts completely";
          EXPECT_LT(meltedAt, 1200);
          EXPECT_GT(waterTemp(out["containers"][0]), 50) << "and then the water warms";
+     }},
+    {"PotassiumNitrateMeltsOnAHeater",
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["KNO3", 10]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 400, "until": 1500}],
+         "steps": 1500, "every": 500})",
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_NEAR(massOf(a, "KNO3", 2), 10, 1e-9);
+         EXPECT_GT((*matterIn(a, "KNO3", 2))["temp"].get<double>(), 334);
      }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],

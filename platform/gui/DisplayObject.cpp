@@ -14,6 +14,7 @@ void DisplayObject::addChild(const Ptr& child) { addChildAt(child, children_.siz
 
 void DisplayObject::addChildAt(const Ptr& child, size_t index) {
     if (!child || child.get() == this) return;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a copy on purpose
     Ptr keep = child; // removing from the old parent must not free it
     keep->removeFromParent();
     keep->parent_ = this;

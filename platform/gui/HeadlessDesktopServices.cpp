@@ -10,7 +10,7 @@ Q_LOGGING_CATEGORY(desktopLog, "corvane.desktop", QtWarningMsg)
 
 } // namespace
 
-HeadlessDesktopServices::HeadlessDesktopServices(QString dataFolder)
+HeadlessDesktopServices::HeadlessDesktopServices(const QString& dataFolder)
     : pictures_(QDir(dataFolder).filePath("pictures")) {}
 
 bool HeadlessDesktopServices::openUrl(const QString& url) {

@@ -6,7 +6,7 @@
 // opened, and pictures are kept in the run's own data folder, never in the user's.
 class HeadlessDesktopServices : public DesktopServices {
   public:
-    explicit HeadlessDesktopServices(QString dataFolder);
+    explicit HeadlessDesktopServices(const QString& dataFolder);
 
     bool openUrl(const QString& url) override;
     QString addToAlbum(const QImage& picture, const QString& baseName) override;

@@ -21,6 +21,7 @@ DisplayObject* hitTest(DisplayObject& o, QPointF stagePos) {
     const QPointF local = o.stageToLocal(stagePos);
     if (!o.touchChildren) return o.touchEnabled && subtreeContains(o, local) ? &o : nullptr;
     const auto children = o.children();
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (DisplayObject* hit = hitTest(**it, stagePos)) return hit;
     return o.touchEnabled && o.ownBounds().contains(local) ? &o : nullptr;

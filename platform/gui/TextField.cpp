@@ -13,7 +13,7 @@ QString htmlFor(const TextField& field) {
                                                                        : "left";
     QString body = field.isRich() ? field.text() : field.text().toHtmlEscaped();
     // <font size='N'> means N units here, not the old HTML size steps.
-    body.replace(QRegularExpression("<font([^>]*)size\\s*=\\s*'(\\d+)'"),
+    body.replace(QRegularExpression(R"(<font([^>]*)size\s*=\s*'(\d+)')"),
                  "<font\\1style='font-size:\\2px'");
     return QString("<div align='%1' style='color:%2; font-size:%3px; font-weight:%4'>%5</div>")
         .arg(alignment, field.color.name(QColor::HexArgb))

@@ -15,6 +15,7 @@ struct Exchange {
     HttpDone done;
     bool timedOut = false;
     std::string refusedRedirect; // the address a redirect was refused to
+    bool tooLong = false;        // the answer grew past the most the client takes
 };
 
 void deliver(const std::weak_ptr<Exchange>& weak, HttpResponse response) {
@@ -52,12 +53,15 @@ std::string statusText(int status, const QNetworkReply& reply) {
 }
 
 HttpResponse responseOf(QNetworkReply& reply, const Exchange& exchange,
-                        std::chrono::milliseconds timeout) {
+                        std::chrono::milliseconds timeout, qint64 maxAnswer) {
     HttpResponse response;
     response.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Bytes that are not UTF-8 become replacement characters.
-    if (reply.isOpen()) response.body = QString::fromUtf8(reply.readAll()).toStdString();
-    if (!exchange.refusedRedirect.empty())
+    if (reply.isOpen() && !exchange.tooLong)
+        response.body = QString::fromUtf8(reply.readAll()).toStdString();
+    if (exchange.tooLong)
+        response.error = "the answer is longer than " + std::to_string(maxAnswer) + " bytes";
+    else if (!exchange.refusedRedirect.empty())
         response.error = "a redirect to another address was not followed: " +
                          exchange.refusedRedirect;
     else if (exchange.timedOut)
@@ -75,8 +79,9 @@ HttpResponse responseOf(QNetworkReply& reply, const Exchange& exchange,
 
 } // namespace
 
-QtHttpClient::QtHttpClient(std::chrono::milliseconds timeout)
-    : manager_(std::make_unique<QNetworkAccessManager>()), timeout_(timeout) {}
+QtHttpClient::QtHttpClient(std::chrono::milliseconds timeout, qint64 maxAnswer)
+    : manager_(std::make_unique<QNetworkAccessManager>()), timeout_(timeout),
+      maxAnswer_(maxAnswer) {}
 
 QtHttpClient::~QtHttpClient() = default;
 
@@ -109,7 +114,7 @@ std::unique_ptr<HttpRequest> QtHttpClient::put(const std::string& url, const std
 
 std::unique_ptr<HttpRequest> QtHttpClient::send(const QNetworkRequest& request, const char* verb,
                                                 const QByteArray& body, HttpDone done) {
-    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done), false, {}});
+    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done), false, {}, false});
     QNetworkReply* reply = manager_->sendCustomRequest(request, verb, body);
     const std::weak_ptr<Exchange> weak = exchange;
     auto* deadline = new QTimer(reply);
@@ -128,20 +133,26 @@ std::unique_ptr<HttpRequest> QtHttpClient::send(const QNetworkRequest& request, 
                              shared->refusedRedirect = target.toString().toStdString();
                          reply->abort();
                      });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [weak, reply, maxAnswer = maxAnswer_](qint64 received, qint64) {
+                         if (received <= maxAnswer) return;
+                         if (const auto shared = weak.lock()) shared->tooLong = true;
+                         reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [weak, reply, deadline, timeout = timeout_] {
+                     [weak, reply, deadline, timeout = timeout_, maxAnswer = maxAnswer_] {
                          deadline->stop();
                          reply->deleteLater();
                          const auto shared = weak.lock();
                          if (!shared) return;
-                         deliver(weak, responseOf(*reply, *shared, timeout));
+                         deliver(weak, responseOf(*reply, *shared, timeout, maxAnswer));
                      });
     deadline->start(timeout_);
     return std::make_unique<QtHttpRequest>(std::move(exchange), reply);
 }
 
 std::unique_ptr<HttpRequest> QtHttpClient::refuse(const std::string& error, HttpDone done) {
-    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done), false, {}});
+    auto exchange = std::make_shared<Exchange>(Exchange{std::move(done), false, {}, false});
     HttpResponse response;
     response.error = error;
     const std::weak_ptr<Exchange> weak = exchange;

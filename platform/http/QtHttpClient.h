@@ -2,6 +2,7 @@
 
 #include "platform/http/HttpClient.h"
 
+#include <QtGlobal>
 #include <chrono>
 #include <memory>
 
@@ -18,8 +19,11 @@ class QByteArray;
 class QtHttpClient : public HttpClient {
   public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+    static constexpr qint64 kDefaultMaxAnswer = 16 * 1024 * 1024; // bytes
 
-    explicit QtHttpClient(std::chrono::milliseconds timeout = kDefaultTimeout);
+    // An answer longer than maxAnswer bytes is cut off and reported as an error.
+    explicit QtHttpClient(std::chrono::milliseconds timeout = kDefaultTimeout,
+                          qint64 maxAnswer = kDefaultMaxAnswer);
     ~QtHttpClient() override;
     QtHttpClient(const QtHttpClient&) = delete;
     QtHttpClient& operator=(const QtHttpClient&) = delete;
@@ -36,4 +40,5 @@ class QtHttpClient : public HttpClient {
 
     std::unique_ptr<QNetworkAccessManager> manager_;
     std::chrono::milliseconds timeout_;
+    qint64 maxAnswer_;
 };

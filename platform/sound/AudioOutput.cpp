@@ -93,7 +93,7 @@ QString AudioOutput::startDevice() {
     const QAudioFormat format = pcmFormat();
     if (!device.isFormatSupported(format)) return "the audio device takes no 16-bit stereo";
     sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->setBufferSize(format.bytesForDuration(kDeviceBufferMs * 1000));
+    sink_->setBufferSize(format.bytesForDuration(qint64{kDeviceBufferMs} * 1000));
     stream_ = sink_->start();
     if (stream_ && sink_->error() == QAudio::NoError) return {};
     sink_.reset();

@@ -69,8 +69,10 @@ nlohmann::json SqliteStore::values(const std::string& record) const {
 }
 
 void SqliteStore::set(const std::string& record, const std::string& key, nlohmann::json value) {
+    // Text that is not UTF-8 is kept with replacement characters rather than failing.
+    unflushed_[record][key] =
+        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     cached(record)[key] = std::move(value);
-    unflushed_[record].insert(key);
 }
 
 bool SqliteStore::flushTogether(const std::vector<std::string>& records) {
@@ -99,15 +101,12 @@ bool SqliteStore::write(const std::set<std::string>& records) {
     }
     int code = database.exec("BEGIN IMMEDIATE");
     for (auto record = records.begin(); code == SQLITE_OK && record != records.end(); ++record) {
-        const auto& values = cached(*record);
-        for (const auto& key : unflushed_[*record]) {
+        for (const auto& [key, text] : unflushed_[*record]) {
             auto& write = database.write;
             write.restart();
             write.bind(1, *record);
             write.bind(2, key);
-            // Text that is not UTF-8 is kept with replacement characters rather than failing.
-            write.bind(3, values.at(key).dump(-1, ' ', false,
-                                              nlohmann::json::error_handler_t::replace));
+            write.bind(3, text);
             const int step = write.step();
             write.restart();
             if (step != SQLITE_DONE) {

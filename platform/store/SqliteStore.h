@@ -46,7 +46,8 @@ class SqliteStore : public LocalStore {
     std::unique_ptr<Database> database_;
     std::ostream& messages_;
     mutable std::map<std::string, nlohmann::json> records_;
-    std::map<std::string, std::set<std::string>> unflushed_; // changed keys by record
+    // The changed values as they will be written, by record and key.
+    std::map<std::string, std::map<std::string, std::string>> unflushed_;
     std::set<std::string> waiting_; // records whose flush failed; they go with the next one
     std::string cannotSave_;
     CannotSave listener_;

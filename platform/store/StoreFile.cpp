@@ -142,7 +142,7 @@ fs::path asideName(const fs::path& file) {
 
 // Moves the file and the journals that belong to it; the aside name, or empty on failure.
 fs::path moveAside(const fs::path& file, std::error_code& error) {
-    const fs::path aside = asideName(file);
+    fs::path aside = asideName(file);
     fs::rename(file, aside, error);
     if (error) return {};
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {

@@ -176,6 +176,16 @@ TEST_F(QtHttpClientTest, RedirectsAreFollowedOnlyToTheSameSchemeHostAndPort) {
     EXPECT_EQ(server.requests().back().target, "/moved");
 }
 
+TEST_F(QtHttpClientTest, AnswerLongerThanTheClientTakesIsAnError) {
+    QtHttpClient small{500ms, 1000};
+    server.answerWith(Answer::whole(200, std::string(100000, 'x')));
+    auto request = small.get(server.base() + "/big", {}, keep());
+    finish();
+    EXPECT_FALSE(response->ok);
+    EXPECT_EQ(response->body, "");
+    EXPECT_NE(response->error.find("longer than 1000 bytes"), std::string::npos) << response->error;
+}
+
 TEST_F(QtHttpClientTest, ErrorsNeverShowTheCredentialsOfAnAddress) {
     const std::string port = server.base().substr(server.base().rfind(':'));
     server.answerWith(Answer::redirect("http://ann:hunter2@localhost" + port + "/x"));

@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Every, SoundOneShots, testing::ValuesIn(assetsWhereLoop
 
 TEST(SoundBank, KnowsExactlyTheApplicationsNames) {
     std::vector<std::string> expected;
+    expected.reserve(std::size(kAssets));
     for (const auto& asset : kAssets)
         expected.emplace_back(asset.name);
     auto names = bank().names();

@@ -57,7 +57,7 @@ class BenchFixture : public ::testing::Test {
     BenchFixture() {
         stage->addChild(lab);
         lab->iPans = &panel;
-        iLab::registerKind("test", [](const std::string& name, iLab& l, std::shared_ptr<Box>) {
+        iLab::registerKind("test", [](const std::string& name, iLab& l, const std::shared_ptr<Box>&) {
             return std::make_shared<TestView>(name, l, "", "");
         });
     }

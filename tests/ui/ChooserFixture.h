@@ -1,20 +1,23 @@
 #pragma once
 
 #include "AppFixture.h"
-#include "StandInDevice.h"
+#include "bench/iDevice.h"
 #include "bench/iReport.h"
 #include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
+#include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
 
 #include <algorithm>
 #include <string>
 
-// The app started past its intro, with a container view on the bench's list of kinds.
+// The app started past its intro, with the container view on the bench's list of kinds.
 class ChooserFixture : public AppFixture {
   protected:
     void SetUp() override {
-        registerStandInDevice();
+        iDevice::registerKind(); // a test before may have put another view in its place
         store.set(AppRoot::kWelcomeStore, "pass", 1);
         start();
         frames(AppRoot::kIntroFrames + 10);

@@ -101,11 +101,11 @@ TEST_F(StageTest, FrameHandlersMayComeAndGoFromInsideAHandler) {
     std::vector<std::string> ran;
     int second = 0;
     const int first = stage->addFrameHandler([&] {
-        ran.push_back("first");
+        ran.emplace_back("first");
         stage->removeFrameHandler(second);
-        stage->addFrameHandler([&] { ran.push_back("late"); });
+        stage->addFrameHandler([&] { ran.emplace_back("late"); });
     });
-    second = stage->addFrameHandler([&] { ran.push_back("second"); });
+    second = stage->addFrameHandler([&] { ran.emplace_back("second"); });
     stage->tick();
     EXPECT_EQ(ran, std::vector<std::string>{"first"}) << "removed before its turn; added for later";
     stage->removeFrameHandler(first);

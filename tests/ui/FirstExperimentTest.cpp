@@ -8,12 +8,14 @@
 #include "bench/iDevice.h"
 #include "bench/iReport.h"
 #include "bench/iSub.h"
+#include "platform/gui/Renderer.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/iElement.h"
 #include "sim/cDevice.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -132,5 +134,10 @@ TEST_F(FirstExperimentTest, ABeakerWaterAndSaltThenASecondBeakerPoursIntoIt) {
     EXPECT_TRUE(second->iPouring);
     EXPECT_DOUBLE_EQ(second->x, first->x + 80);
     EXPECT_DOUBLE_EQ(second->y, first->y + 5);
-    EXPECT_NE(InputScript::resolve(*stage, "id2.btnPour"), std::nullopt) << "the handle is shown";
+    const auto handle = InputScript::resolve(*stage, "id2.btnPour");
+    ASSERT_NE(handle, std::nullopt) << "the handle is shown";
+    play("down 0 @id2.btnPour\nmove 0 " + at(*handle - QPointF(0, 200)) + "\nwait 20\n");
+    EXPECT_GT(first->device->cMt->cGetTotalVol(), 0);
+    if (const char* dir = std::getenv("CORVANE_SHOT_DIR"))
+        Renderer::picture(*stage).save(QString("%1/first-experiment.png").arg(dir));
 }

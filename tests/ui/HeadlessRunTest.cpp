@@ -3,6 +3,7 @@
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Stage.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,13 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("corvane-" + name);
+    // The process id keeps runs from other checkouts out of each other's folders.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("corvane-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -34,7 +38,7 @@ int corvane(const std::string& args, const std::string& env = "") {
 std::pair<int, std::string> corvaneSays(const std::string& args) {
     // One file a test: ctest runs the tests of this program side by side.
     const fs::path said = fs::path(::testing::TempDir()) /
-                          (std::string("corvane-said-") +
+                          (std::string("corvane-said-") + std::to_string(::getpid()) + "-" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     const std::string command = std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" +
                                 said.string();

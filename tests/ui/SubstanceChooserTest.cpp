@@ -1,6 +1,7 @@
 #include "ChooserFixture.h"
 
 #include "bench/ActionType.h"
+#include "bench/SubBand.h"
 #include "bench/iControl.h"
 #include "db/cDb.h"
 #include "panel/SubstanceChooser.h"
@@ -75,7 +76,9 @@ TEST_F(SubstanceChooserTest, TheFingersHeightChoosesTheAmount) {
         EXPECT_EQ(panel().Ams->txtAmount1->text(), "mL");
     }
     // 100 mL of a 250 mL beaker fills the preview to two fifths of the scale.
-    EXPECT_NEAR(o.find("SubSurface")->y, -100.0 / 250 * H, 1e-9);
+    const DisplayObject* preview = o.find("PreSub");
+    EXPECT_NEAR(preview->find("SubSurface")->y, -100.0 / 250 * H, 1e-9);
+    EXPECT_NEAR(dynamic_cast<SubBand*>(preview->find("bac1"))->height, 100.0 / 250 * H, 1e-9);
     stage->touchEnd(0, stage->pointer());
     frames(1);
     EXPECT_FALSE(panel().iTap);
@@ -87,8 +90,9 @@ TEST_F(SubstanceChooserTest, TheFingersHeightChoosesTheAmount) {
 TEST_F(SubstanceChooserTest, TheReadOutChangesItsFormOnceWhenTheAmountPassesTen) {
     iBase& o = beaker({400, 500});
     openSubstances(3);
+    holdOver("H2O", o, 20);
     const double H = 0.8 * o.find("Device_3")->bounds(&o).height();
-    holdOver("H2O", o, 0.396 * H); // 9.9 mL
+    moveTo(o, 0.396 * H); // 9.9 mL
     EXPECT_EQ(shownAmount(), "9.9");
     frames(8);
     ASSERT_TRUE(panel().Ams->narrow());
@@ -211,6 +215,17 @@ TEST_F(SubstanceChooserTest, ATapOnATileOpensItsNoteAndATapOnTheBenchClosesOnlyT
     frames(10);
     EXPECT_FALSE(chooser().movNote->isOpen());
     EXPECT_EQ(panel().trayPage(), ChooserTray::Substances);
+}
+
+TEST_F(SubstanceChooserTest, ASubstanceHeldWhileTheTabsChangeStillPours) {
+    iBase& o = beaker({400, 500});
+    openSubstances(2);
+    holdOver("NaCl", o, 40);
+    chooser().rank(4); // a second finger on a tab rebuilds the strip under the first
+    stage->touchEnd(0, stage->pointer());
+    frames(1);
+    EXPECT_EQ(actions(ActionType::ADDSUB), 1);
+    EXPECT_EQ(root->myLab->myReport->dlist.back().b, "NaCl");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "tests/ui/ContainerFixture.h"
 
 #include "bench/VesselShape.h"
+#include "bench/iSub.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,13 @@ TEST_F(VesselLooksTest, ASolutionTintsTheInsideOfTheVessel) {
     frames(300);
     const QImage blue = shot();
     keep(blue, "vessels-solution");
+    labels.shown = true;
+    for (size_t i = 0; i < vessels.size(); ++i) {
+        if (i % 2) vessels[i]->iSetLid(true);
+        else vessels[i]->iLidUp();
+    }
+    frames(2);
+    keep(shot(), "vessels-lids-labels");
     // In the first beaker, a little above its bottom.
     const QRectF inside(vessels[0]->x - 20, vessels[0]->y - 40, 40, 12);
     const QColor before = average(empty, inside), after = average(blue, inside);
@@ -63,8 +73,17 @@ TEST_F(VesselLooksTest, EffectsPrecipitateAndExplosionsAreDrawn) {
         for (iDevice* v : vessels)
             if (cMatter* water = record(*v, "H2O", 2)) set(*v, *water);
     };
-    signal([](iDevice&, cMatter& w) { w.cPrec = true; w.cPrecColor = 0x3a7bd5; });
-    frames(200);
+    for (iDevice* v : vessels) {
+        add(*v, "CuSO4", 1);
+        add(*v, "NaOH", 1);
+    }
+    frames(100); // while the salts still react
+    for (iDevice* v : vessels) {
+        const bool shown = std::any_of(v->iBox.begin(), v->iBox.end(), [](const auto& entry) {
+            return entry.second && entry.second->find("movPre")->visible;
+        });
+        EXPECT_TRUE(shown) << v->iType << ": copper hydroxide precipitates from the solution";
+    }
     keep(shot(), "vessels-precipitate");
     for (iDevice* v : vessels) add(*v, "S", 3);
     frames(21);
