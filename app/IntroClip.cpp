@@ -16,6 +16,7 @@ double smooth(double t) {
 }
 
 void drawTitle(QPainter& p, const QString& text, double size, double y, double opacity, int weight) {
+    if (opacity <= 0) return;
     QFont font("DejaVu Sans");
     font.setPixelSize(static_cast<int>(size));
     font.setWeight(static_cast<QFont::Weight>(weight));
@@ -26,14 +27,7 @@ void drawTitle(QPainter& p, const QString& text, double size, double y, double o
     p.drawText(QRectF(0, y, 1024, size * 1.5), Qt::AlignCenter, text);
 }
 
-void paintIntro(QPainter& p, int frame, int total) {
-    QRadialGradient sky(512, 300, 620);
-    sky.setColorAt(0, QColor(0x2B, 0x3A, 0x4A));
-    sky.setColorAt(1, QColor(0x0B, 0x11, 0x18));
-    p.fillRect(QRectF(0, 0, 1024, 768), sky);
-
-    const double rise = smooth((frame - 1) / 30.0);
-    const double glow = 0.5 + 0.5 * std::sin(frame / 9.0);
+void drawLogo(QPainter& p, double rise, double glow) {
     p.save();
     p.setOpacity(rise);
     QRadialGradient halo(512, 300, 190);
@@ -43,6 +37,17 @@ void paintIntro(QPainter& p, int frame, int total) {
     p.translate(512, 300 + (1 - rise) * 40);
     SvgArt::draw(p, "intro", "introLogo");
     p.restore();
+}
+
+void paintIntro(QPainter& p, int frame, int total) {
+    QRadialGradient sky(512, 300, 620);
+    sky.setColorAt(0, QColor(0x2B, 0x3A, 0x4A));
+    sky.setColorAt(1, QColor(0x0B, 0x11, 0x18));
+    p.fillRect(QRectF(0, 0, 1024, 768), sky);
+
+    // What is not seen yet is not drawn, so the first frame comes quickly.
+    const double rise = smooth((frame - 1) / 30.0);
+    if (rise > 0) drawLogo(p, rise, 0.5 + 0.5 * std::sin(frame / 9.0));
 
     p.save();
     drawTitle(p, "Corvane", 64, 440, smooth((frame - 22) / 20.0), QFont::Bold);

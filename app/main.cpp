@@ -2,6 +2,7 @@
 #include "AppIdentity.h"
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
+#include "app/Monkey.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
 #include "bench/iLab.h"
@@ -19,9 +20,12 @@
 #include "platform/sound/SynthSoundPlayer.h"
 #include "platform/store/SqliteStore.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
 #include <filesystem>
@@ -33,10 +37,11 @@ namespace {
 
 constexpr int kFrameMs = 1000 / 30;
 constexpr long kMostFrames = 100'000'000; // frames one run may step
+constexpr std::size_t kMonkeyHeapBound = 5 << 20; // bytes the heap may grow by in a monkey run
 
 constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [LAB]
        corvane --headless [--data-dir DIR] [--script FILE] [--frames N] [--shot FILE.png]
-               [--dump FILE.json] [--scale S]
+               [--dump FILE.json] [--scale S] [--monkey SEED]
        corvane --help | --version
   LAB                a lab file (*.corvane) to open
   --data-dir DIR     keep every store in DIR (a fresh DIR is a first start)
@@ -46,6 +51,8 @@ constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [LAB]
   --shot FILE.png    write the stage as a PNG picture
   --dump FILE.json   write the state as JSON
   --scale S          draw pictures at S pixels a stage unit, 1 to 4 (1 unless given)
+  --monkey SEED      random input for the --frames asked, the state checked every 100
+                     frames; a failure names the seed and the frame and exits with 3
   --help             print this and exit
   --version          print the version and exit
 )";
@@ -57,6 +64,7 @@ struct Options {
     std::string dataDir, script, shot, dump, lab;
     long frames = 0;
     double scale = 1;
+    std::optional<unsigned> monkey; // the seed of a random input run
 };
 
 int usage(const std::string& problem) {
@@ -91,6 +99,16 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
                 return std::nullopt;
             }
             if (count) o.frames = *count;
+        } else if (arg == "--monkey") {
+            std::string seed;
+            ok = value(seed);
+            const auto number = ok ? wholeNumber(seed, 4'294'967'295) : std::nullopt;
+            if (ok && !number) {
+                problem =
+                    "option --monkey takes a seed from 0 to 4294967295, not \"" + seed + "\"";
+                return std::nullopt;
+            }
+            if (number) o.monkey = static_cast<unsigned>(*number);
         } else if (arg == "--scale") {
             ok = value(scale);
             const auto number = ok ? finiteNumber(scale, kMaxScale) : std::nullopt;
@@ -111,9 +129,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
         }
     }
     const bool headlessOnly =
-        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.scale != 1;
+        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.scale != 1 ||
+        o.monkey;
     if (headlessOnly && !o.headless) {
-        problem = "--script, --frames, --shot, --dump and --scale go with --headless";
+        problem = "--script, --frames, --monkey, --shot, --dump and --scale go with --headless";
         return std::nullopt;
     }
     return o;
@@ -146,7 +165,8 @@ void headlessFrame(Stage& stage, const AppRoot& root) {
     stage.tick();
 }
 
-int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt) {
+int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& tilt,
+                const SynthSoundPlayer& sound) {
     InputScript::Hooks hooks;
     hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
@@ -169,7 +189,18 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
             return 2;
         }
     }
-    for (long i = 0; i < o.frames; ++i) hooks.step();
+    if (o.monkey) {
+        // The sounds are made on a worker before the heap is measured, not while it is.
+        sound.waitUntilMade();
+        Monkey monkey(stage, {hooks.step, hooks.tilt, [&] { return stateDump(root, stage.frameCount()); }},
+                      *o.monkey, kMonkeyHeapBound);
+        if (const std::string failure = monkey.run(o.frames); !failure.empty()) {
+            std::cerr << "corvane: monkey seed " << *o.monkey << " failed at " << failure << "\n";
+            return 3;
+        }
+    } else {
+        for (long i = 0; i < o.frames; ++i) hooks.step();
+    }
     if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot))) return usage("cannot write " + o.shot);
     if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump))) return usage("cannot write " + o.dump);
     return 0;
@@ -178,6 +209,8 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
 } // namespace
 
 int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     std::string problem;
     const auto options = parseOptions(argc, argv, problem);
     if (!options) return usage(problem);
@@ -221,12 +254,17 @@ int main(int argc, char** argv) {
         OnlineServices{&notifier, push, share});
     stage->addChild(root);
 
-    if (options->headless) return runHeadless(*options, *stage, *root, tilt);
+    if (options->headless) return runHeadless(*options, *stage, *root, tilt, sound);
 
     if (!options->lab.empty())
         std::cerr << "corvane: " << options->lab << ": lab files cannot be opened yet\n";
     tilt.startSensor();
     StageWindow window(*stage, tilt);
+    window.onFirstFrame = [&sinceStart] {
+        const QLoggingCategory startLog("corvane.start", QtWarningMsg);
+        qCInfo(startLog, "first frame drawn %lld ms after main, at %lld ms", sinceStart.elapsed(),
+               QDateTime::currentMSecsSinceEpoch());
+    };
     window.onEscape = [&root] {
         if (root->myReporter && root->myReporter->visible) root->myReporter->visible = false;
         else if (root->pPan) root->pPan->closeTopmost();

@@ -1,10 +1,12 @@
 // What the app's own costs are: one frame of drawing (the desk, the panel and a bench of
-// tinted, blurred art), a frame of a busy bench of containers all in (bench step, world
-// step and drawing), and starting the sound (synthesis runs aside, so this is short).
+// tinted, blurred art), looking for changes on it, a frame of a busy bench of containers
+// all in (bench step, world step and drawing), and starting the sound (synthesis runs
+// aside, so this is short).
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
 #include "db/cDb.h"
+#include "platform/gui/DamageTracker.h"
 #include "platform/gui/Renderer.h"
 #include "platform/sound/SilentSoundPlayer.h"
 #include "sim/cDevice.h"
@@ -52,6 +54,16 @@ void BM_RenderBusyStage(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderBusyStage)->Unit(benchmark::kMillisecond);
+
+// Looking for what changed on a still busy stage: what every tick of the window costs when
+// nothing moves.
+void BM_FindChangesOnAStillStage(benchmark::State& state) {
+    auto stage = busyStage();
+    DamageTracker tracker;
+    tracker.changes(*stage);
+    for (auto _ : state) benchmark::DoNotOptimize(tracker.changes(*stage));
+}
+BENCHMARK(BM_FindChangesOnAStillStage)->Unit(benchmark::kMicrosecond);
 
 // A panel that shows the labels.
 class LabelsOn : public iPanLink {

@@ -1,6 +1,7 @@
 #include "panel/iReporter.h"
 
 #include "panel/MailLink.h"
+#include "platform/gui/SvgArt.h"
 #include "panel/SharePane.h"
 #include "panel/ShownNumber.h"
 #include "panel/TextStyle.h"
@@ -81,6 +82,7 @@ void iReporter::scrollTo(double y) {
 QImage iReporter::picture() const {
     QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
+    const SvgArt::OneOff notKept;
     QPainter p(&image);
     p.scale(kPictureScale, kPictureScale);
     p.translate(-bounds(parent()).topLeft());

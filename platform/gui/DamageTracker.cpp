@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<QRectF> DamageTracker::changes(const DisplayObject& root) {
+std::vector<QRectF> DamageTracker::changes(const DisplayObject& root,
+                                           const QTransform& stageToDevice) {
     ++pass_;
+    toDevice_ = stageToDevice;
     std::vector<QRectF> out;
     visit(root, {QTransform(), 1, 0, 0}, out);
     for (auto it = drawn_.begin(); it != drawn_.end();) {
@@ -37,8 +39,11 @@ void DamageTracker::visit(const DisplayObject& o, const Context& parent,
     Look look;
     look.transform = here.toStage;
     look.opacity = here.opacity;
-    look.drawing =
-        qHashMulti(here.effects, PaintFingerprint::of([&o](QPainter& p) { o.paint(p); }));
+    const QTransform toDevice = here.toStage * toDevice_;
+    look.drawing = qHashMulti(here.effects, PaintFingerprint::of([&](QPainter& p) {
+                                  p.setWorldTransform(toDevice);
+                                  o.paint(p);
+                              }));
     const QRectF own = o.ownBounds();
     const double m = here.spread;
     if (!own.isNull()) look.box = here.toStage.mapRect(own).adjusted(-m, -m, m, m);

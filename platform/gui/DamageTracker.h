@@ -13,8 +13,9 @@ class DisplayObject;
 class DamageTracker {
   public:
     // The stage areas that changed since the last call (all of every shown object at the
-    // first), and the tree remembered as drawn.
-    std::vector<QRectF> changes(const DisplayObject& root);
+    // first), and the tree remembered as drawn. `stageToDevice` is how the stage is shown,
+    // so that art is looked at in the same pictures that are drawn.
+    std::vector<QRectF> changes(const DisplayObject& root, const QTransform& stageToDevice = {});
     // Forgets what was drawn, so the next call gives everything.
     void reset() { drawn_.clear(); }
 
@@ -41,6 +42,7 @@ class DamageTracker {
 
     void visit(const DisplayObject& o, const Context& parent, std::vector<QRectF>& out);
 
+    QTransform toDevice_;
     std::unordered_map<const DisplayObject*, Look> drawn_;
     unsigned pass_ = 0;
 };

@@ -14,7 +14,11 @@ HeadlessDesktopServices::HeadlessDesktopServices(const QString& dataFolder)
     : pictures_(QDir(dataFolder).filePath("pictures")) {}
 
 bool HeadlessDesktopServices::openUrl(const QString& url) {
-    qCInfo(desktopLog, "Not opened in a headless run: %s", qPrintable(url));
+    constexpr int kShown = 120; // characters of a long link written out
+    const QString shown = url.size() <= kShown
+                              ? url
+                              : url.left(kShown) + QString("... (%1 characters)").arg(url.size());
+    qCInfo(desktopLog, "Not opened in a headless run: %s", qPrintable(shown));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTouchEvent>
 #include <algorithm>
+#include <utility>
 
 StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), tilt_(tilt) {
     setTitle("Corvane");
@@ -83,14 +84,19 @@ QRegion StageWindow::toWindow(const std::vector<QRectF>& stageAreas) const {
     return region & QRect(QPoint(), size());
 }
 
+QTransform StageWindow::stageToDevice() const {
+    const double ratio = devicePixelRatio();
+    return stageToWindow() * QTransform::fromScale(ratio, ratio);
+}
+
 void StageWindow::refresh() {
-    const QRegion changed = toWindow(damage_.changes(stage_));
+    const QRegion changed = toWindow(damage_.changes(stage_, stageToDevice()));
     if (!changed.isEmpty()) update(changed);
 }
 
 void StageWindow::paintEvent(QPaintEvent* e) {
     // Whatever changed since the last look and lies outside this paint is painted next.
-    const QRegion later = toWindow(damage_.changes(stage_)) - e->region();
+    const QRegion later = toWindow(damage_.changes(stage_, stageToDevice())) - e->region();
     if (!later.isEmpty()) update(later);
     QPainter p(this);
     p.setClipRegion(e->region());
@@ -98,6 +104,7 @@ void StageWindow::paintEvent(QPaintEvent* e) {
     p.setTransform(stageToWindow());
     p.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight), Qt::IntersectClip);
     Renderer::paint(p, stage_);
+    if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
 }
 
 void StageWindow::mousePressEvent(QMouseEvent* e) {

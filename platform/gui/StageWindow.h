@@ -34,6 +34,9 @@ class StageWindow : public QRasterWindow {
     // the stage is still.
     void refresh();
 
+    // Called once, when the first frame has been drawn.
+    std::function<void()> onFirstFrame;
+
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -45,6 +48,8 @@ class StageWindow : public QRasterWindow {
 
   private:
     QTransform stageToWindow() const;
+    // Stage units to the window's pixels.
+    QTransform stageToDevice() const;
     QPointF toStage(QPointF windowPos) const;
     void arrowKey(int key, bool pressed);
     // The window area that the stage areas cover, with a pixel round them for smoothing.

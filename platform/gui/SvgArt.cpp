@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -31,12 +32,54 @@ size_t qHash(const PictureKey& k, size_t seed = 0) {
                       qRound(k.tint.blue * 255), k.blurPixels);
 }
 
-// Rasterised elements by file, element, pixel size, tint and blur. A blurred picture has a
-// margin of twice its radius on every side.
+// Rasterised elements by file, element, pixel size, tint and blur, the least recently used
+// let go first once they hold more than a budget of bytes. A blurred picture has a margin
+// of twice its radius on every side.
+class PictureCache {
+  public:
+    static constexpr qsizetype kBudget = 48 << 20; // bytes
+
+    QImage find(const PictureKey& key) {
+        auto it = pictures_.find(key);
+        if (it == pictures_.end()) return {};
+        it->lastUse = ++clock_;
+        return it->image;
+    }
+    void insert(const PictureKey& key, const QImage& image) {
+        pictures_.insert(key, {image, ++clock_});
+        bytes_ += image.sizeInBytes();
+        if (bytes_ > kBudget) shrink();
+    }
+
+  private:
+    struct Entry {
+        QImage image;
+        unsigned long long lastUse; // draws counted since the start
+    };
+    // Lets go of the least recently used pictures until a quarter of the budget is free.
+    void shrink() {
+        std::vector<std::pair<unsigned long long, PictureKey>> byAge;
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+            byAge.emplace_back(it->lastUse, it.key());
+        std::sort(byAge.begin(), byAge.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [age, key] : byAge) {
+            if (bytes_ <= kBudget / 4 * 3) break;
+            bytes_ -= pictures_.value(key).image.sizeInBytes();
+            pictures_.remove(key);
+        }
+    }
+
+    QHash<PictureKey, Entry> pictures_;
+    qsizetype bytes_ = 0;
+    unsigned long long clock_ = 0;
+};
+
+int oneOffDepth = 0; // pictures drawn while above 0 are not kept
+
 QImage cachedPicture(const PictureKey& key) {
-    static QHash<PictureKey, QImage> pictures;
-    auto it = pictures.find(key);
-    if (it != pictures.end()) return *it;
+    static PictureCache cache;
+    if (QImage kept = cache.find(key); !kept.isNull()) return kept;
     const int margin = key.blurPixels * 2;
     QImage image(key.pixels + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -47,8 +90,8 @@ QImage cachedPicture(const PictureKey& key) {
     }
     if (!key.tint.isIdentity()) PictureEffects::tint(image, key.tint);
     if (key.blurPixels > 0) image = PictureEffects::blurred(image, key.blurPixels);
-    if (pictures.size() > 2000) pictures.clear(); // a crude bound on memory
-    return *pictures.insert(key, image);
+    if (oneOffDepth == 0) cache.insert(key, image);
+    return image;
 }
 
 } // namespace
@@ -75,8 +118,17 @@ void SvgArt::draw(QPainter& painter, const QString& file, const QString& element
     const double margin = 2.0 * blurPixels / scale;
     const QRectF target(-size.width() / 2 - margin, -size.height() / 2 - margin,
                         size.width() + 2 * margin, size.height() + 2 * margin);
+    // A picture made once gets the art drawn straight into it, with no raster in between.
+    QSvgRenderer* direct = oneOffDepth > 0 && tint.isIdentity() && blurPixels == 0
+                               ? rendererFor(file)
+                               : nullptr;
+    if (direct) return direct->render(&painter, element, target);
     painter.drawImage(target, cachedPicture({file, element, pixels, steps, blurPixels}));
 }
+
+SvgArt::OneOff::OneOff() { ++oneOffDepth; }
+
+SvgArt::OneOff::~OneOff() { --oneOffDepth; }
 
 ArtObject::ArtObject(std::string name, QString file, QString element, QSizeF size)
     : DisplayObject(std::move(name)), file(std::move(file)), element(std::move(element)),

@@ -15,6 +15,16 @@ class SvgArt {
     // when one is given.
     static void draw(QPainter& painter, const QString& file, const QString& element,
                      QSizeF size = {}, const ColorTint& tint = {}, double blur = 0);
+
+    // While one lives, art is drawn without keeping its pictures: for a picture made once,
+    // at a scale the screen does not show.
+    class OneOff {
+      public:
+        OneOff();
+        ~OneOff();
+        OneOff(const OneOff&) = delete;
+        OneOff& operator=(const OneOff&) = delete;
+    };
 };
 
 // A display object that shows one SVG element.

@@ -18,6 +18,8 @@ class SoundBank {
     // Null for a name the bank does not hold.
     std::shared_ptr<const Sound> find(const std::string& name) const;
     std::vector<std::string> names() const;
+    // Returns once every sound has been synthesised.
+    void wait() const { sounds_.wait(); }
 
   private:
     using Sounds = std::map<std::string, std::shared_ptr<const Sound>>;

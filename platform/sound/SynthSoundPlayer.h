@@ -25,7 +25,8 @@ class SynthSoundPlayer final : public SoundPlayer {
     bool isPlaying(int channel) const override;
     void setGlobalVolume(double volume) override;
     double globalVolume() const override;
-
+    // Returns once every sound has been synthesised.
+    void waitUntilMade() const { bank_.wait(); }
 
   private:
     SoundBank bank_;

@@ -22,21 +22,24 @@ class Patch : public DisplayObject {
 // areas are painted again.
 class Screen {
   public:
-    explicit Screen(const Stage& stage) : stage_(stage), image_(Renderer::picture(stage)) {
-        tracker_.changes(stage);
+    Screen(const Stage& stage, double scale)
+        : stage_(stage), scale_(QTransform::fromScale(scale, scale)),
+          image_(Renderer::picture(stage, scale)) {
+        tracker_.changes(stage, scale_);
     }
     void repaint() {
         QRegion region;
-        for (const QRectF& area : tracker_.changes(stage_))
-            region += area.toAlignedRect().adjusted(-2, -2, 2, 2);
+        for (const QRectF& area : tracker_.changes(stage_, scale_))
+            region += scale_.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
         QPainter p(&image_);
         p.setClipRegion(region);
         p.fillRect(image_.rect(), Qt::black);
+        p.setTransform(scale_);
         Renderer::paint(p, stage_);
     }
     // Pixels that differ from a full drawing by more than a rounding step.
     int stalePixels() const {
-        const QImage full = Renderer::picture(stage_);
+        const QImage full = Renderer::picture(stage_, scale_.m11());
         int stale = 0;
         for (int y = 0; y < full.height(); ++y)
             for (int x = 0; x < full.width(); ++x) {
@@ -50,6 +53,7 @@ class Screen {
 
   private:
     const Stage& stage_;
+    QTransform scale_; // stage units to pixels
     QImage image_;
     DamageTracker tracker_;
 };
@@ -102,12 +106,14 @@ TEST(DamageTrackerTest, ABlurSpreadsAChangeInsideIt) {
     EXPECT_EQ(tracker.changes(*stage), std::vector<QRectF>{QRectF(-8, -8, 36, 36)});
 }
 
-class RepaintAppTest : public AppFixture {};
+class RepaintAppTest : public AppFixture, public ::testing::WithParamInterface<double> {};
 
-TEST_F(RepaintAppTest, RepaintingOnlyTheChangesLeavesNoStalePixels) {
+INSTANTIATE_TEST_SUITE_P(AtScales, RepaintAppTest, ::testing::Values(1.0, 1.25));
+
+TEST_P(RepaintAppTest, RepaintingOnlyTheChangesLeavesNoStalePixels) {
     start();
     frames(130);
-    Screen screen(*stage);
+    Screen screen(*stage, GetParam());
     std::mt19937 random(17);
     std::uniform_real_distribution<double> across(0, Stage::kWidth), down(0, Stage::kHeight);
     const std::vector<QPointF> buttons{{72, 697}, {184, 697}, {296, 697}, {897, 46}, {975, 46}};
