@@ -7,7 +7,7 @@
 // and rows. An answer too big to handle, or with a version that is no short number, is
 // refused whole.
 struct CloudAnswer {
-    static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxBytes = size_t{4} * 1024 * 1024;
     static constexpr size_t kMaxRows = 5000;    // substance and reaction rows together
     static constexpr size_t kMaxVersionDigits = 20;
 

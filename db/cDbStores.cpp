@@ -87,7 +87,7 @@ void cDb::cCloudLoad() {
     if (!store_) return;
     const json rows = store_->values(kCloudSubstanceStore);
     for (const auto& [field, row] : rows.items()) {
-        const std::string key = rowFieldOr<std::string>(row, "nm", field);
+        const auto key = rowFieldOr<std::string>(row, "nm", field);
         Substance substance = Substance::decode(row);
         if (auto problem = substanceRowProblem(key, substance)) passOver(key, *problem);
         else SDb[key] = std::move(substance);
@@ -98,7 +98,7 @@ void cDb::cCloudLoadr() {
     if (!store_) return;
     const json rows = store_->values(kCloudReactionStore);
     for (const auto& [field, row] : rows.items()) {
-        const std::string key = rowFieldOr<std::string>(row, "nm", field);
+        const auto key = rowFieldOr<std::string>(row, "nm", field);
         ReactionRow reaction = ReactionRow::decode(key, row);
         if (auto problem = reactionProblem(reaction)) passOver(key, *problem);
         else RDb[key] = std::move(reaction);

@@ -75,8 +75,7 @@ void cGroup::cCombine() {
     };
     std::unordered_map<Kind, size_t, KindHash> firstOf;
     size_t kept = 0;
-    for (size_t i = 0; i < cStack.size(); ++i) {
-        std::shared_ptr<cMatter>& m = cStack[i];
+    for (std::shared_ptr<cMatter>& m : cStack) {
         if (!m->cRow) {
             cStack[kept++] = std::move(m);
             continue;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST(CloudAnswerLimits, AnswersRefusedWholeChangeNothing) {
     for (int n = 0; n <= 5000; ++n)
         rows += withColumn(kWater, 0, "Q" + std::to_string(n)) + "*";
     const std::pair<const char*, std::string> cases[] = {
-        {"over 4 MiB", "A|5|1|" + std::string(4 * 1024 * 1024, '*') + "|"},
+        {"over 4 MiB", "A|5|1|" + std::string(size_t{4} * 1024 * 1024, '*') + "|"},
         {"over 5000 rows", "A|5|1|" + rows + "|"},
         {"a 200,000-digit version", "A|" + std::string(200000, '9') + "|1|" + kWater + "|"},
         {"a 21-digit version", "A|" + std::string(21, '1') + "|1|" + kWater + "|"},
@@ -197,7 +198,7 @@ TEST(CloudUpdateSlices, BigAnswerIsAppliedInSlicesAndKeptWithItsVersionAtOnce) {
     MemoryStore store;
     Start run(store);
     std::vector<std::function<bool()>> runners;
-    run.cloud.runSlices = [&runners](std::function<bool()> slice) { runners.push_back(slice); };
+    run.cloud.runSlices = [&runners](std::function<bool()> slice) { runners.push_back(std::move(slice)); };
     std::string substances, reactions;
     for (int n = 0; n < 2500; ++n) {
         const std::string key = "Q" + std::to_string(n);

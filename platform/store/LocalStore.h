@@ -23,6 +23,7 @@ class LocalStore {
     bool flush(const std::string& record) { return flushTogether({record}); }
     // Hears "Changes cannot be saved: ..." each time saving stops working (at once when it
     // does not work now), and an empty text when it works again; none to stop listening.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep the listener
     virtual void onCannotSave(CannotSave) {}
 
     // One value of a record; null when the record has no such key.

@@ -75,7 +75,7 @@ bool queryOne(sqlite3* db, const char* sql, std::string& text, int& code) {
 std::string tryWrite(sqlite3* db, const std::string& sql) {
     const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return {};
-    const std::string problem = writeProblem(db, code);
+    std::string problem = writeProblem(db, code);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return problem;
 }
