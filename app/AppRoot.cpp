@@ -96,6 +96,7 @@ void AppRoot::build() {
     pPan->d_loadAtm();
     myLab->iStore = [this] { iStore(); };
     if (labFile.empty() || !openLab(labFile)) iLoad();
+    pPan->pCreateDropper();
     services_.tilt.listen([this](double x, double y) { myLab->accelRollingAvg(x, y); });
     // The handler may outlive the root (the stage lets its children go last).
     services_.stage.addFrameHandler([self = std::weak_ptr<DisplayObject>(weak_from_this())] {

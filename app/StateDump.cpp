@@ -3,6 +3,11 @@
 #include "app/AppRoot.h"
 #include "bench/iBase.h"
 #include "bench/iDevice.h"
+#include "bench/iDropper.h"
+#include "bench/iHeater.h"
+#include "bench/iSteelRing.h"
+#include "bench/iStructure.h"
+#include "bench/iTube.h"
 #include "bench/iLabelBg.h"
 #include "bench/iLab.h"
 #include "bench/iFml.h"
@@ -20,6 +25,7 @@
 #include "sim/cDeviceFigures.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
+#include "sim/cMatter.h"
 
 namespace {
 
@@ -46,6 +52,36 @@ void addContainerView(const iDevice& v, nlohmann::json& out) {
     out["labels"] = lines;
 }
 
+nlohmann::json viewName(const iBase* v) { return v ? nlohmann::json(v->iName) : nlohmann::json(); }
+
+// A heater's flame and target, a holder's slots, a stand's ring and a tube's two ends.
+void addHeaterOrHolder(const iBase& v, nlohmann::json& out) {
+    if (const auto* heater = dynamic_cast<const iHeater*>(&v)) {
+        out["lit"] = heater->iIsIgn;
+        out["target"] = viewName(heater->leakToObj);
+    }
+    if (v.isHolder()) out["slots"] = {viewName(v.iLinkBox[0].view), viewName(v.iLinkBox[1].view)};
+    if (const auto* stand = dynamic_cast<const iStructure*>(&v)) out["ring"] = stand->iSr->height;
+    if (const auto* tube = dynamic_cast<const iTube*>(&v)) {
+        auto end = [tube](const iBase* container, QPointF at) {
+            const QPointF onStage = tube->localToStage(at);
+            return nlohmann::json{{"view", viewName(container)}, {"x", onStage.x()}, {"y", onStage.y()}};
+        };
+        out["ends"] = {end(tube->iDv1, tube->firstEnd()), end(tube->iDv2, tube->secondEnd())};
+        out["linking"] = tube->iLinking;
+    }
+}
+
+nlohmann::json dropper(const iDropper& d) {
+    nlohmann::json contents = nlohmann::json::array();
+    for (const auto& m : d.contents().cStack)
+        if (m && m->cLife) contents.push_back({{"name", m->cName}, {"state", m->cState},
+                                               {"mass", m->cMass}, {"temp", m->cTemp}});
+    return {{"name", d.iName},       {"sucked", d.isSucked},
+            {"frame", d.iAction->currentFrame()}, {"over", viewName(d.leakToObj)},
+            {"contents", contents}};
+}
+
 nlohmann::json bench(const iLab& lab) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& v : lab.views()) {
@@ -62,6 +98,7 @@ nlohmann::json bench(const iLab& lab) {
                         {"link", v->iLink ? nlohmann::json(v->iLink->iName) : nlohmann::json()}});
         if (const auto* container = dynamic_cast<const iDevice*>(v.get()))
             addContainerView(*container, list.back());
+        addHeaterOrHolder(*v, list.back());
     }
     return list;
 }
@@ -115,6 +152,7 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);
     out["overlay"] = overlay(*root.myLab->iCtrl);
+    if (root.pPan->iDr) out["dropper"] = dropper(*root.pPan->iDr);
     out["report"] = root.myLab->myReport->DoReport();
     return out;
 }

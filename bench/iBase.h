@@ -73,6 +73,11 @@ class iBase : public DisplayObject {
     virtual void iDragLink() {}
     // Held views: the holder's y for the depth look.
     virtual void ref(double /*holderY*/) {}
+    // Held containers: turned to 30 degrees in a stand's clamp (test tubes) or upright; the
+    // clamp drawn on a hung funnel or test tube; where a hung funnel drains to (none: stops).
+    virtual void iRot(bool /*on*/) {}
+    virtual void iShowClamp(bool /*on*/) {}
+    virtual void iDrainTo(iBase* /*target*/) {}
     // After loading.
     virtual void iTestHit() {}
     virtual void iSetDown() {}

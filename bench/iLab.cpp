@@ -6,6 +6,10 @@
 #include "bench/iControl.h"
 #include "bench/iDevice.h"
 #include "bench/iFml.h"
+#include "bench/iHeater.h"
+#include "bench/iStructure.h"
+#include "bench/iTripod.h"
+#include "bench/iTube.h"
 #include "bench/iReport.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
@@ -75,6 +79,10 @@ std::shared_ptr<Clip> resetSweep() {
 iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     : DisplayObject("myLab"), cDm(&world), db(&database), sound(&player) {
     if (!factories().contains("iDevice")) iDevice::registerKind();
+    iHeater::registerKinds();
+    iStructure::registerKind();
+    iTripod::registerKind();
+    iTube::registerKind();
     buildDesk();
     iDeviceBox = std::make_shared<DisplayObject>("iDeviceBox");
     iDeviceBox->touchEnabled = false;

@@ -2,15 +2,19 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One row of the substance table: the row as stored (every field by its table name) and the
 // values the simulation reads every step, decoded once.
 struct Substance {
     nlohmann::json row;
     int index = -1; // dense number of the row, used by the reaction lookup
+    // Bit i is set when a reaction row pairs this substance with the one of index i.
+    std::vector<uint64_t> partners;
 
     // Melting and boiling point, °C; molar mass, g/mol; solubility, g per 100 g of water;
     // specific heat, J per kg and °C; heat of dissolving, J per step.
@@ -42,6 +46,19 @@ struct Substance {
     // Melting or boiling points of 10000 °C and more stand for "never".
     static constexpr double kNever = 10000;
     bool neverBoils() const { return bp >= kNever; }
+
+    // Whether some reaction row pairs this substance with other: a pair that never reacts
+    // is ruled out without the reaction lookup.
+    bool mayReactWith(const Substance& other) const {
+        if (other.index < 0) return false;
+        const auto word = static_cast<size_t>(other.index) / 64;
+        return word < partners.size() && (partners[word] >> (other.index % 64) & 1);
+    }
+    void addPartner(int other) {
+        const auto word = static_cast<size_t>(other) / 64;
+        if (partners.size() <= word) partners.resize(word + 1);
+        partners[word] |= uint64_t{1} << (other % 64);
+    }
 
     // Density of a state: the row's own value, else the defaults of solids, liquids and gases.
     double densityOf(int state) const;

@@ -97,15 +97,24 @@ uint64_t cDb::pairOf(int first, int second) {
 }
 
 void cDb::reindex() {
-    int index = 0;
-    for (auto& [key, s] : SDb) s.index = index++;
+    std::vector<Substance*> byIndex;
+    byIndex.reserve(SDb.size());
+    for (auto& [key, s] : SDb) {
+        s.index = static_cast<int>(byIndex.size());
+        s.partners.clear();
+        byIndex.push_back(&s);
+    }
     for (auto& byPair : reactionsByPair_) {
         byPair.clear();
         byPair.reserve(RDb.size());
     }
     for (const auto& [key, row] : RDb)
-        if (const auto parsed = parseReactionKey(key))
+        if (const auto parsed = parseReactionKey(key)) {
             reactionsByPair_[parsed->variant][pairOf(parsed->first, parsed->second)] = &row;
+            if (parsed->second < 0) continue;
+            byIndex[static_cast<size_t>(parsed->first)]->addPartner(parsed->second);
+            byIndex[static_cast<size_t>(parsed->second)]->addPartner(parsed->first);
+        }
 }
 
 const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,

@@ -7,6 +7,8 @@
 #include "panel/ButtonSet.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/iAms.h"
+#include "bench/iDropper.h"
+#include "sim/cGroup.h"
 #include "panel/iDragger.h"
 #include "panel/panNote.h"
 #include "panel/ChooserTray.h"
@@ -459,3 +461,19 @@ void iPan::iRollingClear() {
 }
 
 void iPan::setRefreshVisible(bool shown) { pRefresh->visible = shown; }
+
+void iPan::showVolumeReadout(const iBase& container) {
+    if (Ams->iN == 1) return;
+    Ams->iSet(container);
+    Ams->iStart(2);
+}
+
+void iPan::pCreateDropper() {
+    cDomain& world = *myLab.cDm;
+    const std::string n = std::to_string(num++);
+    auto contents = world.cCreate("g" + n, "cGroup");
+    auto model = world.cCreate("d" + n, "cDevice", std::static_pointer_cast<cGroup>(contents), "Dropper");
+    if (!model) return;
+    iDr = std::make_shared<iDropper>(model, myLab, "id" + n);
+    myLab.addChild(iDr);
+}

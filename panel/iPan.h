@@ -13,6 +13,7 @@ class ApparatusChooser;
 class SubstanceChooser;
 class iAms;
 class iDragger;
+class iDropper;
 class iElement;
 class ButtonSet;
 class ChooserTray;
@@ -67,6 +68,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::unique_ptr<SubstanceChooser> subs;  // page 3 of the tray
     std::shared_ptr<iDragger> iTapper;
     std::shared_ptr<iAms> Ams;
+    std::shared_ptr<iDropper> iDr; // the one dropper, made at start
     // Shows the report window (the application root's Report).
     std::function<void()> openReport;
 
@@ -118,6 +120,9 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iRollingAdd(const std::string& type) override;
     std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
+    void showVolumeReadout(const iBase& container) override;
+    // Makes the dropper with its own contents and model, hidden on the bench.
+    void pCreateDropper();
     void setRefreshVisible(bool shown) override;
     int trayPage() const override;
     bool labelsShown() const override { return iShowLabel; }

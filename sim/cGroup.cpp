@@ -279,7 +279,7 @@ nlohmann::json cGroup::cShow(size_t index, const std::string& field) const {
 
 cMatter* cGroup::firstLive(const std::string& name, int state) const {
     for (const auto& m : cStack)
-        if (m->cLife && m->cName == name && (state == kAnyState || m->cState == state))
+        if (m->cLife && (state == kAnyState || m->cState == state) && m->cName == name)
             return m.get();
     return nullptr;
 }

@@ -16,11 +16,11 @@ TEST_F(ApparatusStripTest, PullingABeakerDownMakesExactlyOneAndHidesItsPictureUn
     press(at, {at + QPointF(0, 12), at + QPointF(0, 30), at + QPointF(0, 45), at + QPointF(0, 55),
                QPointF(at.x(), 500)});
     EXPECT_EQ(liveViews(), 1);
-    iBase* beaker = root->myLab->view("id0");
+    iBase* beaker = root->myLab->view("id1");
     ASSERT_NE(beaker, nullptr);
     EXPECT_EQ(beaker->iType, "Beaker1");
     EXPECT_FALSE(strip().strip->find("qBeaker")->visible);
-    EXPECT_EQ(panel().num, 1);
+    EXPECT_EQ(panel().num, 2) << "the dropper took the first number";
     stage->touchEnd(0, QPointF(at.x(), 500));
     frames(1);
     EXPECT_TRUE(beaker->iLife);
@@ -46,13 +46,16 @@ TEST_F(ApparatusStripTest, AGestureThatBecameAStripDragCreatesNothing) {
     EXPECT_EQ(actions(ActionType::ADDEQUIP), 0);
 }
 
-TEST_F(ApparatusStripTest, AButtonWithoutAViewKindMakesNothingAndLeavesNoModel) {
+TEST_F(ApparatusStripTest, PullingTheLampDownMakesALampNamedWithItsNumber) {
     openApparatus();
+    strip().strip->x = ApparatusChooser::kStart - ApparatusChooser::kTravel; // the heaters in view
     pullDown("btnAl", 500);
-    EXPECT_EQ(liveViews(), 0);
-    EXPECT_EQ(panel().num, 0);
-    EXPECT_EQ(root->myDomain->cBox.find("d0"), nullptr);
-    EXPECT_EQ(actions(ActionType::ADDEQUIP), 0);
+    EXPECT_EQ(liveViews(), 1);
+    iBase* lamp = root->myLab->view("id1");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->iKind, "iHeater1");
+    EXPECT_EQ(lamp->iUID, "Alcohol lamp1");
+    EXPECT_EQ(actions(ActionType::ADDEQUIP), 1);
 }
 
 TEST_F(ApparatusStripTest, AFlingIsClampedAndTheStripStaysInItsBounds) {

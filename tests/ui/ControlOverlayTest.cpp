@@ -106,7 +106,7 @@ TEST_F(ControlOverlayTest, ALidPulledDownFollowsTheFingerAndClosesTheChooser) {
     EXPECT_FALSE(root->myLab->iIsLid);
 }
 
-TEST_F(ControlOverlayTest, AGlassTubeWithoutATubeViewMakesNothing) {
+TEST_F(ControlOverlayTest, AGlassTubeLetGoOverAContainerIsMadeForItsFirstEnd) {
     iBase& target = placed("Beaker1");
     openApparatus();
     panel().equip->strip->x = ApparatusChooser::kStart - ApparatusChooser::kTravel;
@@ -116,8 +116,9 @@ TEST_F(ControlOverlayTest, AGlassTubeWithoutATubeViewMakesNothing) {
     panel().cCreateTube();
     stage->touchEnd(0, QPointF(target.x, target.y - 40));
     EXPECT_FALSE(root->myLab->iIsTube);
-    EXPECT_EQ(root->myLab->iDoLink, 0);
-    EXPECT_EQ(root->myLab->iTheLink, nullptr);
+    EXPECT_EQ(root->myLab->iDoLink, 1);
+    ASSERT_NE(root->myLab->iTheLink, nullptr);
+    EXPECT_EQ(root->myLab->iTheLink->iType, "Tube");
 }
 
 TEST_F(ControlOverlayTest, ScriptsReachStripButtonsAndTilesByName) {

@@ -96,11 +96,11 @@ TEST_F(FirstExperimentTest, ABeakerWaterAndSaltThenASecondBeakerPoursIntoIt) {
     const QPointF strip = centreOf("btnBeaker");
     play(pull("@btnBeaker", strip, QPointF(strip.x(), 250)));
     EXPECT_EQ(actions(ActionType::ADDEQUIP), 1) << "the panel records the beaker it made";
-    ASSERT_NE(beaker("id0"), nullptr);
-    EXPECT_FALSE(beaker("id0")->iLife) << "let go above the desk it is gone";
+    ASSERT_NE(beaker("id1"), nullptr);
+    EXPECT_FALSE(beaker("id1")->iLife) << "let go above the desk it is gone";
 
     play(pull("@btnBeaker", centreOf("btnBeaker"), QPointF(400, 520)));
-    iDevice* first = beaker("id1");
+    iDevice* first = beaker("id2");
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->iLife);
     EXPECT_EQ(actions(ActionType::ADDEQUIP), 2);
@@ -123,7 +123,7 @@ TEST_F(FirstExperimentTest, ABeakerWaterAndSaltThenASecondBeakerPoursIntoIt) {
     closeTray();
     play("tap @btnEquip\nwait 30\n");
     play(pull("@btnBeaker", centreOf("btnBeaker"), QPointF(750, 560)));
-    iDevice* second = beaker("id2");
+    iDevice* second = beaker("id3");
     ASSERT_NE(second, nullptr);
     frames(20);
     const QPointF grip = second->iTouchArea->bounds().center();
@@ -134,9 +134,9 @@ TEST_F(FirstExperimentTest, ABeakerWaterAndSaltThenASecondBeakerPoursIntoIt) {
     EXPECT_TRUE(second->iPouring);
     EXPECT_DOUBLE_EQ(second->x, first->x + 80);
     EXPECT_DOUBLE_EQ(second->y, first->y + 5);
-    const auto handle = InputScript::resolve(*stage, "id2.btnPour");
+    const auto handle = InputScript::resolve(*stage, "id3.btnPour");
     ASSERT_NE(handle, std::nullopt) << "the handle is shown";
-    play("down 0 @id2.btnPour\nmove 0 " + at(*handle - QPointF(0, 200)) + "\nwait 20\n");
+    play("down 0 @id3.btnPour\nmove 0 " + at(*handle - QPointF(0, 200)) + "\nwait 20\n");
     EXPECT_GT(first->device->cMt->cGetTotalVol(), 0);
     if (const char* dir = std::getenv("CORVANE_SHOT_DIR"))
         Renderer::picture(*stage).save(QString("%1/first-experiment.png").arg(dir));

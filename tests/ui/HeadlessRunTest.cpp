@@ -68,7 +68,7 @@ TEST(HeadlessRunTest, WritesThePictureAndTheStateOfTheFirstAndTheSecondStart) {
     EXPECT_EQ(shot.size(), QSize(1024, 768));
     const auto first = readJson(dir / "first.json");
     EXPECT_EQ(first["frame"], 130);
-    EXPECT_EQ(first["panel"]["num"], 0);
+    EXPECT_EQ(first["panel"]["num"], 1) << "the dropper made at start took the first number";
     EXPECT_EQ(first["settings"]["sTemp"], 25);
 
     ASSERT_EQ(corvane(common + "--script /dev/null --dump " + (dir / "second.json").string()), 0);

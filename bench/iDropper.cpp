@@ -1,0 +1,222 @@
+#include "bench/iDropper.h"
+
+#include "bench/ActionType.h"
+#include "bench/HitArea.h"
+#include "bench/iLab.h"
+#include "bench/iPanLink.h"
+#include "bench/iReport.h"
+#include "platform/gui/Clip.h"
+#include "platform/gui/Stage.h"
+#include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
+#include "sim/cMatter.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kActionFrames = 40;
+constexpr int kSuckFrom = 13, kFullRest = 17, kDropFrom = 28;
+
+bool movable(const cMatter& m) { return m.cState == 2 || m.cState == 4; }
+
+bool showsVolume(const std::string& type) {
+    return type == "Beaker1" || type == "Beaker2" || type == "Awl" || type == "Awl2" ||
+           type == "Boiler" || type == "Boiler2";
+}
+
+// Adds m grams at temperature t to a record: the mean of both temperatures by mass.
+void mixInto(cMatter& record, double m, double t) {
+    const double total = record.cMass + m;
+    if (total > 0) record.cTemp = (record.cMass * record.cTemp + m * t) / total;
+    record.cMass = total;
+    record.cReAtt();
+}
+
+cMatter* firstNamed(const cGroup& g, const std::string& name) {
+    for (const auto& m : g.cStack)
+        if (m && m->cLife && m->cName == name) return m.get();
+    return nullptr;
+}
+
+// Moves at most `ml` of a record into a group: into its first record of that substance, or
+// as a new record queued under the top. Never more than the record holds.
+bool moveInto(cDomain& world, cMatter& from, cGroup& to, double ml) {
+    const double m = std::min(from.cDensity * ml, from.cMass);
+    if (!(m > 0)) return false;
+    from.cMass -= m;
+    from.cReAtt();
+    if (cMatter* same = firstNamed(to, from.cName)) {
+        mixInto(*same, m, from.cTemp);
+    } else if (auto made = world.cCreatMatter(from.cName, m, from.cTemp)) {
+        to.cAddSub(made, 1);
+    }
+    return true;
+}
+
+} // namespace
+
+iDropper::iDropper(std::shared_ptr<Box> model, iLab& lab, const std::string& name)
+    : iBase(name, lab, std::move(model)), iSign(++iSignAll) {
+    iKind = "iDropper";
+    visible = false;
+    touchEnabled = false;
+    iShadow = std::make_shared<DisplayObject>("iShadow");
+    addChild(iShadow);
+    iD = std::make_shared<Clip>("iD", 1);
+    iD->touchEnabled = false;
+    Ball = std::make_shared<Clip>("Ball", 2);
+    Ball->gotoAndStop(2);
+    iD->addChild(Ball);
+    iD->setPainter([this](QPainter& p, int) { paintDropper(p, 0); }, QRectF(-22, -190, 44, 194));
+    addChild(iD);
+    iAction = std::make_shared<Clip>("iAction", kActionFrames);
+    iAction->touchEnabled = false;
+    iAction->visible = false;
+    iAction->setPainter([this](QPainter& p, int frame) { paintDropper(p, frame); }, QRectF(-22, -190, 44, 194));
+    iAction->setScript(kFullRest, [raw = iAction.get()] { raw->stop(); });
+    iAction->setScript(1, [raw = iAction.get()] { raw->stop(); });
+    addChild(iAction);
+    iHitObj = makeHitArea("iHitObj", QRectF(-20, -190, 40, 194), false);
+    addChild(iHitObj);
+}
+
+cDevice& iDropper::device() const { return static_cast<cDevice&>(*cDv); }
+cGroup& iDropper::contents() const { return *device().cMt; }
+
+void iDropper::iStart(iBase& container) {
+    leakToObj = &container;
+    working_ = true;
+    iAction->visible = true;
+    iD->visible = false;
+    listen();
+}
+
+void iDropper::iStop() {
+    leakToObj = nullptr;
+    working_ = false;
+    iAction->visible = false;
+    iD->visible = true;
+}
+
+void iDropper::listen() {
+    Stage* stage = iLabs->stage();
+    if (listening_ || !stage) return;
+    listening_ = true;
+    std::weak_ptr<DisplayObject> self = weak_from_this();
+    stage->on(TouchKind::Move, [this, self](const TouchEvent& e) {
+        if (!self.expired() && working_ && e.id == iTouch) iGesture(e.stagePos.y());
+    });
+}
+
+void iDropper::iGesture(double fingerY) {
+    if (!isSucked && iAction->currentFrame() < kFullRest) {
+        pre_y = y + 30;
+        act = static_cast<int>(std::lround((pre_y - fingerY) / 8));
+        if (act > 12) {
+            iAction->gotoAndPlay(kSuckFrom);
+            isSucked = true;
+            iTrySuck();
+            Ball->gotoAndStop(1);
+        } else {
+            iAction->gotoAndStop(std::max(act, 1));
+        }
+    } else if (isSucked && iAction->currentFrame() >= kFullRest) {
+        pre_y = y - 40;
+        act = static_cast<int>(std::lround((fingerY - pre_y) / 7));
+        if (act > 11) {
+            iAction->gotoAndPlay(kDropFrom);
+            isSucked = false;
+            iTryLeak();
+            Ball->gotoAndStop(2);
+        } else {
+            iAction->gotoAndStop(kFullRest + std::max(act, 0));
+        }
+    }
+}
+
+void iDropper::iTrySuck() {
+    if (!leakToObj) return;
+    iBase& from = *leakToObj;
+    if (showsVolume(from.iType) && iLabs->iPans) iLabs->iPans->showVolumeReadout(from);
+    iLabs->myReport->NewAction(ActionType::SUCK, from.iUID);
+    auto* source = dynamic_cast<cDevice*>(from.cDv.get());
+    if (!source) return;
+    const auto stack = source->cMt->cStack;
+    for (const auto& s : stack)
+        if (s && s->cLife && movable(*s)) moveInto(*iLabs->cDm, *s, contents(), iTapTime);
+}
+
+void iDropper::iTryLeak() {
+    if (!leakToObj) return;
+    iBase& to = *leakToObj;
+    if (showsVolume(to.iType) && iLabs->iPans) iLabs->iPans->showVolumeReadout(to);
+    auto* target = dynamic_cast<cDevice*>(to.cDv.get());
+    if (!target || !to.isContainer()) return;
+    bool reported = false;
+    const auto stack = contents().cStack;
+    for (const auto& d : stack) {
+        if (!d || !d->cLife || !(d->cMass > 0) || !movable(*d)) continue;
+        if (!reported) {
+            iLabs->playSound("inmTap");
+            iLabs->myReport->NewAction(ActionType::LEAK, to.iUID);
+            reported = true;
+        }
+        moveInto(*iLabs->cDm, *d, *target->cMt, iTapTime);
+    }
+}
+
+void iDropper::paintDropper(QPainter& p, int frame) const {
+    // How far the bulb is pressed, 0 to 1, along the squeeze and release of the gesture.
+    double squeeze = 0;
+    if (frame >= 1 && frame <= 12) squeeze = frame / 12.0;
+    else if (frame > 12 && frame < kFullRest) squeeze = 1 - (frame - 12) / 5.0;
+    else if (frame >= kFullRest && frame <= kDropFrom) squeeze = (frame - kFullRest) / 11.0;
+    else if (frame > kDropFrom) squeeze = std::max(0.0, 1 - (frame - kDropFrom) / 6.0);
+    const bool full = Ball->currentFrame() == 1;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // The glass pipe, narrowing to its tip at the origin.
+    QPainterPath pipe;
+    pipe.moveTo(-2, 0);
+    pipe.lineTo(-6, -30);
+    pipe.lineTo(-6, -128);
+    pipe.lineTo(6, -128);
+    pipe.lineTo(6, -30);
+    pipe.lineTo(2, 0);
+    pipe.closeSubpath();
+    p.setPen(QPen(QColor(235, 242, 247, 230), 1.6));
+    p.setBrush(QColor(255, 255, 255, 40));
+    p.drawPath(pipe);
+    if (full) {
+        QPainterPath liquid;
+        liquid.moveTo(-1.5, -2);
+        liquid.lineTo(-4.8, -30);
+        liquid.lineTo(-4.8, -70);
+        liquid.lineTo(4.8, -70);
+        liquid.lineTo(4.8, -30);
+        liquid.lineTo(1.5, -2);
+        liquid.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 174, 255, 170));
+        p.drawPath(liquid);
+    }
+    p.setPen(QPen(QColor(255, 255, 255, 140), 1.2));
+    p.drawLine(QPointF(-3.5, -34), QPointF(-3.5, -120));
+    // The rubber bulb, pressed flatter by the squeeze.
+    const double w = 14 * (1 - 0.45 * squeeze);
+    QRadialGradient rubber(-w * 0.3, -160, 30);
+    rubber.setColorAt(0, QColor(236, 110, 96));
+    rubber.setColorAt(1, QColor(150, 40, 36));
+    p.setPen(QPen(QColor(90, 24, 22), 1));
+    p.setBrush(rubber);
+    p.drawRoundedRect(QRectF(-8, -136, 16, 10), 3, 3);
+    p.drawEllipse(QPointF(0, -158), w, 26);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 70));
+    p.drawEllipse(QPointF(-w * 0.4, -166), w * 0.25, 8);
+    p.restore();
+}

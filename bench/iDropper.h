@@ -1,0 +1,51 @@
+#pragma once
+
+#include "bench/iBase.h"
+
+#include <memory>
+
+class Clip;
+class cDevice;
+class cGroup;
+
+// The dropper: it moves liquids between containers 5 mL at a time. Held over a container, a
+// finger pushed up far enough squeezes and releases its bulb and sucks liquid in; with
+// liquid inside, a finger pulled down far enough squeezes it out into the container.
+class iDropper : public iBase {
+  public:
+    static inline int iSignAll = 0; // droppers made
+
+    iDropper(std::shared_ptr<Box> model, iLab& lab, const std::string& name);
+
+    int iSign;                 // this dropper's number
+    double iTapTime = 5;       // mL moved per suck or drop
+    bool isSucked = false;     // holds liquid
+    int act = 0;               // the gesture step shown
+    double pre_y = 0;          // reference height of the gesture, stage units
+    iBase* leakToObj = nullptr; // the container worked over
+    int iTouch = 0;            // the touch whose moves drive the gesture
+
+    // Frames 1 to 12 squeeze before sucking, 13 on the suck (resting on 17), 17 to 28 squeeze
+    // before dropping, 28 on the drop (resting on 1).
+    std::shared_ptr<Clip> iAction;
+    std::shared_ptr<Clip> iD;   // the dropper at rest; its part Ball shows 1 full, 2 empty
+    std::shared_ptr<Clip> Ball;
+    std::shared_ptr<DisplayObject> iHitObj, iShadow;
+
+    void iStart(iBase& container);
+    void iStop();
+    // One move of the finger that holds the dropper, at that height on the stage.
+    void iGesture(double fingerY);
+    void iTrySuck();
+    void iTryLeak();
+
+    cDevice& device() const;
+    cGroup& contents() const;
+
+  private:
+    void listen();
+    void paintDropper(QPainter& p, int frame) const;
+
+    bool listening_ = false;
+    bool working_ = false;
+};

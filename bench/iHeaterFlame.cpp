@@ -1,0 +1,71 @@
+#include "bench/iHeaterFlame.h"
+
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+constexpr int kFrames = 48;
+
+// A teardrop from the base (0, 0) up to its tip, leaning by `lean` at the top.
+QPainterPath tongue(double width, double height, double lean) {
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.cubicTo(-width * 0.9, -height * 0.05, -width * 0.55, -height * 0.7, lean, -height);
+    path.cubicTo(width * 0.55, -height * 0.7, width * 0.9, -height * 0.05, 0, 0);
+    return path;
+}
+
+} // namespace
+
+iHeaterFlame::iHeaterFlame(int heaterType) : Clip("iFire", kFrames), heaterType_(heaterType) {
+    touchEnabled = false;
+    setPainter([this](QPainter& p, int frame) { paintFlame(p, frame); }, QRectF(-24, -80, 48, 84));
+    play();
+}
+
+void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
+    // Two slow waves and a quick one make a flicker that never quite repeats within a second.
+    const double t = frame * 2 * M_PI / kFrames;
+    const double flicker = 0.08 * std::sin(3 * t) + 0.05 * std::sin(7 * t + 1) + 0.03 * std::sin(17 * t);
+    const double lean = 3 * std::sin(2 * t) + 1.5 * std::sin(11 * t);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (heaterType_ == 1) {
+        const double h = 44 * (1 + flicker);
+        QRadialGradient glow(0, -h * 0.45, h * 0.9);
+        glow.setColorAt(0, QColor(255, 190, 80, 90));
+        glow.setColorAt(1, QColor(255, 150, 40, 0));
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(0, -h * 0.45), h * 0.6, h * 0.8);
+        QLinearGradient body(0, 0, 0, -h);
+        body.setColorAt(0, QColor(90, 140, 255, 220));
+        body.setColorAt(0.18, QColor(255, 200, 90, 235));
+        body.setColorAt(0.7, QColor(255, 140, 40, 210));
+        body.setColorAt(1, QColor(255, 90, 20, 0));
+        p.setBrush(body);
+        p.drawPath(tongue(11, h, lean));
+        p.setBrush(QColor(255, 250, 215, 200));
+        p.drawPath(tongue(5, h * 0.45, lean * 0.4));
+    } else {
+        const double h = 62 * (1 + flicker * 0.6);
+        QRadialGradient glow(0, -h * 0.4, h * 0.8);
+        glow.setColorAt(0, QColor(120, 170, 255, 70));
+        glow.setColorAt(1, QColor(90, 140, 255, 0));
+        p.setBrush(glow);
+        p.drawEllipse(QPointF(0, -h * 0.4), h * 0.45, h * 0.7);
+        QLinearGradient outer(0, 0, 0, -h);
+        outer.setColorAt(0, QColor(70, 110, 255, 230));
+        outer.setColorAt(0.6, QColor(120, 150, 255, 150));
+        outer.setColorAt(1, QColor(190, 150, 255, 0));
+        p.setBrush(outer);
+        p.drawPath(tongue(9, h, lean * 0.5));
+        QLinearGradient inner(0, 0, 0, -h * 0.45);
+        inner.setColorAt(0, QColor(160, 235, 255, 250));
+        inner.setColorAt(1, QColor(110, 200, 255, 160));
+        p.setBrush(inner);
+        p.drawPath(tongue(5, h * 0.42, lean * 0.2));
+    }
+    p.restore();
+}
