@@ -210,6 +210,7 @@ void AppRoot::iLoad() {
 }
 
 bool AppRoot::openLab(const std::string& file) {
+    if (!Life) return false; // the bench is built at the end of the intro
     std::string problem;
     const auto text = LabFile::read(file, problem);
     if (!text) {
@@ -227,6 +228,7 @@ bool AppRoot::openLab(const std::string& file) {
 }
 
 bool AppRoot::saveLab(const std::string& file) {
+    if (!Life) return false;
     std::string problem;
     const bool saved = LabFile::write(file, myLab->iCode(), problem);
     showNotice(saved ? "Saved the lab to " + file

@@ -109,7 +109,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         const std::string& command = words[0];
         const bool held = command == "keydown" || command == "keyup";
         const bool free = command == "type" || command == "key" || command == "shot" ||
-                          command == "dump" || held;
+                          command == "dump" || command == "savelab" || command == "openlab" ||
+                          held;
         if (!free && !kCommands.contains(command)) {
             error = "line " + std::to_string(number) + ": unknown command \"" + command + "\"";
             return std::nullopt;
@@ -169,6 +170,14 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
         if (command == "shot" || command == "dump") {
             const auto& write = command == "shot" ? hooks.shot : hooks.dump;
             if (!write(QString::fromStdString(line.rest))) return fail("cannot write " + line.rest);
+            continue;
+        }
+        if (command == "savelab") {
+            if (!hooks.savelab(line.rest)) return fail("cannot save the lab to " + line.rest);
+            continue;
+        }
+        if (command == "openlab") {
+            hooks.openlab(line.rest); // a file that holds no lab is told on the screen
             continue;
         }
         const Shape shape = kCommands.at(command);

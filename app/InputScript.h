@@ -13,7 +13,8 @@ class Stage;
 
 // A script of input for the headless app, one command a line ("#" starts a comment):
 // wait N; down|move|up ID X Y; tap X Y; drag X1 Y1 X2 Y2 N; tilt AX AY; type TEXT;
-// key NAME; keydown|keyup ARROW (held arrow keys tilt); shot FILE.png; dump FILE.json.
+// key NAME; keydown|keyup ARROW (held arrow keys tilt); shot FILE.png; dump FILE.json;
+// savelab FILE; openlab FILE.
 // "@PATH" may stand for a point "X Y": the centre of a named display object (names joined
 // by dots).
 class InputScript {
@@ -24,6 +25,8 @@ class InputScript {
         std::function<void(Accelerometer::Arrow, bool)> arrow;     // an arrow key down or up
         std::function<bool(const QString&)> shot;                  // writes a picture
         std::function<bool(const QString&)> dump;                  // writes the state
+        std::function<bool(const std::string&)> savelab;           // writes a lab file
+        std::function<bool(const std::string&)> openlab;           // opens a lab file
     };
 
     // Reads a script; on a line that cannot be read, the error names its number.

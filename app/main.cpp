@@ -39,11 +39,11 @@ constexpr int kFrameMs = 1000 / 30;
 constexpr long kMostFrames = 100'000'000; // frames one run may step
 constexpr std::size_t kMonkeyHeapBound = 5 << 20; // bytes the heap may grow by in a monkey run
 
-constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [LAB]
-       corvane --headless [--data-dir DIR] [--script FILE] [--frames N] [--shot FILE.png]
-               [--dump FILE.json] [--scale S] [--monkey SEED]
+constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [--open LAB | LAB]
+       corvane --headless [--data-dir DIR] [--open LAB] [--script FILE] [--frames N]
+               [--shot FILE.png] [--dump FILE.json] [--scale S] [--monkey SEED]
        corvane --help | --version
-  LAB                a lab file (*.corvane) to open
+  LAB, --open LAB    start with the bench of a lab file (*.corvane) in place of the saved one
   --data-dir DIR     keep every store in DIR (a fresh DIR is a first start)
   --headless         run with no window
   --script FILE      play the input script FILE
@@ -117,6 +117,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
                 return std::nullopt;
             }
             if (number) o.scale = *number;
+        } else if (arg == "--open") {
+            ok = value(o.lab);
         } else if (!arg.starts_with("-") && o.lab.empty()) {
             o.lab = arg;
         } else {
@@ -174,6 +176,8 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
     hooks.shot = [&stage, &o](const QString& path) {
         return Renderer::picture(stage, o.scale).save(path, "PNG");
     };
+    hooks.savelab = [&root](const std::string& file) { return root.saveLab(file); };
+    hooks.openlab = [&root](const std::string& file) { return root.openLab(file); };
     hooks.dump = [&stage, &root](const QString& path) {
         return writeFile(path, stateDump(root, stage.frameCount()).dump(2));
     };
@@ -252,12 +256,11 @@ int main(int argc, char** argv) {
     auto root = std::make_shared<AppRoot>(
         AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService},
         OnlineServices{&notifier, push, share});
+    root->labFile = options->lab;
     stage->addChild(root);
 
     if (options->headless) return runHeadless(*options, *stage, *root, tilt, sound);
 
-    if (!options->lab.empty())
-        std::cerr << "corvane: " << options->lab << ": lab files cannot be opened yet\n";
     tilt.startSensor();
     StageWindow window(*stage, tilt);
     window.onFirstFrame = [&sinceStart] {

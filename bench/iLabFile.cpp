@@ -102,14 +102,7 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
     if (!hasKind(r.viewKind)) return refuse("this bench has no view of the kind " + r.viewKind);
     if (r.isContainer() && !db->cData.contains(r.modelType))
         return refuse("the container type \"" + r.modelType + "\" is unknown");
-    std::shared_ptr<cGroup> contents;
-    if (r.isContainer()) {
-        contents = cDm->cCreateGroup("G" + r.name);
-        for (const LabMatter& m : r.contents) {
-            if (auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp)) contents->cAddSub(matter, m.depth);
-            else passedOver.push_back("contents of " + r.name + ": the substance \"" + m.name + "\" is unknown");
-        }
-    }
+    auto contents = r.isContainer() ? cDm->cCreateGroup("G" + r.name) : nullptr;
     auto model = cDm->cCreate("D" + r.name, r.modelKind, contents, r.modelType);
     iBase* v = model ? iCreate(r.name, r.viewKind, model) : nullptr;
     if (!v) {
@@ -117,6 +110,7 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
         if (contents) cDm->cRemove2(contents->cName);
         return refuse("its model could not be made");
     }
+    if (contents) fillContents(*contents, r, passedOver);
     if (auto* container = dynamic_cast<iDevice*>(v); container && r.flag) container->iLidUp();
     if (r.isHeater() && r.flag) v->iDoIgn2();
     if (r.isTube()) v->iDvNmsSet(r.tube1, r.tube2);
@@ -124,6 +118,19 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
     v->x = r.x;
     v->y = r.y;
     return v;
+}
+
+void iLab::fillContents(cGroup& contents, const LabRecord& r, std::vector<std::string>& passedOver) {
+    // The stored contents hold the container's air: the room air a new model takes in goes.
+    for (const auto& [position, air] : contents.cAddSubList) cDm->cRemove(air->registryKey());
+    contents.cAddSubList.clear();
+    // Queued in their stored order, so that records sharing a layer keep it; the layers are
+    // numbered again at the next step.
+    int position = 0;
+    for (const LabMatter& m : r.contents) {
+        if (auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp)) contents.cAddSub(matter, position++);
+        else passedOver.push_back("contents of " + r.name + ": the substance \"" + m.name + "\" is unknown");
+    }
 }
 
 void iLab::finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string>& passedOver) {
