@@ -5,7 +5,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <utility>
 
 class Box;
 class iLab;
@@ -85,10 +84,6 @@ class iBase : public DisplayObject {
     // Tubes: attach the first or second end to a container.
     virtual void iLinkTo1(iBase& /*container*/) {}
     virtual void iLinkTo2(iBase& /*container*/) {}
-    // Tubes: the view names of the containers at the first and second end (empty while an
-    // end is loose), and keeping them for iLinkUp when a lab is loaded.
-    virtual std::pair<std::string, std::string> iDvNms() const { return {}; }
-    virtual void iDvNmsSet(const std::string& /*first*/, const std::string& /*second*/) {}
     // Heaters: lights without sound or report entry (loading).
     virtual void iDoIgn2() {}
 };

@@ -6,6 +6,7 @@
 #include "bench/iControl.h"
 #include "bench/iDevice.h"
 #include "bench/iFml.h"
+#include "bench/iTube.h"
 #include "db/cDb.h"
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
@@ -56,7 +57,10 @@ std::optional<LabRecord> recordOf(const iBase& v) {
     } else if (const auto* heater = dynamic_cast<const Ignitable*>(&v)) {
         r.flag = heater->burning();
     }
-    std::tie(r.tube1, r.tube2) = v.iDvNms();
+    if (const auto* tube = dynamic_cast<const iTube*>(&v); tube && tube->iDv1 && tube->iDv2) {
+        r.tube1 = tube->iDv1->iName;
+        r.tube2 = tube->iDv2->iName;
+    }
     return r;
 }
 
@@ -113,8 +117,12 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
     if (contents) fillContents(*contents, r, passedOver);
     if (auto* container = dynamic_cast<iDevice*>(v); container && r.flag) container->iLidUp();
     if (r.isHeater() && r.flag) v->iDoIgn2();
-    if (r.isTube()) v->iDvNmsSet(r.tube1, r.tube2);
-    else v->iUID = r.uid;
+    if (auto* tube = dynamic_cast<iTube*>(v)) {
+        tube->iDvNm1 = r.tube1;
+        tube->iDvNm2 = r.tube2;
+    } else {
+        v->iUID = r.uid;
+    }
     v->x = r.x;
     v->y = r.y;
     return v;
@@ -144,8 +152,9 @@ void iLab::finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string
             v->iSetDown();
             continue;
         }
-        const auto [first, second] = v->iDvNms();
-        if (first != second && isContainer(first) && isContainer(second)) {
+        auto* tube = dynamic_cast<iTube*>(v);
+        if (tube && tube->iDvNm1 != tube->iDvNm2 && isContainer(tube->iDvNm1) &&
+            isContainer(tube->iDvNm2)) {
             v->iLinkUp();
             continue;
         }
