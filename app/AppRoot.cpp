@@ -5,14 +5,14 @@
 #include "bench/LabFile.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
-#include "net/Uploader.h"
-#include "net/iPN.h"
-#include "panel/movSetting.h"
+#include "bench/iReport.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
+#include "net/Uploader.h"
+#include "net/iPN.h"
 #include "panel/iPan.h"
-#include "bench/iReport.h"
 #include "panel/iReporter.h"
+#include "panel/movSetting.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/TextField.h"
@@ -32,8 +32,7 @@ AppRoot::AppRoot(AppServices services, OnlineServices online)
     setScript(1, [this] { startPushRegistration(); });
     setScript(3, [this] {
         pro = 0;
-        services_.store.onCannotSave(
-            [this](const std::string& problem) { showNotice(problem); });
+        services_.store.onCannotSave([this](const std::string& problem) { showNotice(problem); });
     });
     setScript(kIntroFrames, [this] { build(); });
     saveNotice_ = std::make_shared<TextField>("saveNotice", 1024, 40);
@@ -144,8 +143,7 @@ void AppRoot::showNotice(const std::string& problem) {
     const int showing = ++saveNoticeShown_;
     Stage& stage = services_.stage;
     const long until = stage.frameCount() + kSaveNoticeFrames;
-    stage.runUntil([self = std::weak_ptr<DisplayObject>(weak_from_this()), showing, &stage,
-                    until] {
+    stage.runUntil([self = std::weak_ptr<DisplayObject>(weak_from_this()), showing, &stage, until] {
         auto root = std::static_pointer_cast<AppRoot>(self.lock());
         if (!root || root->saveNoticeShown_ != showing) return true;
         if (stage.frameCount() < until) return false;
@@ -195,7 +193,8 @@ void AppRoot::loadLab(const std::string& text, std::vector<std::string>& passedO
     passedOver = myLab->iLoadMain(text);
     // New apparatus must never take the name of a loaded one.
     for (const auto& v : myLab->views())
-        if (auto n = panelNumberOf(v->iName); n && v->iLife) pPan->num = std::max(pPan->num, *n + 1);
+        if (auto n = panelNumberOf(v->iName); n && v->iLife)
+            pPan->num = std::max(pPan->num, *n + 1);
 }
 
 void AppRoot::iLoad() {
@@ -220,10 +219,10 @@ bool AppRoot::openLab(const std::string& file) {
     myLab->iClear(2);
     std::vector<std::string> passedOver;
     loadLab(*text, passedOver);
-    showNotice(passedOver.empty() ? "Opened the lab " + file
-                                  : "Opened the lab " + file + "; " +
-                                        std::to_string(passedOver.size()) +
-                                        " damaged entries were passed over");
+    showNotice(passedOver.empty()
+                   ? "Opened the lab " + file
+                   : "Opened the lab " + file + "; " + std::to_string(passedOver.size()) +
+                         " damaged entries were passed over");
     return true;
 }
 

@@ -16,6 +16,6 @@ struct AppServices {
     SoundPlayer& sound;
     Accelerometer& tilt;
     DesktopServices& desktop;
-    HttpClient* http = nullptr;     // none: the online features stay off
-    std::string cloudBase;          // the cloud lab service's base address; empty: off
+    HttpClient* http = nullptr; // none: the online features stay off
+    std::string cloudBase;      // the cloud lab service's base address; empty: off
 };

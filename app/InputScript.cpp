@@ -17,14 +17,17 @@ constexpr double kFarthest = 1e6; // stage units, or g for a tilt
 struct Shape {
     int numbersBefore = 0; // e.g. the touch id
     int points = 0;
-    int numbersAfter = 0;  // e.g. the drag's move count
-    long most = 0;         // the plain numbers are whole, up to this; 0 when they are not whole
+    int numbersAfter = 0; // e.g. the drag's move count
+    long most = 0;        // the plain numbers are whole, up to this; 0 when they are not whole
 };
 
 const std::map<std::string, Shape> kCommands{
-    {"wait", {1, 0, 0, kMostFrames}},  {"down", {1, 1, 0, kMostTouchId}},
-    {"move", {1, 1, 0, kMostTouchId}}, {"up", {1, 1, 0, kMostTouchId}},
-    {"tap", {0, 1, 0}},                {"drag", {0, 2, 1, kMostFrames}},
+    {"wait", {1, 0, 0, kMostFrames}},
+    {"down", {1, 1, 0, kMostTouchId}},
+    {"move", {1, 1, 0, kMostTouchId}},
+    {"up", {1, 1, 0, kMostTouchId}},
+    {"tap", {0, 1, 0}},
+    {"drag", {0, 2, 1, kMostFrames}},
     {"tilt", {2, 0, 0}},
 };
 
@@ -109,8 +112,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         const std::string& command = words[0];
         const bool held = command == "keydown" || command == "keyup";
         const bool free = command == "type" || command == "key" || command == "shot" ||
-                          command == "dump" || command == "savelab" || command == "openlab" ||
-                          held;
+                          command == "dump" || command == "savelab" || command == "openlab" || held;
         if (!free && !kCommands.contains(command)) {
             error = "line " + std::to_string(number) + ": unknown command \"" + command + "\"";
             return std::nullopt;

@@ -20,13 +20,13 @@ class Stage;
 class InputScript {
   public:
     struct Hooks {
-        std::function<void()> step;                                // one frame
-        std::function<void(double, double)> tilt;                  // an accelerometer reading
-        std::function<void(Accelerometer::Arrow, bool)> arrow;     // an arrow key down or up
-        std::function<bool(const QString&)> shot;                  // writes a picture
-        std::function<bool(const QString&)> dump;                  // writes the state
-        std::function<bool(const std::string&)> savelab;           // writes a lab file
-        std::function<bool(const std::string&)> openlab;           // opens a lab file
+        std::function<void()> step;                            // one frame
+        std::function<void(double, double)> tilt;              // an accelerometer reading
+        std::function<void(Accelerometer::Arrow, bool)> arrow; // an arrow key down or up
+        std::function<bool(const QString&)> shot;              // writes a picture
+        std::function<bool(const QString&)> dump;              // writes the state
+        std::function<bool(const std::string&)> savelab;       // writes a lab file
+        std::function<bool(const std::string&)> openlab;       // opens a lab file
     };
 
     // Reads a script; on a line that cannot be read, the error names its number.

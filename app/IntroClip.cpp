@@ -15,7 +15,8 @@ double smooth(double t) {
     return t * t * (3 - 2 * t);
 }
 
-void drawTitle(QPainter& p, const QString& text, double size, double y, double opacity, int weight) {
+void drawTitle(QPainter& p, const QString& text, double size, double y, double opacity,
+               int weight) {
     if (opacity <= 0) return;
     QFont font("DejaVu Sans");
     font.setPixelSize(static_cast<int>(size));
@@ -51,7 +52,8 @@ void paintIntro(QPainter& p, int frame, int total) {
 
     p.save();
     drawTitle(p, "Corvane", 64, 440, smooth((frame - 22) / 20.0), QFont::Bold);
-    drawTitle(p, "A virtual chemistry lab", 22, 530, smooth((frame - 38) / 20.0) * 0.8, QFont::Normal);
+    drawTitle(p, "A virtual chemistry lab", 22, 530, smooth((frame - 38) / 20.0) * 0.8,
+              QFont::Normal);
     p.restore();
 
     const double out = smooth((frame - (total - 14)) / 14.0);

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstddef>
 #include <QPointF>
+#include <cstddef>
 #include <functional>
 #include <optional>
-#include <vector>
 #include <random>
 #include <string>
+#include <vector>
 
 class Stage;
 
@@ -56,7 +56,7 @@ class Monkey {
     Stage& stage_;
     Hooks hooks_;
     std::mt19937 random_;
-    std::size_t heapBound_;    // bytes the heap may grow by after settling
+    std::size_t heapBound_;     // bytes the heap may grow by after settling
     std::size_t heapStart_ = 0; // bytes in use once settled
     long frames_ = 0;
     std::string failure_;

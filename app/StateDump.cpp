@@ -2,16 +2,17 @@
 
 #include "app/AppRoot.h"
 #include "bench/iBase.h"
+#include "bench/iControl.h"
 #include "bench/iDevice.h"
 #include "bench/iDropper.h"
+#include "bench/iFml.h"
 #include "bench/iHeater.h"
+#include "bench/iLab.h"
+#include "bench/iLabelBg.h"
+#include "bench/iReport.h"
 #include "bench/iSteelRing.h"
 #include "bench/iStructure.h"
 #include "bench/iTube.h"
-#include "bench/iLabelBg.h"
-#include "bench/iLab.h"
-#include "bench/iFml.h"
-#include "bench/iControl.h"
 #include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
 #include "panel/SubstanceChooser.h"
@@ -19,7 +20,6 @@
 #include "panel/iPan.h"
 #include "panel/panNote.h"
 #include "platform/gui/TextField.h"
-#include "bench/iReport.h"
 #include "sim/Box.h"
 #include "sim/cDevice.h"
 #include "sim/cDeviceFigures.h"
@@ -30,10 +30,10 @@
 namespace {
 
 nlohmann::json settings(const cDomain& d) {
-    return {{"cSpeed", d.cSpeed},     {"sTemp", d.sTemp},       {"sAtmN", d.sAtmN},
-            {"sAtm", d.sAtm},         {"sAtmPct", d.sAtmPct},   {"sExp", d.sExp},
-            {"sIgn", d.sIgn},         {"sFml", d.sFml},         {"sSound", d.sSound},
-            {"sFilter", d.sFilter},   {"sIgnTemp", d.sIgnTemp}, {"sFrzTemp", d.sFrzTemp},
+    return {{"cSpeed", d.cSpeed},   {"sTemp", d.sTemp},       {"sAtmN", d.sAtmN},
+            {"sAtm", d.sAtm},       {"sAtmPct", d.sAtmPct},   {"sExp", d.sExp},
+            {"sIgn", d.sIgn},       {"sFml", d.sFml},         {"sSound", d.sSound},
+            {"sFilter", d.sFilter}, {"sIgnTemp", d.sIgnTemp}, {"sFrzTemp", d.sFrzTemp},
             {"sCircle", d.sCircle}};
 }
 
@@ -52,7 +52,9 @@ void addContainerView(const iDevice& v, nlohmann::json& out) {
     out["labels"] = lines;
 }
 
-nlohmann::json viewName(const iBase* v) { return v ? nlohmann::json(v->iName) : nlohmann::json(); }
+nlohmann::json viewName(const iBase* v) {
+    return v ? nlohmann::json(v->iName) : nlohmann::json();
+}
 
 // A heater's flame and target, a holder's slots, a stand's ring and a tube's two ends.
 void addHeaterOrHolder(const iBase& v, nlohmann::json& out) {
@@ -65,7 +67,9 @@ void addHeaterOrHolder(const iBase& v, nlohmann::json& out) {
     if (const auto* tube = dynamic_cast<const iTube*>(&v)) {
         auto end = [tube](const iBase* container, QPointF at) {
             const QPointF onStage = tube->localToStage(at);
-            return nlohmann::json{{"view", viewName(container)}, {"x", onStage.x()}, {"y", onStage.y()}};
+            return nlohmann::json{{"view", viewName(container)},
+                                  {"x", onStage.x()},
+                                  {"y", onStage.y()}};
         };
         out["ends"] = {end(tube->iDv1, tube->firstEnd()), end(tube->iDv2, tube->secondEnd())};
         out["linking"] = tube->iLinking;
@@ -75,10 +79,13 @@ void addHeaterOrHolder(const iBase& v, nlohmann::json& out) {
 nlohmann::json dropper(const iDropper& d) {
     nlohmann::json contents = nlohmann::json::array();
     for (const auto& m : d.contents().cStack)
-        if (m && m->cLife) contents.push_back({{"name", m->cName}, {"state", m->cState},
-                                               {"mass", m->cMass}, {"temp", m->cTemp}});
-    return {{"name", d.iName},       {"sucked", d.isSucked},
-            {"frame", d.iAction->currentFrame()}, {"over", viewName(d.leakToObj)},
+        if (m && m->cLife)
+            contents.push_back(
+                {{"name", m->cName}, {"state", m->cState}, {"mass", m->cMass}, {"temp", m->cTemp}});
+    return {{"name", d.iName},
+            {"sucked", d.isSucked},
+            {"frame", d.iAction->currentFrame()},
+            {"over", viewName(d.leakToObj)},
             {"contents", contents}};
 }
 
@@ -129,7 +136,7 @@ nlohmann::json panel(const iPan& pan) {
             {"LabelType", pan.LabelType},
             {"iNewNum", pan.iNewNum},
             {"badge", pan.btnSet->NewNum->isShown() ? pan.btnSet->txtNum->text().toStdString()
-                                                     : std::string{}}};
+                                                    : std::string{}}};
 }
 
 nlohmann::json overlay(const iControl& control) {

@@ -9,21 +9,21 @@
 #include "net/DesktopNotifier.h"
 #include "panel/iPan.h"
 #include "panel/iReporter.h"
+#include "platform/config/ServiceSettings.h"
+#include "platform/config/UserFolders.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/StageWindow.h"
-#include "platform/config/ServiceSettings.h"
-#include "platform/config/UserFolders.h"
 #include "platform/http/QtHttpClient.h"
 #include "platform/sound/SynthSoundPlayer.h"
 #include "platform/store/SqliteStore.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kFrameMs = 1000 / 30;
-constexpr long kMostFrames = 100'000'000; // frames one run may step
+constexpr long kMostFrames = 100'000'000;         // frames one run may step
 constexpr std::size_t kMonkeyHeapBound = 5 << 20; // bytes the heap may grow by in a monkey run
 
 constexpr const char* kHelp = R"(usage: corvane [--data-dir DIR] [--open LAB | LAB]
@@ -84,12 +84,18 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
         std::string frames, scale;
         bool ok = true;
         if (arg == "--headless") o.headless = true;
-        else if (arg == "--help") o.help = true;
-        else if (arg == "--version") o.version = true;
-        else if (arg == "--data-dir") ok = value(o.dataDir);
-        else if (arg == "--script") ok = value(o.script);
-        else if (arg == "--shot") ok = value(o.shot);
-        else if (arg == "--dump") ok = value(o.dump);
+        else if (arg == "--help")
+            o.help = true;
+        else if (arg == "--version")
+            o.version = true;
+        else if (arg == "--data-dir")
+            ok = value(o.dataDir);
+        else if (arg == "--script")
+            ok = value(o.script);
+        else if (arg == "--shot")
+            ok = value(o.shot);
+        else if (arg == "--dump")
+            ok = value(o.dump);
         else if (arg == "--frames") {
             ok = value(frames);
             const auto count = ok ? wholeNumber(frames, kMostFrames) : std::nullopt;
@@ -104,8 +110,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             ok = value(seed);
             const auto number = ok ? wholeNumber(seed, 4'294'967'295) : std::nullopt;
             if (ok && !number) {
-                problem =
-                    "option --monkey takes a seed from 0 to 4294967295, not \"" + seed + "\"";
+                problem = "option --monkey takes a seed from 0 to 4294967295, not \"" + seed + "\"";
                 return std::nullopt;
             }
             if (number) o.monkey = static_cast<unsigned>(*number);
@@ -130,9 +135,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& problem)
             return std::nullopt;
         }
     }
-    const bool headlessOnly =
-        !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames || o.scale != 1 ||
-        o.monkey;
+    const bool headlessOnly = !o.script.empty() || !o.shot.empty() || !o.dump.empty() || o.frames ||
+                              o.scale != 1 || o.monkey;
     if (headlessOnly && !o.headless) {
         problem = "--script, --frames, --monkey, --shot, --dump and --scale go with --headless";
         return std::nullopt;
@@ -196,7 +200,8 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
     if (o.monkey) {
         // The sounds are made on a worker before the heap is measured, not while it is.
         sound.waitUntilMade();
-        Monkey monkey(stage, {hooks.step, hooks.tilt, [&] { return stateDump(root, stage.frameCount()); }},
+        Monkey monkey(stage,
+                      {hooks.step, hooks.tilt, [&] { return stateDump(root, stage.frameCount()); }},
                       *o.monkey, kMonkeyHeapBound);
         if (const std::string failure = monkey.run(o.frames); !failure.empty()) {
             std::cerr << "corvane: monkey seed " << *o.monkey << " failed at " << failure << "\n";
@@ -205,8 +210,10 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
     } else {
         for (long i = 0; i < o.frames; ++i) hooks.step();
     }
-    if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot))) return usage("cannot write " + o.shot);
-    if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump))) return usage("cannot write " + o.dump);
+    if (!o.shot.empty() && !hooks.shot(QString::fromStdString(o.shot)))
+        return usage("cannot write " + o.shot);
+    if (!o.dump.empty() && !hooks.dump(QString::fromStdString(o.dump)))
+        return usage("cannot write " + o.dump);
     return 0;
 }
 
@@ -250,8 +257,9 @@ int main(int argc, char** argv) {
     const ServiceSettings services = ServiceSettings::loadForUser();
     QtHttpClient http;
     DesktopNotifier notifier;
-    const PushProvider push{services.pushProvider,
-                            {services.pushApplicationKey.reveal(), services.pushMasterSecret.reveal()}};
+    const PushProvider push{
+        services.pushProvider,
+        {services.pushApplicationKey.reveal(), services.pushMasterSecret.reveal()}};
     const ShareAddresses share{services.webViewer, services.facebookShare, services.twitterShare};
     auto root = std::make_shared<AppRoot>(
         AppServices{*stage, store, sound, tilt, *desktop, &http, services.cloudService},
@@ -270,7 +278,8 @@ int main(int argc, char** argv) {
     };
     window.onEscape = [&root] {
         if (root->myReporter && root->myReporter->visible) root->myReporter->visible = false;
-        else if (root->pPan) root->pPan->closeTopmost();
+        else if (root->pPan)
+            root->pPan->closeTopmost();
     };
     QSettings placement("corvane", corvane::kAppId);
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
@@ -283,7 +292,8 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::applicationStateChanged,
                      [&](Qt::ApplicationState state) {
                          if (state != Qt::ApplicationActive) wasInactive = true;
-                         else if (wasInactive) root->activated();
+                         else if (wasInactive)
+                             root->activated();
                      });
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);

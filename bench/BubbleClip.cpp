@@ -29,7 +29,8 @@ void BubbleClip::draw(QPainter& p, int frame) const {
             r *= 0.7;
         } else { // rising from the bottom and bursting at the top
             const double rise = std::fmod(b.phase * height + tick_ * b.speed * 1.4, height);
-            at = QPointF(b.at.x() * width * 0.85 + std::sin(tick_ * 0.2 + b.phase * 9) * 1.2, -rise);
+            at =
+                QPointF(b.at.x() * width * 0.85 + std::sin(tick_ * 0.2 + b.phase * 9) * 1.2, -rise);
             r *= 0.6 + 0.5 * rise / height;
         }
         p.drawEllipse(at, r, r);

@@ -36,15 +36,17 @@ const ContentsLayer* ContentsLayer::holding(const DisplayObject& part, double& o
 void ContentsLayer::cutToInside(QPainter& p, const DisplayObject& part) {
     double offsetY = 0;
     const ContentsLayer* layer = holding(part, offsetY);
-    if (layer && !layer->tipped_) p.setClipPath(layer->inside_->translated(0, -offsetY), Qt::IntersectClip);
+    if (layer && !layer->tipped_)
+        p.setClipPath(layer->inside_->translated(0, -offsetY), Qt::IntersectClip);
 }
 
 std::pair<double, double> ContentsLayer::spanAt(double y) const {
-    const QRectF cut = inside_->intersected(QPainterPath([y] {
-                                   QPainterPath band;
-                                   band.addRect(QRectF(-300, y - 0.5, 600, 1));
-                                   return band;
-                               }()))
+    const QRectF cut = inside_
+                           ->intersected(QPainterPath([y] {
+                               QPainterPath band;
+                               band.addRect(QRectF(-300, y - 0.5, 600, 1));
+                               return band;
+                           }()))
                            .boundingRect();
     return cut.isNull() ? std::pair{0.0, 0.0} : std::pair{cut.left(), cut.right()};
 }

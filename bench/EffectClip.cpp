@@ -13,7 +13,8 @@ namespace {
 constexpr int kGlow = 2, kSmoke = 44, kDet = 142, kLDet = 158, kE1 = 194, kE2 = 237;
 
 int randomFrame(int from, int to) {
-    return static_cast<int>(std::round(from + (to - from) * QRandomGenerator::global()->generateDouble()));
+    return static_cast<int>(
+        std::round(from + (to - from) * QRandomGenerator::global()->generateDouble()));
 }
 
 QColor faded(QColor c, double alpha) {
@@ -104,10 +105,14 @@ void EffectClip::draw(QPainter& p, int f) const {
     const double strength = fade(f);
     p.setPen(Qt::NoPen);
     if (f < kSmoke) drawGlow(p, strength);
-    else if (f >= kE2) drawFlames(p, strength, 1.6);
-    else if (f >= kE1) drawFlames(p, strength, 1);
-    else if (f >= kLDet) drawFlash(p, (f - kLDet) / 35.0, 1.5);
-    else if (f >= kDet) drawFlash(p, (f - kDet) / 15.0, 1);
+    else if (f >= kE2)
+        drawFlames(p, strength, 1.6);
+    else if (f >= kE1)
+        drawFlames(p, strength, 1);
+    else if (f >= kLDet)
+        drawFlash(p, (f - kLDet) / 35.0, 1.5);
+    else if (f >= kDet)
+        drawFlash(p, (f - kDet) / 15.0, 1);
 }
 
 void EffectClip::drawGlow(QPainter& p, double strength) const {
@@ -145,13 +150,14 @@ void EffectClip::drawFlames(QPainter& p, double strength, double size) const {
         const double part = 1 - k * 0.28;
         QPainterPath tongue;
         tongue.moveTo(-w * part, mouthY + 6);
-        tongue.cubicTo(-w * part * 1.2, mouthY - h * part * 0.5, sway, mouthY - h * part * 0.7, sway,
-                       mouthY - h * part);
+        tongue.cubicTo(-w * part * 1.2, mouthY - h * part * 0.5, sway, mouthY - h * part * 0.7,
+                       sway, mouthY - h * part);
         tongue.cubicTo(sway, mouthY - h * part * 0.7, w * part * 1.2, mouthY - h * part * 0.5,
                        w * part, mouthY + 6);
         tongue.closeSubpath();
         QLinearGradient fill(0, mouthY, 0, mouthY - h * part);
-        fill.setColorAt(0, faded(k == 2 ? QColor(255, 250, 220) : color.lighter(130), 0.9 * strength));
+        fill.setColorAt(0,
+                        faded(k == 2 ? QColor(255, 250, 220) : color.lighter(130), 0.9 * strength));
         fill.setColorAt(0.6, faded(color, 0.7 * strength));
         fill.setColorAt(1, faded(color.darker(120), 0));
         p.setBrush(fill);

@@ -18,8 +18,8 @@ class EffectClip : public Clip {
     EffectClip();
 
     QColor color = QColor(255, 170, 60); // the burning colour that tints glow and flames
-    double mouthY = -110;                 // where the vessel opens, stage units
-    double width = 100;                   // of the vessel, stage units
+    double mouthY = -110;                // where the vessel opens, stage units
+    double width = 100;                  // of the vessel, stage units
 
     bool idle() const { return currentFrame() == 1; }
     // Each stretch's random loops as the clip enters their frames.

@@ -7,23 +7,31 @@ namespace {
 
 int framesOf(EffectParticle::Kind kind) {
     switch (kind) {
-    case EffectParticle::Kind::Smoke: return 78;
-    case EffectParticle::Kind::SmokeStar: return 36;
-    case EffectParticle::Kind::WaterExp: return 27;
+    case EffectParticle::Kind::Smoke:
+        return 78;
+    case EffectParticle::Kind::SmokeStar:
+        return 36;
+    case EffectParticle::Kind::WaterExp:
+        return 27;
     }
     return 1;
 }
 
 const char* nameOf(EffectParticle::Kind kind) {
     switch (kind) {
-    case EffectParticle::Kind::Smoke: return "Smoke";
-    case EffectParticle::Kind::SmokeStar: return "SmokeStar";
-    case EffectParticle::Kind::WaterExp: return "WaterExp";
+    case EffectParticle::Kind::Smoke:
+        return "Smoke";
+    case EffectParticle::Kind::SmokeStar:
+        return "SmokeStar";
+    case EffectParticle::Kind::WaterExp:
+        return "WaterExp";
     }
     return "";
 }
 
-double random01() { return QRandomGenerator::global()->generateDouble(); }
+double random01() {
+    return QRandomGenerator::global()->generateDouble();
+}
 
 } // namespace
 

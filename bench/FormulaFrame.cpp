@@ -33,13 +33,15 @@ void FormulaFrame::paint(QPainter& p) const {
     p.setPen(Qt::NoPen);
     for (int layer = 1; layer <= 4; ++layer) { // a soft shadow on the wall below
         p.setBrush(QColor(0, 0, 0, 16));
-        p.drawRoundedRect(box.adjusted(-layer, 0, layer, layer * 2.5), kRadius + layer, kRadius + layer);
+        p.drawRoundedRect(box.adjusted(-layer, 0, layer, layer * 2.5), kRadius + layer,
+                          kRadius + layer);
     }
     p.setPen(QPen(QColor(255, 255, 255, 34), 1.5));
     p.setBrush(fill);
     p.drawPath(shape);
     // The teal edge along the bottom that stays in sight when the board is up.
     p.setPen(QPen(QColor(0x2E, 0xC4, 0xB6, 200), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(-kHalfWidth + kRadius, box.bottom() - 1.5), QPointF(kHalfWidth - kRadius, box.bottom() - 1.5));
+    p.drawLine(QPointF(-kHalfWidth + kRadius, box.bottom() - 1.5),
+               QPointF(kHalfWidth - kRadius, box.bottom() - 1.5));
     p.restore();
 }

@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <algorithm>
 
-FormulaLines::FormulaLines() : DisplayObject("txt") { touchEnabled = false; }
+FormulaLines::FormulaLines() : DisplayObject("txt") {
+    touchEnabled = false;
+}
 
 void FormulaLines::setLines(std::vector<QString> lines) {
     lines_ = std::move(lines);
@@ -15,8 +17,9 @@ void FormulaLines::setLines(std::vector<QString> lines) {
     const QFontMetricsF metrics(font);
     for (const QString& line : lines_) {
         const double wide = metrics.horizontalAdvance(line);
-        fontSizes_.push_back(wide > kWidth ? std::max(11, static_cast<int>(kFontSize * kWidth / wide))
-                                           : static_cast<int>(kFontSize));
+        fontSizes_.push_back(wide > kWidth
+                                 ? std::max(11, static_cast<int>(kFontSize * kWidth / wide))
+                                 : static_cast<int>(kFontSize));
     }
 }
 

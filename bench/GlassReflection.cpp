@@ -28,7 +28,8 @@ void GlassReflection::paint(QPainter& p) const {
         lp.translate(-glass_.topLeft());
         lp.setClipPath(outline_);
         lp.setPen(Qt::NoPen);
-        for (double at = glass_.left() - kPeriod + shift; at < glass_.right() + kPeriod; at += kPeriod) {
+        for (double at = glass_.left() - kPeriod + shift; at < glass_.right() + kPeriod;
+             at += kPeriod) {
             QLinearGradient band(at, 0, at + 34, 0);
             band.setColorAt(0, QColor(255, 255, 255, 0));
             band.setColorAt(0.5, QColor(220, 240, 255, 46));

@@ -5,7 +5,9 @@
 
 namespace LabTextFormat {
 
-double iRound(double value) { return std::floor(value * 100 + 0.5) / 100; }
+double iRound(double value) {
+    return std::floor(value * 100 + 0.5) / 100;
+}
 
 std::string number(double value) {
     if (value == 0) return "0"; // also for -0

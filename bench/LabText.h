@@ -33,12 +33,12 @@ struct LabRecord {
 struct LabText {
     std::vector<LabRecord> records;
     bool hasStrip = false;
-    std::vector<std::string> stripIds; // reaction ids
-    int stripCount = 0;                // equations shown on the strip
-    std::optional<double> sTemp;       // room temperature, °C
-    std::optional<int> sAtmN;          // atmosphere preset, 1 to 7
-    std::optional<double> cSpeed;      // simulation speed factor
-    std::optional<bool> sExp;          // explosions allowed
+    std::vector<std::string> stripIds;   // reaction ids
+    int stripCount = 0;                  // equations shown on the strip
+    std::optional<double> sTemp;         // room temperature, °C
+    std::optional<int> sAtmN;            // atmosphere preset, 1 to 7
+    std::optional<double> cSpeed;        // simulation speed factor
+    std::optional<bool> sExp;            // explosions allowed
     std::vector<std::string> passedOver; // what could not be read, one plain line each
 };
 

@@ -9,14 +9,14 @@ namespace {
 using LabTextFormat::readNumber;
 
 // Bounds past which a value is taken as damage rather than a lab.
-constexpr double kMaxPosition = 1e6;  // stage units either way
-constexpr double kMaxMass = 1e6;      // g
-constexpr double kMaxTemp = 1e5;      // °C
-constexpr double kLowestTemp = -273;  // °C
-constexpr double kMaxDepth = 1e4;     // layers
-constexpr double kMaxSpeed = 100;     // speed factor
+constexpr double kMaxPosition = 1e6; // stage units either way
+constexpr double kMaxMass = 1e6;     // g
+constexpr double kMaxTemp = 1e5;     // °C
+constexpr double kLowestTemp = -273; // °C
+constexpr double kMaxDepth = 1e4;    // layers
+constexpr double kMaxSpeed = 100;    // speed factor
 constexpr double kMaxStripCount = 1e6;
-constexpr size_t kShownChars = 60;    // of a passed-over text in its message
+constexpr size_t kShownChars = 60; // of a passed-over text in its message
 
 // A view kind the lab text knows, the model kind that goes with it and the fixed model type
 // (none for containers, whose type is the container type).
@@ -80,8 +80,10 @@ std::optional<LabMatter> matterOf(std::string_view entry, std::string& why) {
     auto temp = within(values[2], kLowestTemp, kMaxTemp);
     auto depth = wholeWithin(values[3], 0, kMaxDepth);
     if (!mass) why = "its mass is no number from 0 to 1000000 g";
-    else if (!temp) why = "its temperature is no number from -273 to 100000 °C";
-    else if (!depth) why = "its layer is no whole number from 0";
+    else if (!temp)
+        why = "its temperature is no number from -273 to 100000 °C";
+    else if (!depth)
+        why = "its layer is no whole number from 0";
     if (!mass || !temp || !depth) return std::nullopt;
     return LabMatter{std::string(values[0]), *mass, *temp, *depth};
 }
@@ -92,7 +94,8 @@ void readContents(std::string_view field, const std::string& owner, LabText& lab
         if (entry.empty()) continue;
         std::string why;
         if (auto matter = matterOf(entry, why)) record.contents.push_back(*matter);
-        else lab.passedOver.push_back("contents \"" + shown(entry) + "\" of " + owner + ": " + why);
+        else
+            lab.passedOver.push_back("contents \"" + shown(entry) + "\" of " + owner + ": " + why);
     }
 }
 
@@ -119,7 +122,8 @@ std::string readRecord(std::string_view text, LabText& lab, LabRecord& record) {
     if (record.isTube()) {
         record.tube1 = f[6];
         if (f.size() > 7) record.tube2 = f[7];
-        if (record.tube1.empty() || record.tube2.empty()) return "the tube is not linked at both ends";
+        if (record.tube1.empty() || record.tube2.empty())
+            return "the tube is not linked at both ends";
         return {};
     }
     record.uid = f.back();
@@ -128,7 +132,8 @@ std::string readRecord(std::string_view text, LabText& lab, LabRecord& record) {
         // Substance names may hold "_": the contents are every field between the lid flag
         // and the display name.
         std::string contents;
-        for (size_t i = 7; i + 1 < f.size(); ++i) contents += (i > 7 ? "_" : "") + std::string(f[i]);
+        for (size_t i = 7; i + 1 < f.size(); ++i)
+            contents += (i > 7 ? "_" : "") + std::string(f[i]);
         readContents(contents, record.name, lab, record);
     }
     return {};
@@ -140,7 +145,8 @@ void readRecords(std::string_view section, LabText& lab) {
         LabRecord record;
         const std::string why = readRecord(piece, lab, record);
         if (why.empty()) lab.records.push_back(std::move(record));
-        else lab.passedOver.push_back("record \"" + shown(piece) + "\": " + why);
+        else
+            lab.passedOver.push_back("record \"" + shown(piece) + "\": " + why);
     }
 }
 
@@ -151,7 +157,8 @@ void readSetting(const std::vector<std::string_view>& sections, size_t index, co
     else if (index < sections.size())
         lab.passedOver.push_back(std::string("the ") + what + " \"" + shown(sections[index]) +
                                  "\" cannot be read: the current one stays");
-    else lab.passedOver.push_back(std::string("no ") + what + ": the current one stays");
+    else
+        lab.passedOver.push_back(std::string("no ") + what + ": the current one stays");
 }
 
 void readStrip(const std::vector<std::string_view>& sections, LabText& lab) {
@@ -161,7 +168,9 @@ void readStrip(const std::vector<std::string_view>& sections, LabText& lab) {
         if (!id.empty()) lab.stripIds.emplace_back(id);
     auto count = sections.size() > 2 ? wholeWithin(sections[2], 0, kMaxStripCount) : std::nullopt;
     lab.stripCount = count ? *count : static_cast<int>(lab.stripIds.size());
-    if (!count) lab.passedOver.push_back("the number of equations cannot be read: the strip counts its ids");
+    if (!count)
+        lab.passedOver.push_back(
+            "the number of equations cannot be read: the strip counts its ids");
 }
 
 } // namespace
@@ -173,12 +182,16 @@ LabText read(std::string_view text) {
     const auto sections = split(text, '$');
     readRecords(sections[0], lab);
     readStrip(sections, lab);
-    auto section = [&sections](size_t i) { return i < sections.size() ? sections[i] : std::string_view(); };
-    readSetting(sections, 3, "room temperature", within(section(3), kLowestTemp, kMaxTemp), lab.sTemp, lab);
+    auto section = [&sections](size_t i) {
+        return i < sections.size() ? sections[i] : std::string_view();
+    };
+    readSetting(sections, 3, "room temperature", within(section(3), kLowestTemp, kMaxTemp),
+                lab.sTemp, lab);
     readSetting(sections, 4, "atmosphere", wholeWithin(section(4), 1, 7), lab.sAtmN, lab);
     readSetting(sections, 5, "speed", within(section(5), 0, kMaxSpeed), lab.cSpeed, lab);
     if (sections.size() > 6) lab.sExp = sections[6] == "1";
-    else lab.passedOver.push_back("no explosions setting: the current one stays");
+    else
+        lab.passedOver.push_back("no explosions setting: the current one stays");
     return lab;
 }
 

@@ -14,7 +14,9 @@ std::string contentsField(const std::vector<LabMatter>& contents) {
     return field;
 }
 
-std::string flag(bool on) { return on ? "true" : "false"; }
+std::string flag(bool on) {
+    return on ? "true" : "false";
+}
 
 // What follows the six head fields of a record, by its kind.
 std::string tail(const LabRecord& r) {
@@ -25,8 +27,8 @@ std::string tail(const LabRecord& r) {
 }
 
 std::string record(const LabRecord& r) {
-    return r.name + "_" + number(r.x) + "_" + number(r.y) + "_" + r.viewKind + "_" +
-           r.modelType + "_" + r.modelKind + "_" + tail(r) + "*";
+    return r.name + "_" + number(r.x) + "_" + number(r.y) + "_" + r.viewKind + "_" + r.modelType +
+           "_" + r.modelKind + "_" + tail(r) + "*";
 }
 
 } // namespace

@@ -11,4 +11,6 @@ std::string numberText(double value) {
     return out.str();
 }
 
-double roundHalfUp(double value) { return std::floor(value + 0.5); }
+double roundHalfUp(double value) {
+    return std::floor(value + 0.5);
+}

@@ -20,8 +20,9 @@ inline std::vector<Particle> scatter(int count, double width, double height, qui
     std::vector<Particle> out;
     out.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i)
-        out.push_back({QPointF((rng.generateDouble() - 0.5) * width, -rng.generateDouble() * height),
-                       1 + rng.generateDouble() * 2.2, 0.4 + rng.generateDouble() * 0.9,
-                       rng.generateDouble()});
+        out.push_back(
+            {QPointF((rng.generateDouble() - 0.5) * width, -rng.generateDouble() * height),
+             1 + rng.generateDouble() * 2.2, 0.4 + rng.generateDouble() * 0.9,
+             rng.generateDouble()});
     return out;
 }

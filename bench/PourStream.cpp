@@ -8,7 +8,9 @@ PourStream::PourStream() : DisplayObject("movLeak") {
     visible = false;
 }
 
-QRectF PourStream::ownBounds() const { return QRectF(from, to).normalized().adjusted(-8, -8, 8, 8); }
+QRectF PourStream::ownBounds() const {
+    return QRectF(from, to).normalized().adjusted(-8, -8, 8, 8);
+}
 
 void PourStream::paint(QPainter& p) const {
     if (strength <= 0) return;

@@ -10,10 +10,10 @@ class PourStream : public DisplayObject {
   public:
     PourStream();
 
-    QPointF from, to;        // in the pouring view's space, stage units
+    QPointF from, to; // in the pouring view's space, stage units
     QColor color = QColor(170, 215, 255);
-    double strength = 0;     // 0 to 1, how much flows
-    bool solid = false;      // grains rather than a liquid
+    double strength = 0; // 0 to 1, how much flows
+    bool solid = false;  // grains rather than a liquid
 
     void advance() override { ++tick_; }
     void paint(QPainter& p) const override;

@@ -1,7 +1,7 @@
 #include "bench/ReportLine.h"
 
-#include "db/Atmospheres.h"
 #include "bench/ActionType.h"
+#include "db/Atmospheres.h"
 
 #include <map>
 

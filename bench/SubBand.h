@@ -7,10 +7,10 @@
 
 // How a substance band looks: its state's look in the substance's colour and texture.
 struct BandLook {
-    int state = 2;        // 1 solid, 2 liquid, 3 gas, 4 dissolved
+    int state = 2; // 1 solid, 2 liquid, 3 gas, 4 dissolved
     QRgb color = 0xFFFFFF;
     double colorAlpha = 1; // 0 to 1
-    int pattern = 1;      // texture frame, from the substance's table row
+    int pattern = 1;       // texture frame, from the substance's table row
     bool operator==(const BandLook&) const = default;
 };
 
@@ -43,6 +43,6 @@ class SubSurfaceLine : public DisplayObject {
     QRectF ownBounds() const override { return QRectF(-width / 2, -3, width, 6); }
 
   private:
-    mutable double spanY_ = 1;                  // the height the span was found for
-    mutable std::pair<double, double> span_{};  // the inside's walls there, stage units
+    mutable double spanY_ = 1;                 // the height the span was found for
+    mutable std::pair<double, double> span_{}; // the inside's walls there, stage units
 };

@@ -13,9 +13,9 @@ class VesselArt : public DisplayObject {
     VesselArt(std::string name, QString element, QSizeF size);
 
     QString element;
-    QSizeF size;          // stage units
-    double shade = 1;     // factor on each colour channel, 0 to 1
-    double softness = 0;  // blur radius, stage units
+    QSizeF size;         // stage units
+    double shade = 1;    // factor on each colour channel, 0 to 1
+    double softness = 0; // blur radius, stage units
 
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override;

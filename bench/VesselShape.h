@@ -10,14 +10,14 @@ struct VesselShape {
     std::string type;
     std::string displayName; // the report's name, before the running number
     bool isSmall = false;
-    int bodyFrame = 1;       // body area: 1 normal, 2 small vessels, 3 dishes
-    bool raises = true;      // lifted off the desk while dragged (not funnels, test tubes)
+    int bodyFrame = 1;        // body area: 1 normal, 2 small vessels, 3 dishes
+    bool raises = true;       // lifted off the desk while dragged (not funnels, test tubes)
     double bandWidth = 94.55; // stage units
-    QRectF glass;            // the vessel's art
-    QRectF lid;              // the lid's art
-    QRectF cap;              // the tube stopper's art
-    QPainterPath inside;     // what the contents may fill
-    QPointF lip;             // where a pour leaves the vessel (upright)
+    QRectF glass;             // the vessel's art
+    QRectF lid;               // the lid's art
+    QRectF cap;               // the tube stopper's art
+    QPainterPath inside;      // what the contents may fill
+    QPointF lip;              // where a pour leaves the vessel (upright)
     double shadowWidth = 110; // stage units
 
     // The shape of a type; a beaker's for a type it does not know.

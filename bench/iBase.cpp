@@ -8,7 +8,9 @@ iBase::iBase(std::string name, iLab& lab, std::shared_ptr<Box> model)
     if (cDv) iType = cDv->cType;
 }
 
-void iBase::iDelete(bool) { iLabs->iRemove(*this); }
+void iBase::iDelete(bool) {
+    iLabs->iRemove(*this);
+}
 
 void iBase::iLinkTo(iBase& held, int slotKind) {
     const size_t slot = slotKind == 2 ? 1 : 0;

@@ -27,12 +27,12 @@ class iBase : public DisplayObject {
     std::string iName;
     std::string iKind;
     std::string iType;
-    std::string iGenr;           // "Container", "Heater", "Structure"; "" for tubes
-    std::shared_ptr<Box> cDv;    // the model in the world
+    std::string iGenr;        // "Container", "Heater", "Structure"; "" for tubes
+    std::shared_ptr<Box> cDv; // the model in the world
     // Takes part in the bench; false once removed or exploded.
     bool iLife = true;
-    bool iIsExp = false;         // shows the remains of an explosion
-    iBase* iLink = nullptr;      // the holder that holds this view
+    bool iIsExp = false;              // shows the remains of an explosion
+    iBase* iLink = nullptr;           // the holder that holds this view
     std::array<HeldSlot, 2> iLinkBox; // slot 0 the base, slot 1 the upper place (holders)
     // Still in its first placement, dragged out of the chooser.
     bool iFirst = true;
@@ -41,11 +41,11 @@ class iBase : public DisplayObject {
     int iNumber = 0;
     // The display name the report quotes: type name and that type's number, "Beaker(250mL)1".
     std::string iUID;
-    bool iIsLink = false;        // placed on a holder (or, for a holder, holding something)
-    std::string iLinked;         // "Tripod" for a heater held under a tripod's base
-    bool iIsLid = false;         // a container with a lid or stopper
-    bool iIsTube = false;        // a container with a tube in it
-    bool iPouring = false;       // a container being poured out
+    bool iIsLink = false;  // placed on a holder (or, for a holder, holding something)
+    std::string iLinked;   // "Tripod" for a heater held under a tripod's base
+    bool iIsLid = false;   // a container with a lid or stopper
+    bool iIsTube = false;  // a container with a tube in it
+    bool iPouring = false; // a container being poured out
 
     bool isContainer() const { return iGenr == "Container"; }
     bool isHeater() const { return iGenr == "Heater"; }

@@ -15,9 +15,10 @@
 
 namespace {
 
-constexpr const char* kPages[] = {"TT", "Funnel", "Heater", "SteelStand", "Tripod", "SteelRing", "Save"};
-constexpr double kColumnX = 84;   // the buttons' column, right of the object (stage units)
-constexpr double kTopY = -168;    // the first button, above the object's base
+constexpr const char* kPages[] = {"TT",     "Funnel",    "Heater", "SteelStand",
+                                  "Tripod", "SteelRing", "Save"};
+constexpr double kColumnX = 84; // the buttons' column, right of the object (stage units)
+constexpr double kTopY = -168;  // the first button, above the object's base
 constexpr double kRowStep = 58;
 
 struct ControlButton {
@@ -99,9 +100,11 @@ void iControl::buildPages() {
         if (std::string(b.name) == "btnLit") {
             auto lit = std::make_shared<Clip>("movLit", 2);
             lit->touchEnabled = false;
-            lit->setPainter([](QPainter& p, int frame) {
-                SvgArt::draw(p, "control", frame == 2 ? "ctlLitOn" : "ctlLit");
-            }, QRectF(-22, -22, 44, 44));
+            lit->setPainter(
+                [](QPainter& p, int frame) {
+                    SvgArt::draw(p, "control", frame == 2 ? "ctlLitOn" : "ctlLit");
+                },
+                QRectF(-22, -22, 44, 44));
             button->addChild(lit);
             icon->visible = false;
         }
@@ -136,7 +139,10 @@ void iControl::buildPages() {
     auto cancel = art("btnCancel", "ctlPill", QPointF(-80, 40));
     cancel->touchChildren = false;
     cancel->addChild(label("", "Cancel", QRectF(-60, -12, 120, 24), 17, Palette::kText));
-    cancel->on(TouchKind::Press, [this](const TouchEvent&) { gotoAndStop("TT"); iSet(iDv); });
+    cancel->on(TouchKind::Press, [this](const TouchEvent&) {
+        gotoAndStop("TT");
+        iSet(iDv);
+    });
     auto saveButton = art("btnSave", "ctlPillTeal", QPointF(80, 40));
     saveButton->touchChildren = false;
     auto look = std::make_shared<DisplayObject>("movSave");
@@ -173,7 +179,8 @@ void iControl::iSet(iBase* view) {
     y = view->y;
     const std::string shown = pageOf(*view);
     if (shown.empty()) gotoAndStop(1);
-    else gotoAndStop(shown);
+    else
+        gotoAndStop(shown);
     const auto offered = buttonsOf(shown);
     for (const ControlButton& b : kButtons) {
         DisplayObject* button = child(b.name);
@@ -256,7 +263,8 @@ void iControl::save() {
 
 std::string iControl::ringReadout(double maxCap, double ringY) {
     const double d = -ringY - 163;
-    return std::to_string(static_cast<long>(std::lround(maxCap * std::exp(-d * d / 30000)))) + "\u2103";
+    return std::to_string(static_cast<long>(std::lround(maxCap * std::exp(-d * d / 30000)))) +
+           "\u2103";
 }
 
 void iControl::placeRingReadout() {

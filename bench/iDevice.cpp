@@ -75,12 +75,13 @@ class HitArea : public DisplayObject {
 } // namespace
 
 void iDevice::registerKind() {
-    iLab::registerKind("iDevice", [](const std::string& name, iLab& lab, const std::shared_ptr<Box>& model)
-                                      -> std::shared_ptr<iBase> {
-        auto device = std::dynamic_pointer_cast<cDevice>(model);
-        if (!device) return nullptr;
-        return std::make_shared<iDevice>(std::move(device), lab, name);
-    });
+    iLab::registerKind("iDevice",
+                       [](const std::string& name, iLab& lab,
+                          const std::shared_ptr<Box>& model) -> std::shared_ptr<iBase> {
+                           auto device = std::dynamic_pointer_cast<cDevice>(model);
+                           if (!device) return nullptr;
+                           return std::make_shared<iDevice>(std::move(device), lab, name);
+                       });
 }
 
 iDevice::iDevice(std::shared_ptr<cDevice> model, iLab& lab, const std::string& name)
@@ -126,10 +127,14 @@ void iDevice::buildDrawing() {
     const QRectF glass = shape.glass;
     // The body area comes first, so that the bench's search by name finds it before the
     // touch area of the drawing.
-    const double bodyHeight = shape.bodyFrame == 3 ? 30 : shape.isSmall ? glass.height() * 0.8 : glass.height();
-    iHitObj = makeArea("iHitObj", QRectF(glass.left() + 6, -bodyHeight, glass.width() - 12, bodyHeight), false);
+    const double bodyHeight = shape.bodyFrame == 3 ? 30
+                              : shape.isSmall      ? glass.height() * 0.8
+                                                   : glass.height();
+    iHitObj = makeArea(
+        "iHitObj", QRectF(glass.left() + 6, -bodyHeight, glass.width() - 12, bodyHeight), false);
     addChild(iHitObj);
-    iShadow = art("iShadow", "vesselShadow", QRectF(-shape.shadowWidth / 2, -8, shape.shadowWidth, 16));
+    iShadow =
+        art("iShadow", "vesselShadow", QRectF(-shape.shadowWidth / 2, -8, shape.shadowWidth, 16));
     iShadow->y = 5;
     addChild(iShadow);
 
@@ -189,7 +194,8 @@ void iDevice::buildDrawing() {
         [this, glass](QPainter& p, int frame) {
             const bool counting = flash.running;
             if (frame < 2 && !counting) return;
-            const double pulse = frame >= 2 ? 0.6 + 0.4 * std::sin(frame * M_PI / 15) : flash.progress();
+            const double pulse =
+                frame >= 2 ? 0.6 + 0.4 * std::sin(frame * M_PI / 15) : flash.progress();
             p.setOpacity(p.opacity() * pulse);
             SvgArt::draw(p, "vessels", "rtpGlow", QSizeF(glass.width() * 1.4, glass.width() * 0.5));
             if (!counting) return;
@@ -283,14 +289,30 @@ void iDevice::cancel(int& handler) {
     handler = 0;
 }
 
-cDomain& iDevice::world() const { return *iLabs->cDm; }
-const cGroup& iDevice::contents() const { return *device->cMt; }
-double iDevice::capacity() const { return device->cVol; }
-bool iDevice::labelsShown() const { return iLabs->iPans && iLabs->iPans->labelsShown(); }
-int iDevice::labelType() const { return iLabs->iPans ? iLabs->iPans->labelType() : 0; }
-double iDevice::getpH() const { return device->cGetpH(); }
-double iDevice::iGetTemp() const { return device->cGetTemp(); }
-double iDevice::rotation() const { return Device_3->rotation; }
+cDomain& iDevice::world() const {
+    return *iLabs->cDm;
+}
+const cGroup& iDevice::contents() const {
+    return *device->cMt;
+}
+double iDevice::capacity() const {
+    return device->cVol;
+}
+bool iDevice::labelsShown() const {
+    return iLabs->iPans && iLabs->iPans->labelsShown();
+}
+int iDevice::labelType() const {
+    return iLabs->iPans ? iLabs->iPans->labelType() : 0;
+}
+double iDevice::getpH() const {
+    return device->cGetpH();
+}
+double iDevice::iGetTemp() const {
+    return device->cGetTemp();
+}
+double iDevice::rotation() const {
+    return Device_3->rotation;
+}
 
 // --- The touch cycle -------------------------------------------------------------------
 
@@ -366,7 +388,8 @@ void iDevice::iTouchMove() {
         if (iLabs->iPans) {
             const int page = iLabs->iPans->trayPage();
             if (page == 2) iLabs->iPans->doblack1();
-            else if (page == 3) iLabs->iPans->doblack2();
+            else if (page == 3)
+                iLabs->iPans->doblack2();
         }
         if (iIsLink && iLink) {
             iIsLink = false;
@@ -388,7 +411,8 @@ void iDevice::iTouchEnd() {
     if (!iMove) {
         dragging_ = false;
         const iLab& lab = *iLabs;
-        if (!(lab.iIgn() || lab.iFrz() || lab.ipH || lab.iIsTube || lab.iGr)) iLabs->iSelected(this);
+        if (!(lab.iIgn() || lab.iFrz() || lab.ipH || lab.iIsTube || lab.iGr))
+            iLabs->iSelected(this);
         return;
     }
     iStopDrag();
@@ -521,8 +545,8 @@ void iDevice::applyDepth(double depthY) {
     if (depthY == lastDepthY_) return;
     lastDepthY_ = depthY;
     const DepthLook look = iLab::changeScale(x, depthY);
-    for (DisplayObject* part : {iD.get(), static_cast<DisplayObject*>(iShadow.get()), iHitObj.get(),
-                                iHitObj2.get()}) {
+    for (DisplayObject* part :
+         {iD.get(), static_cast<DisplayObject*>(iShadow.get()), iHitObj.get(), iHitObj2.get()}) {
         part->scaleX = part->scaleY = look.scale;
     }
     for (DisplayObject* layerPart : {Device_1.get(), Device_3.get()})
@@ -559,7 +583,9 @@ void iDevice::ref(double holderY) {
     applyDepth(holderY);
 }
 
-void iDevice::iRot(bool on) { iD->rotation = on ? 30 : 0; }
+void iDevice::iRot(bool on) {
+    iD->rotation = on ? 30 : 0;
+}
 
 void iDevice::iSetDown() {
     iFirst = false;
@@ -631,7 +657,8 @@ void iDevice::iClear() {
 
 void iDevice::iDelete(bool quiet) {
     if (quiet) iLabs->playSound("inmDelete", iValue, iValueX);
-    else iLabs->myReport->NewAction(ActionType::DELETE, iUID);
+    else
+        iLabs->myReport->NewAction(ActionType::DELETE, iUID);
     iIsExp = false;
     // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot read the reverse view
     for (auto it = iBox.rbegin(); it != iBox.rend(); ++it)

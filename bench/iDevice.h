@@ -38,33 +38,33 @@ class iDevice : public iBase, public SubHost, public LabelHost {
 
     const VesselShape& shape;
     std::shared_ptr<cDevice> device;
-    bool iIsCap = false;      // a lid (not a tube) is on
-    unsigned iLidNum = 0;     // tube stoppers in the mouth
+    bool iIsCap = false;  // a lid (not a tube) is on
+    unsigned iLidNum = 0; // tube stoppers in the mouth
     bool isSmall = false;
-    bool isLeging = true;     // the drawing is being raised or lowered
-    bool iMove = false;       // the current touch has moved the container
-    int iTID = 0;             // the touch that holds the container
-    iDevice* iPotObj = nullptr; // the container hovered over
-    HoverCountdown flash;     // this container's count as a pour target
+    bool isLeging = true;         // the drawing is being raised or lowered
+    bool iMove = false;           // the current touch has moved the container
+    int iTID = 0;                 // the touch that holds the container
+    iDevice* iPotObj = nullptr;   // the container hovered over
+    HoverCountdown flash;         // this container's count as a pour target
     iBase* leakToObj = nullptr;   // where this container pours to
     iDevice* leakMeObj = nullptr; // the container pouring into this one
     bool iPouringReported = false;
-    int iPourTID = -1;        // the touch on the pour handle
+    int iPourTID = -1;                 // the touch on the pour handle
     double iMovetoX = 0, iMovetoY = 0; // pouring position, stage units
-    bool iIsLeak = false;     // something flowed out last frame
-    double Zaxx = 0, Zaxy = 0; // tilt offset, stage units
-    double iValue = 1, iValueX = 0; // volume and pan of the view's sounds
-    int mSc = -1;             // the pouring loop's channel
-    int mFlameStream = -1;    // the flame loop's channel
+    bool iIsLeak = false;              // something flowed out last frame
+    double Zaxx = 0, Zaxy = 0;         // tilt offset, stage units
+    double iValue = 1, iValueX = 0;    // volume and pan of the view's sounds
+    int mSc = -1;                      // the pouring loop's channel
+    int mFlameStream = -1;             // the flame loop's channel
 
     // Layers and effects.
     std::map<std::string, std::shared_ptr<iSub>> iBox; // by record serial; empty once removed
     std::shared_ptr<ContentsLayer> iCtn;
-    int iCircle = 0;          // frames into the layout cycle
-    double iHt = 0;           // stage units stacked in the current layout
+    int iCircle = 0; // frames into the layout cycle
+    double iHt = 0;  // stage units stacked in the current layout
     bool iHasWater = false;
-    double iWater = 0;        // y of the liquid water band, stage units
-    std::string iEffect;      // the effect running: "", "Glow", "E1", "E2", "Smoke", "Det", "LDet"
+    double iWater = 0;   // y of the liquid water band, stage units
+    std::string iEffect; // the effect running: "", "Glow", "E1", "E2", "Smoke", "Det", "LDet"
     bool iBlasted = false;
     std::shared_ptr<iLabel> label;
 
@@ -166,8 +166,8 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     Stage* stageOf() const;
 
     ModelLink link_;
-    bool listening_ = false;  // stage listeners are in place
-    bool dragging_ = false;   // moves and the end of iTID are followed
+    bool listening_ = false; // stage listeners are in place
+    bool dragging_ = false;  // moves and the end of iTID are followed
     bool pendingDrag_ = false;
     int pendingTouch_ = 0;
     double lastDepthY_ = -1;

@@ -4,16 +4,16 @@
 #include "bench/ContentsLayer.h"
 #include "bench/EffectClip.h"
 #include "bench/ExplosionClip.h"
+#include "bench/PourStream.h"
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
 #include "bench/iReport.h"
 #include "bench/iSub.h"
-#include "bench/PourStream.h"
 #include "platform/gui/SvgArt.h"
-#include "sim/cDomain.h"
 #include "platform/sound/SoundPlayer.h"
 #include "sim/cDevice.h"
+#include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
@@ -59,7 +59,8 @@ void iDevice::iScanSub() {
     // the place the water has in this layout.
     for (const auto& record : stack) {
         auto found = iBox.find(record->cSignReturn());
-        if (found == iBox.end() || !found->second || record->cState != 4 || record->cIsMix) continue;
+        if (found == iBox.end() || !found->second || record->cState != 4 || record->cIsMix)
+            continue;
         found->second->y = iWater;
         iCtn->moveToTop(found->second);
     }

@@ -27,7 +27,8 @@ constexpr double kLabelY = -130;
 // within 5.
 bool approach(double& value, double target) {
     if (value < target - 5) value += (target + 10 - value) * 0.3;
-    else if (value > target + 5) value -= (value + 10 - target) * 0.3;
+    else if (value > target + 5)
+        value -= (value + 10 - target) * 0.3;
     if (std::abs(value - target) <= 5) {
         value = target;
         return true;
@@ -116,7 +117,8 @@ void iDevice::iLeak() {
         flows = draining ? mine.cGetTotalLVol() > 0 : mine.cGetTotalMVol() > 0;
         if (flows) {
             if (leakToObj->iLife) iLeakTo(n / 50);
-            else iPutDown();
+            else
+                iPutDown();
         }
     }
     if (!flows && iIsLeak) {
@@ -135,13 +137,16 @@ void iDevice::iLeakTo(double volume) {
     const bool filtering = isFunnel() && !iPour->visible;
     const cGroup& mine = *device->cMt;
     const int moved = PourFlow::move(mine, *target->device->cMt, world(), volume, filtering);
-    if (filtering && moved && movLeakObj->currentFrame() != moved + 1) movLeakObj->gotoAndStop(moved + 1);
+    if (filtering && moved && movLeakObj->currentFrame() != moved + 1)
+        movLeakObj->gotoAndStop(moved + 1);
     const auto& list = mine.cG();
     const int lastState = list.empty() ? 0 : list.back()->cState;
     const double loud = (-rotation() + kPourStart) / 50 * iValue;
     if (!iIsLeak) {
         iIsLeak = true;
-        const char* key = lastState == 1 ? "inmSLeak" : lastState == 2 || lastState == 4 ? "inmLeak" : nullptr;
+        const char* key = lastState == 1                     ? "inmSLeak"
+                          : lastState == 2 || lastState == 4 ? "inmLeak"
+                                                             : nullptr;
         if (key) mSc = iLabs->playLoop(key, 99, iValue, iValueX);
     } else if (mSc >= 0) {
         iLabs->sound->setVolume(mSc, std::max(0.0, loud));

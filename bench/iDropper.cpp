@@ -21,7 +21,9 @@ namespace {
 constexpr int kActionFrames = 40;
 constexpr int kSuckFrom = 13, kFullRest = 17, kDropFrom = 28;
 
-bool movable(const cMatter& m) { return m.cState == 2 || m.cState == 4; }
+bool movable(const cMatter& m) {
+    return m.cState == 2 || m.cState == 4;
+}
 
 bool showsVolume(const std::string& type) {
     return type == "Beaker1" || type == "Beaker2" || type == "Awl" || type == "Awl2" ||
@@ -76,7 +78,8 @@ iDropper::iDropper(std::shared_ptr<Box> model, iLab& lab, const std::string& nam
     iAction = std::make_shared<Clip>("iAction", kActionFrames);
     iAction->touchEnabled = false;
     iAction->visible = false;
-    iAction->setPainter([this](QPainter& p, int frame) { paintDropper(p, frame); }, QRectF(-22, -190, 44, 194));
+    iAction->setPainter([this](QPainter& p, int frame) { paintDropper(p, frame); },
+                        QRectF(-22, -190, 44, 194));
     iAction->setScript(kFullRest, [raw = iAction.get()] { raw->stop(); });
     iAction->setScript(1, [raw = iAction.get()] { raw->stop(); });
     addChild(iAction);
@@ -84,8 +87,12 @@ iDropper::iDropper(std::shared_ptr<Box> model, iLab& lab, const std::string& nam
     addChild(iHitObj);
 }
 
-cDevice& iDropper::device() const { return static_cast<cDevice&>(*cDv); }
-cGroup& iDropper::contents() const { return *device().cMt; }
+cDevice& iDropper::device() const {
+    return static_cast<cDevice&>(*cDv);
+}
+cGroup& iDropper::contents() const {
+    return *device().cMt;
+}
 
 void iDropper::iStart(iBase& container) {
     leakToObj = &container;
@@ -173,9 +180,12 @@ void iDropper::paintDropper(QPainter& p, int frame) const {
     // How far the bulb is pressed, 0 to 1, along the squeeze and release of the gesture.
     double squeeze = 0;
     if (frame >= 1 && frame <= 12) squeeze = frame / 12.0;
-    else if (frame > 12 && frame < kFullRest) squeeze = 1 - (frame - 12) / 5.0;
-    else if (frame >= kFullRest && frame <= kDropFrom) squeeze = (frame - kFullRest) / 11.0;
-    else if (frame > kDropFrom) squeeze = std::max(0.0, 1 - (frame - kDropFrom) / 6.0);
+    else if (frame > 12 && frame < kFullRest)
+        squeeze = 1 - (frame - 12) / 5.0;
+    else if (frame >= kFullRest && frame <= kDropFrom)
+        squeeze = (frame - kFullRest) / 11.0;
+    else if (frame > kDropFrom)
+        squeeze = std::max(0.0, 1 - (frame - kDropFrom) / 6.0);
     const bool full = Ball->currentFrame() == 1;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

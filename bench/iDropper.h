@@ -17,18 +17,18 @@ class iDropper : public iBase {
 
     iDropper(std::shared_ptr<Box> model, iLab& lab, const std::string& name);
 
-    int iSign;                 // this dropper's number
-    double iTapTime = 5;       // mL moved per suck or drop
-    bool isSucked = false;     // holds liquid
-    int act = 0;               // the gesture step shown
-    double pre_y = 0;          // reference height of the gesture, stage units
+    int iSign;                  // this dropper's number
+    double iTapTime = 5;        // mL moved per suck or drop
+    bool isSucked = false;      // holds liquid
+    int act = 0;                // the gesture step shown
+    double pre_y = 0;           // reference height of the gesture, stage units
     iBase* leakToObj = nullptr; // the container worked over
-    int iTouch = 0;            // the touch whose moves drive the gesture
+    int iTouch = 0;             // the touch whose moves drive the gesture
 
     // Frames 1 to 12 squeeze before sucking, 13 on the suck (resting on 17), 17 to 28 squeeze
     // before dropping, 28 on the drop (resting on 1).
     std::shared_ptr<Clip> iAction;
-    std::shared_ptr<Clip> iD;   // the dropper at rest; its part Ball shows 1 full, 2 empty
+    std::shared_ptr<Clip> iD; // the dropper at rest; its part Ball shows 1 full, 2 empty
     std::shared_ptr<Clip> Ball;
     std::shared_ptr<DisplayObject> iHitObj, iShadow;
 

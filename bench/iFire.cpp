@@ -4,7 +4,9 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-iFire::iFire() : DisplayObject("iF") { touchEnabled = false; }
+iFire::iFire() : DisplayObject("iF") {
+    touchEnabled = false;
+}
 
 void iFire::iProg() {
     if (tongues_.size() >= kMaxTongues) return;

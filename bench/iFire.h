@@ -12,10 +12,10 @@ class iFire : public DisplayObject {
     static constexpr int kMaxTongues = 30;
 
     struct Tongue {
-        double x = 0;       // stage units, -4 to 4
-        double scaleY = 1;  // 0.9 to 1.9
-        double alpha = 1;   // 0.2 to 1
-        double phase = 0;   // of the flicker, radians
+        double x = 0;      // stage units, -4 to 4
+        double scaleY = 1; // 0.9 to 1.9
+        double alpha = 1;  // 0.2 to 1
+        double phase = 0;  // of the flicker, radians
     };
 
     iFire();

@@ -1,11 +1,11 @@
 #include "bench/iFml.h"
 
-#include "db/cDb.h"
 #include "bench/ActionType.h"
 #include "bench/FormulaFrame.h"
 #include "bench/FormulaLines.h"
 #include "bench/StagePointer.h"
 #include "bench/iReport.h"
+#include "db/cDb.h"
 #include "platform/gui/Clip.h"
 #include "platform/gui/SvgArt.h"
 
@@ -33,7 +33,9 @@ std::shared_ptr<Clip> arrowClip() {
     arrow->touchEnabled = false;
     arrow->setPainter(
         [](QPainter& p, int frame) {
-            const double bob = frame < 2 ? 0 : 2.5 * std::sin((frame - 2) * 2 * std::numbers::pi / (kArrowFrames - 1));
+            const double bob =
+                frame < 2 ? 0
+                          : 2.5 * std::sin((frame - 2) * 2 * std::numbers::pi / (kArrowFrames - 1));
             p.translate(0, bob);
             SvgArt::draw(p, "board", "fmlArrow");
         },
@@ -60,14 +62,28 @@ iFml::iFml(cDb& db, iReport& report) : DisplayObject("iFmls"), db_(db), report_(
     board_->visible = false;
 }
 
-double iFml::boardY() const { return board_->y; }
-double iFml::textY() const { return text_->y; }
-bool iFml::arrowShown() const { return arrow_->visible; }
-bool iFml::arrowPointsUp() const { return arrow_->rotation != 0; }
+double iFml::boardY() const {
+    return board_->y;
+}
+double iFml::textY() const {
+    return text_->y;
+}
+bool iFml::arrowShown() const {
+    return arrow_->visible;
+}
+bool iFml::arrowPointsUp() const {
+    return arrow_->rotation != 0;
+}
 
-double iFml::hiddenEdge() const { return stageToLocal(QPointF(0, 0)).y(); }
-double iFml::shownEdge() const { return hiddenEdge() + kShownBelowTop; }
-double iFml::restTextY() const { return -text_->height(); }
+double iFml::hiddenEdge() const {
+    return stageToLocal(QPointF(0, 0)).y();
+}
+double iFml::shownEdge() const {
+    return hiddenEdge() + kShownBelowTop;
+}
+double iFml::restTextY() const {
+    return -text_->height();
+}
 double iFml::lowestTextY() const {
     return std::max(restTextY(), hiddenEdge() + kTopMargin - board_->y);
 }

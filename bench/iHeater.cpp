@@ -41,7 +41,8 @@ std::shared_ptr<ArtObject> heaterArt(const char* name, const HeaterLook& look) {
 
 iHeater::iHeater(std::shared_ptr<Box> model, iLab& lab, const std::string& name, int heaterType)
     : iBase(name, lab, std::move(model)), iHeaterType(heaterType),
-      drag_(*this, [this] { iTouchMove(); }, [this] { iStopDrag(); }) {
+      drag_(
+          *this, [this] { iTouchMove(); }, [this] { iStopDrag(); }) {
     touchEnabled = false;
     iGenr = "Heater";
     buildDrawing();
@@ -88,7 +89,8 @@ void iHeater::buildDrawing() {
     addChild(iD);
 
     const QSizeF s = look.size;
-    iHitObj = makeHitArea("iHitObj", QRectF(-s.width() / 2, kFootY - s.height(), s.width(), s.height() + 8), true);
+    iHitObj = makeHitArea(
+        "iHitObj", QRectF(-s.width() / 2, kFootY - s.height(), s.width(), s.height() + 8), true);
     iHitObj->on(TouchKind::Press, [this](const TouchEvent& e) { iDrag(e.id); });
     addChild(iHitObj);
     iHitObj2 = makeHitArea("iHitObj2", QRectF(-34, -24, 68, 24), false);
@@ -178,7 +180,8 @@ void iHeater::iTouchMove() {
         slideDrawing(kRise);
         if (!iFirst && iLabs->iPans) {
             if (iLabs->iPans->trayPage() == 2) iLabs->iPans->doblack1();
-            else if (iLabs->iPans->trayPage() == 3) iLabs->iPans->doblack2();
+            else if (iLabs->iPans->trayPage() == 3)
+                iLabs->iPans->doblack2();
         }
     }
     iD->x = Zaxx;

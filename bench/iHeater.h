@@ -24,15 +24,15 @@ class iHeater : public iBase, public Ignitable {
     // The flame's temperature at a vessel that far above the heater, °C.
     static double flameAt(double maxCap, double heightAbove);
 
-    const int iHeaterType;     // 1 alcohol lamp, 2 burner
-    bool iIsIgn = false;       // lit
-    iBase* leakToObj = nullptr; // the vessel heated, set by the holder
-    bool isLeging = true;      // the drawing is being raised or lowered
-    bool iMove = false;        // the current press has moved the heater
-    double Zaxx = 0, Zaxy = 0; // tilt offset, stage units
+    const int iHeaterType;          // 1 alcohol lamp, 2 burner
+    bool iIsIgn = false;            // lit
+    iBase* leakToObj = nullptr;     // the vessel heated, set by the holder
+    bool isLeging = true;           // the drawing is being raised or lowered
+    bool iMove = false;             // the current press has moved the heater
+    double Zaxx = 0, Zaxy = 0;      // tilt offset, stage units
     double iValue = 1, iValueX = 0; // sound volume and pan
 
-    std::shared_ptr<Clip> iD;  // frames 1 lamp unlit, 2 lamp lit, 3 burner unlit, 4 burner lit
+    std::shared_ptr<Clip> iD; // frames 1 lamp unlit, 2 lamp lit, 3 burner unlit, 4 burner lit
     std::shared_ptr<DisplayObject> Device, Blurs, iHitObj, iHitObj2, iShadow, movLeak;
     std::shared_ptr<iHeaterFlame> iFire;
 

@@ -27,7 +27,8 @@ iHeaterFlame::iHeaterFlame(int heaterType) : Clip("iFire", kFrames), heaterType_
 void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
     // Two slow waves and a quick one make a flicker that never quite repeats within a second.
     const double t = frame * 2 * M_PI / kFrames;
-    const double flicker = 0.08 * std::sin(3 * t) + 0.05 * std::sin(7 * t + 1) + 0.03 * std::sin(17 * t);
+    const double flicker =
+        0.08 * std::sin(3 * t) + 0.05 * std::sin(7 * t + 1) + 0.03 * std::sin(17 * t);
     const double lean = 3 * std::sin(2 * t) + 1.5 * std::sin(11 * t);
     p.save();
     p.setPen(Qt::NoPen);

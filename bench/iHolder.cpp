@@ -12,7 +12,8 @@
 iHolder::iHolder(std::shared_ptr<Box> model, iLab& lab, const std::string& name,
                  const std::string& kind)
     : iBase(name, lab, std::move(model)),
-      drag_(*this, [this] { iTouchMove(); }, [this] { iStopDrag(); }) {
+      drag_(
+          *this, [this] { iTouchMove(); }, [this] { iStopDrag(); }) {
     iGenr = "Structure";
     touchEnabled = false;
     iLabs->iDvNumSet(1);
@@ -20,7 +21,8 @@ iHolder::iHolder(std::shared_ptr<Box> model, iLab& lab, const std::string& name,
     iUID = iLabs->iPans ? iLabs->iPans->GetUID(iType, kind) : own;
 }
 
-void iHolder::buildBody(std::shared_ptr<DisplayObject> body, std::shared_ptr<DisplayObject> blurred) {
+void iHolder::buildBody(std::shared_ptr<DisplayObject> body,
+                        std::shared_ptr<DisplayObject> blurred) {
     Blurs = std::move(blurred);
     Blurs->touchEnabled = false;
     Blurs->blur = 3;
@@ -41,7 +43,9 @@ void iHolder::pressable(DisplayObject& area) {
     area.on(TouchKind::Press, [this](const TouchEvent& e) { iDrag(e.id); });
 }
 
-iHeater* iHolder::heaterIn(size_t slot) const { return dynamic_cast<iHeater*>(iLinkBox[slot].view); }
+iHeater* iHolder::heaterIn(size_t slot) const {
+    return dynamic_cast<iHeater*>(iLinkBox[slot].view);
+}
 
 void iHolder::wireHeat() {
     iHeater* heater = heaterIn(0);
@@ -82,7 +86,8 @@ void iHolder::iDrag(int /*touchId*/) {
 void iHolder::iTouchMove() {
     if (!iFirst && iLabs->iPans) {
         if (iLabs->iPans->trayPage() == 2) iLabs->iPans->doblack1();
-        else if (iLabs->iPans->trayPage() == 3) iLabs->iPans->doblack2();
+        else if (iLabs->iPans->trayPage() == 3)
+            iLabs->iPans->doblack2();
     }
     applyDepth();
     onDragMove();

@@ -12,10 +12,11 @@ class iHeater;
 // and tilt of the body, and deletion with everything held.
 class iHolder : public iBase {
   public:
-    iHolder(std::shared_ptr<Box> model, iLab& lab, const std::string& name, const std::string& kind);
+    iHolder(std::shared_ptr<Box> model, iLab& lab, const std::string& name,
+            const std::string& kind);
 
-    bool iMove = false;        // the current press has moved the holder
-    double Zaxx = 0, Zaxy = 0; // tilt offset, stage units
+    bool iMove = false;             // the current press has moved the holder
+    double Zaxx = 0, Zaxy = 0;      // tilt offset, stage units
     double iValue = 1, iValueX = 0; // sound volume and pan
     std::shared_ptr<DisplayObject> Device_1, Blurs, movLeak, movLeak2;
 

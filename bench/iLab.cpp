@@ -1,16 +1,16 @@
 #include "bench/iLab.h"
 
-#include "bench/iBase.h"
-#include "bench/iPanLink.h"
 #include "bench/ActionType.h"
+#include "bench/iBase.h"
 #include "bench/iControl.h"
 #include "bench/iDevice.h"
 #include "bench/iFml.h"
 #include "bench/iHeater.h"
+#include "bench/iPanLink.h"
+#include "bench/iReport.h"
 #include "bench/iStructure.h"
 #include "bench/iTripod.h"
 #include "bench/iTube.h"
-#include "bench/iReport.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
 #include "platform/sound/SoundPlayer.h"
@@ -50,7 +50,8 @@ class DeskSurface : public DisplayObject {
   public:
     DeskSurface() : DisplayObject("hitObj") {}
     QRectF ownBounds() const override {
-        return QRectF(-512, DepthLook::kBackEdge - 384, 1024, DepthLook::kFrontEdge - DepthLook::kBackEdge);
+        return QRectF(-512, DepthLook::kBackEdge - 384, 1024,
+                      DepthLook::kFrontEdge - DepthLook::kBackEdge);
     }
 };
 
@@ -97,12 +98,12 @@ iLab::iLab(cDomain& world, cDb& database, SoundPlayer& player)
     addChild(iFmls);
     iCtrl->visible = false;
     iDsk->child("hitObj")->on(TouchKind::Click, [this](const TouchEvent&) { cancelAll2(); });
-    mSd = {{"inmLeak", "mLeak"},       {"inmSLeak", "mSLeak"},   {"inmTap", "mDrip"},
-           {"inmDrop", "mDrop"},       {"inmDropHeater", "mDropHeater"},
-           {"inmIgn", "mIgn"},         {"inmIr", "mIr"},         {"inmPreIgn", "mPreIgn"},
-           {"inmFrz", "mFrz"},         {"inmFreeze", "mFreeze"}, {"inmFlame", "mFlame"},
-           {"inmFlame2", "mFlame2"},   {"inmDelete", "mDelete"}, {"inmClear", "mClear"},
-           {"inmReset", "mReset"},     {"inmAch", "mAch"}};
+    mSd = {{"inmLeak", "mLeak"},     {"inmSLeak", "mSLeak"},           {"inmTap", "mDrip"},
+           {"inmDrop", "mDrop"},     {"inmDropHeater", "mDropHeater"}, {"inmIgn", "mIgn"},
+           {"inmIr", "mIr"},         {"inmPreIgn", "mPreIgn"},         {"inmFrz", "mFrz"},
+           {"inmFreeze", "mFreeze"}, {"inmFlame", "mFlame"},           {"inmFlame2", "mFlame2"},
+           {"inmDelete", "mDelete"}, {"inmClear", "mClear"},           {"inmReset", "mReset"},
+           {"inmAch", "mAch"}};
 }
 
 iLab::~iLab() = default;
@@ -121,7 +122,9 @@ void iLab::registerKind(const std::string& kind, ViewFactory factory) {
     factories()[kind] = std::move(factory);
 }
 
-bool iLab::hasKind(const std::string& kind) { return factories().contains(kind); }
+bool iLab::hasKind(const std::string& kind) {
+    return factories().contains(kind);
+}
 
 iBase* iLab::view(const std::string& name) const {
     auto it = index_.find(name);
@@ -272,10 +275,13 @@ iLab::TripodHit iLab::iHitTripod(const iBase& t) const {
     return {heater ? 2 : 0, heater};
 }
 
-iBase* iLab::iHitTap() const { return iHitTool(stage() ? stage()->pointer() : QPointF()); }
+iBase* iLab::iHitTap() const {
+    return iHitTool(stage() ? stage()->pointer() : QPointF());
+}
 
 iBase* iLab::iHitTool(QPointF at) const {
-    return firstLive([at](const iBase& w) { return w.isContainer() && areaContains(w, "iHitObj2", at); });
+    return firstLive(
+        [at](const iBase& w) { return w.isContainer() && areaContains(w, "iHitObj2", at); });
 }
 
 iBase* iLab::iHitToolPoint(QPointF at) const {
@@ -326,7 +332,8 @@ void iLab::iSortDepth() {
     for (const auto& v : iBox_) {
         const bool underTripod = v->iLinked == "Tripod";
         if ((!v->iLink && !v->isDropper()) || underTripod) free.push_back(v.get());
-        else held.push_back(v.get());
+        else
+            held.push_back(v.get());
     }
     auto byDepth = [](const iBase* a, const iBase* b) { return a->y < b->y; };
     std::stable_sort(free.begin(), free.end(), byDepth);

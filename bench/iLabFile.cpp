@@ -22,9 +22,9 @@ struct WrittenKind {
     const char* modelType; // none: the model's own type (containers)
 };
 constexpr WrittenKind kWritten[] = {
-    {"iDevice", "cDevice", nullptr},         {"iHeater1", "cHeater", "Heater"},
-    {"iHeater2", "cHeater", "Heater"},       {"iStructure", "cStructure", "SteelStand"},
-    {"iTripod", "cTripod", "Tripod"},        {"iTube", "cTube", "Tube"},
+    {"iDevice", "cDevice", nullptr},   {"iHeater1", "cHeater", "Heater"},
+    {"iHeater2", "cHeater", "Heater"}, {"iStructure", "cStructure", "SteelStand"},
+    {"iTripod", "cTripod", "Tripod"},  {"iTube", "cTube", "Tube"},
 };
 
 const WrittenKind* writtenKindOf(const std::string& viewKind) {
@@ -128,7 +128,8 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
     return v;
 }
 
-void iLab::fillContents(cGroup& contents, const LabRecord& r, std::vector<std::string>& passedOver) {
+void iLab::fillContents(cGroup& contents, const LabRecord& r,
+                        std::vector<std::string>& passedOver) {
     // The stored contents hold the container's air: the room air a new model takes in goes.
     for (const auto& [position, air] : contents.cAddSubList) cDm->cRemove(air->registryKey());
     contents.cAddSubList.clear();
@@ -136,8 +137,11 @@ void iLab::fillContents(cGroup& contents, const LabRecord& r, std::vector<std::s
     // numbered again at the next step.
     int position = 0;
     for (const LabMatter& m : r.contents) {
-        if (auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp)) contents.cAddSub(matter, position++);
-        else passedOver.push_back("contents of " + r.name + ": the substance \"" + m.name + "\" is unknown");
+        if (auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp))
+            contents.cAddSub(matter, position++);
+        else
+            passedOver.push_back("contents of " + r.name + ": the substance \"" + m.name +
+                                 "\" is unknown");
     }
 }
 

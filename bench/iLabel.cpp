@@ -50,21 +50,23 @@ std::vector<const iLabelBg*> iLabel::lines() const {
     std::vector<const iLabelBg*> out;
     for (const auto& c : iBg->children())
         if (const auto* line = dynamic_cast<const iLabelBg*>(c.get())) out.push_back(line);
-    std::sort(out.begin(), out.end(), [](const iLabelBg* a, const iLabelBg* b) { return a->y < b->y; });
+    std::sort(out.begin(), out.end(),
+              [](const iLabelBg* a, const iLabelBg* b) { return a->y < b->y; });
     return out;
 }
 
 QRectF iLabel::ownBounds() const {
     double top = 0;
     for (const auto& c : iBg->children()) top = std::min(top, c->y);
-    return iBg->children().empty() ? QRectF() : QRectF(0, top, iLabelBg::kWidth, -top + iLabelBg::kHeight);
+    return iBg->children().empty() ? QRectF()
+                                   : QRectF(0, top, iLabelBg::kWidth, -top + iLabelBg::kHeight);
 }
 
 QString iLabel::shownKey() const {
     QString key;
     for (const iLabelBg* line : lines())
-        key += line->nameText() + '|' + line->valueText() + '|' + QString::number(line->nameColor()) +
-               '|' + QString::number(line->y) + '\n';
+        key += line->nameText() + '|' + line->valueText() + '|' +
+               QString::number(line->nameColor()) + '|' + QString::number(line->y) + '\n';
     return key;
 }
 

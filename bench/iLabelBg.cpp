@@ -46,7 +46,8 @@ void iLabelBg::iProg() {
     const auto& fields = iDv->world().sLbAry;
     const size_t type = static_cast<size_t>(std::max(0, iDv->labelType()));
     const std::string field = type < fields.size() ? fields[type] : "";
-    const QString name = QString::fromStdString(iSubscriptor::iSub(m.cRName.empty() ? m.cName : m.cRName));
+    const QString name =
+        QString::fromStdString(iSubscriptor::iSub(m.cRName.empty() ? m.cName : m.cRName));
     const QString value = field.empty() ? QString() : valueOf(contents.cShow(ids, field));
     const QRgb colour = static_cast<QRgb>(colours[static_cast<size_t>(std::clamp(state, 0, 4))]);
     if (name == name_ && value == value_ && colour == nameColor_) return;

@@ -15,7 +15,7 @@ class iLabelBg : public DisplayObject {
     iLabelBg(const LabelHost& container, size_t stackIndex);
 
     const LabelHost* iDv;
-    size_t ids;          // the stack index shown
+    size_t ids; // the stack index shown
     bool iLife = true;
     int sCol1, sCol2, sCol3, sCol4; // name colours of the four states
 

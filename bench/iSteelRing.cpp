@@ -10,7 +10,9 @@
 #include <algorithm>
 
 iSteelRing::iSteelRing(iStructure& stand, iLab& lab)
-    : iBase("iSr", lab, nullptr), iStr(stand), drag_(*this, [this] { follow(); }, [this] { release(); }) {
+    : iBase("iSr", lab, nullptr), iStr(stand),
+      drag_(
+          *this, [this] { follow(); }, [this] { release(); }) {
     iType = iGenr = "SteelRing";
     iLink = &stand;
     iBody = std::make_shared<Clip>("iBody", 2);
@@ -53,7 +55,8 @@ void iSteelRing::release() {
 }
 
 void iSteelRing::place() {
-    for (DisplayObject* part : {static_cast<DisplayObject*>(iBody.get()), static_cast<DisplayObject*>(iHitObj.get())}) {
+    for (DisplayObject* part :
+         {static_cast<DisplayObject*>(iBody.get()), static_cast<DisplayObject*>(iHitObj.get())}) {
         part->x = kX;
         part->y = height;
     }

@@ -22,9 +22,9 @@ class iSteelRing : public iBase {
     iSteelRing(iStructure& stand, iLab& lab);
 
     iStructure& iStr;
-    double height = kStart; // y in the stand body's units
-    bool iMove = false;     // being dragged along the pole
-    std::shared_ptr<Clip> iBody; // frame 1 plain ring, 2 the clamp look for a test tube
+    double height = kStart;              // y in the stand body's units
+    bool iMove = false;                  // being dragged along the pole
+    std::shared_ptr<Clip> iBody;         // frame 1 plain ring, 2 the clamp look for a test tube
     std::shared_ptr<DisplayObject> iAwg; // the wire gauze on the ring
     std::shared_ptr<HitArea> iHitObj;    // press area
 

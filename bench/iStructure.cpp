@@ -25,7 +25,9 @@ std::shared_ptr<DisplayObject> standArt(const char* name) {
     return part;
 }
 
-bool isFunnelOrTube(const iBase& v) { return v.iType == "Funnel" || v.iType == "TT"; }
+bool isFunnelOrTube(const iBase& v) {
+    return v.iType == "Funnel" || v.iType == "TT";
+}
 
 } // namespace
 
@@ -51,9 +53,10 @@ iStructure::iStructure(std::shared_ptr<Box> model, iLab& lab, const std::string&
 }
 
 void iStructure::registerKind() {
-    iLab::registerKind("iStructure", [](const std::string& name, iLab& lab, std::shared_ptr<Box> m) {
-        return std::make_shared<iStructure>(std::move(m), lab, name);
-    });
+    iLab::registerKind("iStructure",
+                       [](const std::string& name, iLab& lab, std::shared_ptr<Box> m) {
+                           return std::make_shared<iStructure>(std::move(m), lab, name);
+                       });
 }
 
 void iStructure::iLinkTo(iBase& held, int slotKind) {
@@ -74,7 +77,8 @@ void iStructure::iLinkTo(iBase& held, int slotKind) {
         if (testTube) held.iRot(true);
         iBase* below = iLinkBox[0].view;
         if (heaterIn(0)) wireHeat();
-        else if (held.iType == "Funnel" && below && below->isContainer()) held.iDrainTo(below);
+        else if (held.iType == "Funnel" && below && below->isContainer())
+            held.iDrainTo(below);
     }
     iDragLink();
 }
@@ -86,7 +90,8 @@ void iStructure::iDisLink(iBase& held) {
         if (held.iType == "TT") held.iRot(false);
         held.iDrainTo(nullptr);
     }
-    if (iBase* above = iLinkBox[1].view; above && above->iType == "Funnel") above->iDrainTo(nullptr);
+    if (iBase* above = iLinkBox[1].view; above && above->iType == "Funnel")
+        above->iDrainTo(nullptr);
     if (held.isContainer())
         if (iHeater* heater = heaterIn(0)) heater->leakToObj = nullptr;
     for (auto& slot : iLinkBox)

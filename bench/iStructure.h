@@ -11,14 +11,14 @@ class iSteelRing;
 // that takes a vessel (slot 1), hung funnels and test tubes in a clamp.
 class iStructure : public iHolder {
   public:
-    static constexpr double kHold = 100;   // from the ring's arm to where a vessel hangs
+    static constexpr double kHold = 100; // from the ring's arm to where a vessel hangs
     iStructure(std::shared_ptr<Box> model, iLab& lab, const std::string& name);
 
     static void registerKind();
 
     bool iIsSteelRing = true;
-    std::shared_ptr<iSteelRing> iSr;       // the ring, selected and dragged on its own
-    std::shared_ptr<HitArea> iSrArea;      // where a vessel meets the ring (named "iSr")
+    std::shared_ptr<iSteelRing> iSr;  // the ring, selected and dragged on its own
+    std::shared_ptr<HitArea> iSrArea; // where a vessel meets the ring (named "iSr")
     std::shared_ptr<HitArea> iHit, iHitObj2;
 
     void iLinkTo(iBase& held, int slotKind) override;

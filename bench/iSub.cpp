@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kFullHeight = 85; // stage units of a full vessel
-constexpr double kGasHeight = 220;  // stage units, more than any vessel is high
+constexpr double kGasHeight = 220; // stage units, more than any vessel is high
 
 } // namespace
 
@@ -187,7 +187,9 @@ void iSub::placeBands(double shownVolume) {
     showIfSeen();
 }
 
-void iSub::DoSurf(bool always) { surface_->visible = always || cM->cIsSurf; }
+void iSub::DoSurf(bool always) {
+    surface_->visible = always || cM->cIsSurf;
+}
 
 void iSub::DoBubble() {
     if (cM->cMix || cM->cBubbleD) {
@@ -236,7 +238,8 @@ void iSub::DoIf() {
             iF->y = cM->cState == 3 ? 0 : surface_->y;
             addChild(iF);
             showIfSeen();
-            iCtn->doEffect(this, cM->cEff == 0 ? "Glow" : "E" + std::to_string(static_cast<int>(cM->cEff)));
+            iCtn->doEffect(this, cM->cEff == 0 ? "Glow"
+                                               : "E" + std::to_string(static_cast<int>(cM->cEff)));
         }
         iIsIgn = true;
         cM->cIsIgn = false;

@@ -23,13 +23,13 @@ class iSub : public DisplayObject {
     std::shared_ptr<cMatter> cM;
     SubHost* iCtn;
     bool iLife = true;
-    std::string iName;      // the record's serial
+    std::string iName; // the record's serial
     int iPreState = 0;
-    bool iIsIgn = false;    // a flame is shown
-    double iWdth;           // band width, stage units
-    double realSize = 0;    // mL shown while the band grows in
-    bool isAdding = false;  // the band is growing in
-    double last_vol = 0;    // mL shown at the last refresh
+    bool iIsIgn = false;   // a flame is shown
+    double iWdth;          // band width, stage units
+    double realSize = 0;   // mL shown while the band grows in
+    bool isAdding = false; // the band is growing in
+    double last_vol = 0;   // mL shown at the last refresh
     std::shared_ptr<iFire> iF;
 
     // The picture's frame: 1 empty, 2 solid, 3 liquid or dissolved, 4 gas.

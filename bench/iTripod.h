@@ -10,14 +10,15 @@ class HitArea;
 // The tripod: it stands over a heater (slot 0) and carries a vessel on its gauze (slot 1).
 class iTripod : public iHolder {
   public:
-    static constexpr double kOverHeater = 25; // stage units the tripod stands in front of its heater
+    static constexpr double kOverHeater =
+        25; // stage units the tripod stands in front of its heater
 
     iTripod(std::shared_ptr<Box> model, iLab& lab, const std::string& name);
 
     static void registerKind();
     static bool isSmallVessel(const std::string& type);
 
-    bool isGn = false; // the gauze is shown
+    bool isGn = false;          // the gauze is shown
     std::shared_ptr<Clip> body; // frames 1 plain, 2 over a lamp, 3 over a burner
     std::shared_ptr<DisplayObject> movGn;
     std::shared_ptr<HitArea> iHitObj, iHitObj2, iSr;

@@ -289,5 +289,6 @@ void iTube::drawBetween(QPointF p1, QPointF p2) {
     static_cast<TubeBody&>(*d).length = std::hypot(delta.x(), delta.y());
     const double dx = delta.x(), dy = delta.y();
     if (dx != 0 && dy < 0) d3->rotation = -std::atan(dx / dy) * 180 / M_PI;
-    else if (dx != 0 && dy > 0) d3->rotation = 180 - std::atan(dx / dy) * 180 / M_PI;
+    else if (dx != 0 && dy > 0)
+        d3->rotation = 180 - std::atan(dx / dy) * 180 / M_PI;
 }

@@ -48,8 +48,8 @@ class iTube : public iBase {
     void drawBetween(QPointF p1, QPointF p2);
     void dropModelLinks();
 
-    bool watchPresses_ = false;  // a press elsewhere deletes the waiting tube
-    bool watchRelease_ = false;  // the loose end's release is awaited
+    bool watchPresses_ = false; // a press elsewhere deletes the waiting tube
+    bool watchRelease_ = false; // the loose end's release is awaited
     bool listening_ = false;
     std::weak_ptr<cDevice> model1_, model2_; // the two joined models
 };

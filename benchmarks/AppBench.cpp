@@ -8,14 +8,14 @@
 #include "db/cDb.h"
 #include "platform/gui/DamageTracker.h"
 #include "platform/gui/Renderer.h"
+#include "platform/gui/Stage.h"
+#include "platform/gui/SvgArt.h"
 #include "platform/sound/SilentSoundPlayer.h"
+#include "platform/sound/SynthSoundPlayer.h"
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
-#include "platform/gui/Stage.h"
-#include "platform/gui/SvgArt.h"
-#include "platform/sound/SynthSoundPlayer.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -96,12 +96,13 @@ struct BusyBench {
         lab->iPans = &panel;
         const std::vector<std::string> types{"Beaker1", "Awl", "Boiler", "GasBottle", "Beaker2"};
         const std::vector<std::pair<std::string, double>> contents{
-            {"H2O", 90}, {"NaCl", 8}, {"CuSO4", 6}, {"Fe", 5}, {"Cu", 4},
-            {"S", 3},    {"C", 2},    {"Zn", 3},   {"KMnO4", 2}};
+            {"H2O", 90}, {"NaCl", 8}, {"CuSO4", 6}, {"Fe", 5},   {"Cu", 4},
+            {"S", 3},    {"C", 2},    {"Zn", 3},    {"KMnO4", 2}};
         for (int i = 0; i < 20; ++i) {
             const std::string n = std::to_string(i);
             auto group = world.cCreateGroup("g" + n);
-            auto model = world.cCreate("d" + n, "cDevice", group, types[static_cast<size_t>(i) % types.size()]);
+            auto model = world.cCreate("d" + n, "cDevice", group,
+                                       types[static_cast<size_t>(i) % types.size()]);
             auto* v = static_cast<iDevice*>(lab->iCreate("id" + n, "iDevice", model));
             v->x = 70 + (i % 10) * 95;
             v->y = 420 + (i / 10) * 220;

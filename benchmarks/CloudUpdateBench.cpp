@@ -53,9 +53,8 @@ struct Update {
 
     static fs::path freshFolder() {
         static int made = 0;
-        fs::path folder = fs::temp_directory_path() / ("corvane-bench-" +
-                                                            std::to_string(getpid()) + "-" +
-                                                            std::to_string(++made));
+        fs::path folder = fs::temp_directory_path() / ("corvane-bench-" + std::to_string(getpid()) +
+                                                       "-" + std::to_string(++made));
         fs::create_directories(folder);
         return folder;
     }
@@ -97,15 +96,18 @@ void ReadAndCheckRows(benchmark::State& state) {
 BENCHMARK(ReadAndCheckRows)->Unit(benchmark::kMillisecond);
 
 void PutRowsInTheTables(benchmark::State& state) {
-    timeStep(state, [](Update&) {}, [](Update& u) {
-        u.db.cPutUpdate(u.rows);
-        return u.db.SDb.size();
-    });
+    timeStep(
+        state, [](Update&) {},
+        [](Update& u) {
+            u.db.cPutUpdate(u.rows);
+            return u.db.SDb.size();
+        });
 }
 BENCHMARK(PutRowsInTheTables)->Unit(benchmark::kMillisecond);
 
 void HandRowsToTheStore(benchmark::State& state) {
-    timeStep(state, [](Update& u) { u.db.cPutUpdate(u.rows); }, [](Update& u) { return u.hand(); });
+    timeStep(
+        state, [](Update& u) { u.db.cPutUpdate(u.rows); }, [](Update& u) { return u.hand(); });
 }
 BENCHMARK(HandRowsToTheStore)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,9 @@
 
 namespace {
 
-bool readsAsNumber(char c) { return (c >= '0' && c <= '9') || c == ' '; }
+bool readsAsNumber(char c) {
+    return (c >= '0' && c <= '9') || c == ' ';
+}
 
 } // namespace
 

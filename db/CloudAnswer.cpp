@@ -40,8 +40,8 @@ CloudAnswer CloudAnswer::read(const std::string& text) {
     if (answer.status != "A") return answer;
     answer.version = pieceAt(fields, 1);
     if (!isShortNumber(answer.version)) {
-        answer.refusal = "the version is not a number of 1 to " +
-                         std::to_string(kMaxVersionDigits) + " digits";
+        answer.refusal =
+            "the version is not a number of 1 to " + std::to_string(kMaxVersionDigits) + " digits";
         return answer;
     }
     answer.announced = countOf(pieceAt(fields, 2));
@@ -49,8 +49,8 @@ CloudAnswer CloudAnswer::read(const std::string& text) {
     answer.reactionRows = nonEmptyRows(pieceAt(fields, 4));
     const size_t rows = answer.substanceRows.size() + answer.reactionRows.size();
     if (rows > kMaxRows) {
-        answer.refusal = "the answer has " + std::to_string(rows) + " rows, over " +
-                         std::to_string(kMaxRows);
+        answer.refusal =
+            "the answer has " + std::to_string(rows) + " rows, over " + std::to_string(kMaxRows);
         answer.substanceRows.clear();
         answer.reactionRows.clear();
     }

@@ -8,7 +8,7 @@
 // refused whole.
 struct CloudAnswer {
     static constexpr size_t kMaxBytes = size_t{4} * 1024 * 1024;
-    static constexpr size_t kMaxRows = 5000;    // substance and reaction rows together
+    static constexpr size_t kMaxRows = 5000; // substance and reaction rows together
     static constexpr size_t kMaxVersionDigits = 20;
 
     std::string refusal; // why the answer is refused; empty when it is not

@@ -5,8 +5,7 @@
 #include "db/TextSplit.h"
 #include "db/cDb.h"
 
-CloudRowBatch::CloudRowBatch(const CloudAnswer& answer, const cDb& db)
-    : answer_(answer), db_(db) {}
+CloudRowBatch::CloudRowBatch(const CloudAnswer& answer, const cDb& db) : answer_(answer), db_(db) {}
 
 bool CloudRowBatch::read(std::chrono::steady_clock::duration budget) {
     const auto start = std::chrono::steady_clock::now();
@@ -15,7 +14,8 @@ bool CloudRowBatch::read(std::chrono::steady_clock::duration budget) {
     while (next_ < rows) {
         // Substance rows before reaction rows, which name them.
         if (next_ < substanceRows) readSubstance(answer_.substanceRows[next_]);
-        else readReaction(answer_.reactionRows[next_ - substanceRows]);
+        else
+            readReaction(answer_.reactionRows[next_ - substanceRows]);
         ++next_;
         if (std::chrono::steady_clock::now() - start >= budget) break;
     }

@@ -39,6 +39,6 @@ class CloudRowBatch {
 
     const CloudAnswer& answer_;
     const cDb& db_;
-    size_t next_ = 0;              // index over the substance rows, then the reaction rows
-    std::set<std::string> added_;  // keys of the substances passed so far
+    size_t next_ = 0;             // index over the substance rows, then the reaction rows
+    std::set<std::string> added_; // keys of the substances passed so far
 };

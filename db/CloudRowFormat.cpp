@@ -94,15 +94,13 @@ std::vector<std::string> textList(const std::string& text) {
 
 std::vector<double> numberList(const std::string& text) {
     std::vector<double> numbers;
-    for (const auto& item : textList(text))
-        numbers.push_back(cloudNumber(item).value_or(0));
+    for (const auto& item : textList(text)) numbers.push_back(cloudNumber(item).value_or(0));
     return numbers;
 }
 
 json numbersJson(const std::vector<double>& numbers) {
     json list = json::array();
-    for (double n : numbers)
-        list.push_back(numberJson(n));
+    for (double n : numbers) list.push_back(numberJson(n));
     return list;
 }
 

@@ -11,10 +11,10 @@ struct ReactionRow {
     nlohmann::json row;
     std::string key;
 
-    std::vector<std::string> cA;  // reactants
-    std::vector<std::string> cP;  // products, in the order they are made
-    std::vector<double> cNP;      // coefficient of each product
-    double cS[2] = {0, 0};        // required states, in key order
+    std::vector<std::string> cA; // reactants
+    std::vector<std::string> cP; // products, in the order they are made
+    std::vector<double> cNP;     // coefficient of each product
+    double cS[2] = {0, 0};       // required states, in key order
     // The temperature window, °C, exclusive at both ends.
     double tempLow = 0, tempHigh = 0;
     // Heat per step at speed 1, J; progress per step at speed 1, millimoles per coefficient.

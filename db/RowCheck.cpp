@@ -55,13 +55,13 @@ std::optional<std::string> substanceRowProblem(const std::string& key, const Sub
     if (!(s.mm > 0)) return "the molar mass mm " + number(s.mm) + " is not above 0";
     if (!(s.h_c > 0)) return "the heat capacity h_c " + number(s.h_c) + " is not above 0";
     if (s.mp > s.bp)
-        return "the melting point " + number(s.mp) + " is above the boiling point " +
-               number(s.bp);
+        return "the melting point " + number(s.mp) + " is above the boiling point " + number(s.bp);
     return std::nullopt;
 }
 
 std::optional<std::string>
-reactionRowProblem(const ReactionRow& r, const std::function<bool(const std::string&)>& isSubstance) {
+reactionRowProblem(const ReactionRow& r,
+                   const std::function<bool(const std::string&)>& isSubstance) {
     if (auto problem = keyProblem(r.key, kMaxReactionKey)) return problem;
     if (!r.row.is_object()) return "the row is not a set of fields";
     if (r.cA.empty() || r.cA.size() > 2) return "it must name 1 or 2 reactants";

@@ -24,7 +24,8 @@ std::optional<std::string> substanceRowProblem(const std::string& key, const Sub
 // and at least one product, each a plain substance by `isSubstance`; finite numbers; a known
 // state for each reactant.
 std::optional<std::string>
-reactionRowProblem(const ReactionRow& row, const std::function<bool(const std::string&)>& isSubstance);
+reactionRowProblem(const ReactionRow& row,
+                   const std::function<bool(const std::string&)>& isSubstance);
 
 // Whether a required state is one the table knows (solid, liquid, gas, dissolved, or the
 // half states between them).

@@ -4,7 +4,9 @@
 
 namespace {
 
-std::string suffixed(const char* base, int n) { return base + std::to_string(n); }
+std::string suffixed(const char* base, int n) {
+    return base + std::to_string(n);
+}
 
 constexpr double kKelvin = 273.15;
 constexpr double kRichards = 9.5; // entropy of fusion, J/(mol·K)
@@ -45,9 +47,12 @@ Substance Substance::decode(nlohmann::json taken) {
     s.ptn2 = rowField<double>(row, "ptn2");
     // Only the first present constant of MOH, MH, KOH, KH counts.
     if (auto v = rowField<double>(row, "MOH")) s.MOH = *v;
-    else if (auto v = rowField<double>(row, "MH")) s.MH = *v;
-    else if (auto v = rowField<double>(row, "KOH")) s.KOH = *v;
-    else if (auto v = rowField<double>(row, "KH")) s.KH = *v;
+    else if (auto v = rowField<double>(row, "MH"))
+        s.MH = *v;
+    else if (auto v = rowField<double>(row, "KOH"))
+        s.KOH = *v;
+    else if (auto v = rowField<double>(row, "KH"))
+        s.KH = *v;
     for (int state = 0; state <= 4; ++state) {
         s.density[state] = s.densityOf(state);
         s.color[state] = s.colorOf(state);
@@ -58,10 +63,13 @@ Substance Substance::decode(nlohmann::json taken) {
 double Substance::densityOf(int state) const {
     if (state >= 1 && state <= 4 && ds[state]) return *ds[state];
     switch (state) {
-    case 1: return 1.5;
+    case 1:
+        return 1.5;
     case 2:
-    case 4: return 1.1;
-    default: return 0.001;
+    case 4:
+        return 1.1;
+    default:
+        return 0.001;
     }
 }
 

@@ -25,8 +25,8 @@ struct Substance {
     double fusionHeat = 0, vaporisationHeat = 0;
     // Opacity, 0 to 1.
     std::optional<double> alp;
-    std::array<std::optional<double>, 5> ds; // by state code; [0] unused
-    std::array<std::optional<int>, 5> col;   // col0 ... col4
+    std::array<std::optional<double>, 5> ds;   // by state code; [0] unused
+    std::array<std::optional<int>, 5> col;     // col0 ... col4
     std::array<std::optional<double>, 5> alps; // alp1 ... alp4 by state code; [0] unused
     std::optional<double> ptn1, ptn2;
     double KOH = 0, KH = 0, MOH = 0, MH = 0; // at most one non-zero, see decode
@@ -51,7 +51,8 @@ struct Substance {
     // Whether some reaction row pairs this substance with other: a pair that never reacts
     // is ruled out without the reaction lookup.
     bool mayReactWith(const Substance& other) const {
-        return other.index >= 0 && std::binary_search(partners.begin(), partners.end(), other.index);
+        return other.index >= 0 &&
+               std::binary_search(partners.begin(), partners.end(), other.index);
     }
 
     // Density of a state: the row's own value, else the defaults of solids, liquids and gases.

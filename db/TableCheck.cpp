@@ -79,7 +79,8 @@ void checkSources(const std::string& where, const nlohmann::json& row,
         return;
     }
     for (const auto& [field, source] : sources.items()) {
-        if (!row.contains(field)) problems.push_back(where + "src names " + field + ", which is absent");
+        if (!row.contains(field))
+            problems.push_back(where + "src names " + field + ", which is absent");
         if (!source.is_string() || source.get<std::string>().empty())
             problems.push_back(where + "the source of " + field + " must be a text");
     }
@@ -159,7 +160,8 @@ std::vector<std::string> checkSubstances(const cDb& db) {
         if (rowFieldOr(s.row, "nm", std::string{}) != key)
             problems.push_back("substance " + key + ": nm differs from the key");
         if (s.isMixture) checkMixture(db, key, s, problems);
-        else checkMolarMass(key, s, problems);
+        else
+            checkMolarMass(key, s, problems);
         checkLatentHeats(key, s, problems);
         checkSources("substance " + key + ": ", s.row, problems);
     }

@@ -6,8 +6,7 @@
 namespace {
 
 std::string withoutTrailingSlash(std::string address) {
-    while (!address.empty() && address.back() == '/')
-        address.pop_back();
+    while (!address.empty() && address.back() == '/') address.pop_back();
     return address;
 }
 
@@ -51,12 +50,12 @@ void cCloudLab::cLoad(std::function<void(const CloudUpdate&)> finished) {
     request_ = http_.get(base_ + kUpdatePath, query, [this, tell](const HttpResponse& response) {
         // A failed request changes nothing; the next start asks again.
         if (response.ok) cAnswer(response.body, tell);
-        else tell(CloudUpdate::failure(response.error));
+        else
+            tell(CloudUpdate::failure(response.error));
     });
 }
 
-void cCloudLab::cAnswer(const std::string& text,
-                        std::function<void(const CloudUpdate&)> finished) {
+void cCloudLab::cAnswer(const std::string& text, std::function<void(const CloudUpdate&)> finished) {
     CloudAnswer answer = CloudAnswer::read(text);
     auto tell = [&finished](const CloudUpdate& update) {
         if (finished) finished(update);
@@ -74,7 +73,9 @@ void cCloudLab::cAnswer(const std::string& text,
     }
     applying_ = std::make_unique<Applying>(std::move(answer), *cDbs, std::move(finished));
     if (runSlices) runSlices([this] { return applySlice(); });
-    else while (!applySlice()) {}
+    else
+        while (!applySlice()) {
+        }
 }
 
 bool cCloudLab::applySlice() {

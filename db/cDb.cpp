@@ -121,8 +121,7 @@ void cDb::reindex() {
     }
 }
 
-const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,
-                               int variant) const {
+const ReactionRow* cDb::lookup(const Substance& first, const Substance* second, int variant) const {
     const auto& byPair = reactionsByPair_[variant];
     const auto found = byPair.find(pairOf(first.index, second ? second->index : -1));
     return found == byPair.end() ? nullptr : found->second;
@@ -130,7 +129,9 @@ const ReactionRow* cDb::lookup(const Substance& first, const Substance* second,
 
 namespace {
 
-bool fits(int state, double wanted) { return std::abs(state - wanted) < 1; }
+bool fits(int state, double wanted) {
+    return std::abs(state - wanted) < 1;
+}
 
 } // namespace
 
@@ -158,7 +159,8 @@ const ReactionRow* cDb::reactionNow(const Reactant& a, const Reactant* b, int va
         // Beside a non-gas, a gas is not held to the window.
         const bool firstGas = first.state == 3, secondGas = second->state == 3;
         if (firstGas != secondGas) tempsFit = inWindow(firstGas ? *second : first);
-        else tempsFit = tempsFit && inWindow(*second);
+        else
+            tempsFit = tempsFit && inWindow(*second);
     }
     return tempsFit ? row : nullptr;
 }

@@ -46,7 +46,7 @@ class cDb {
     std::map<std::string, nlohmann::json> cData;
     std::map<std::string, StoredMixture> MDb;
     int MDbN = 0; // stored mixtures found at start; new ones are numbered on from it
-    std::optional<std::string> cCloudVersion; // of the last cloud update; none before any
+    std::optional<std::string> cCloudVersion;  // of the last cloud update; none before any
     std::vector<RefusedRow> refusedStoredRows; // cloud rows of the store passed over at start
 
     // Loads the stored mixtures.

@@ -67,8 +67,11 @@ void cDb::cSaveMixture(const std::string& key) {
         const MatterAmount amount = cDm->amountOf(*m);
         triples.push_back({amount.key, amount.grams, amount.celsius});
     }
-    json entry = {{"nm", mixture.nm}, {"nm2", mixture.nm2}, {"id", mixture.id},
-                  {"ctn", mixture.ctn}, {"mix", triples}};
+    json entry = {{"nm", mixture.nm},
+                  {"nm2", mixture.nm2},
+                  {"id", mixture.id},
+                  {"ctn", mixture.ctn},
+                  {"mix", triples}};
     if (mixture.mixn) entry["mixn"] = *mixture.mixn;
     // Entries that this run could not read stay as they were.
     json all = store_->value(kMixtureStore, "MDb");
@@ -90,7 +93,8 @@ void cDb::cCloudLoad() {
         const auto key = rowFieldOr<std::string>(row, "nm", field);
         Substance substance = Substance::decode(row);
         if (auto problem = substanceRowProblem(key, substance)) passOver(key, *problem);
-        else SDb[key] = std::move(substance);
+        else
+            SDb[key] = std::move(substance);
     }
 }
 
@@ -101,7 +105,8 @@ void cDb::cCloudLoadr() {
         const auto key = rowFieldOr<std::string>(row, "nm", field);
         ReactionRow reaction = ReactionRow::decode(key, row);
         if (auto problem = reactionProblem(reaction)) passOver(key, *problem);
-        else RDb[key] = std::move(reaction);
+        else
+            RDb[key] = std::move(reaction);
     }
 }
 
@@ -120,8 +125,7 @@ void cDb::cSaveVersion(const std::string& version) {
 void cDb::cLoadVersion() {
     if (!store_) return;
     const json version = store_->value(kCloudVersionStore, "versions");
-    if (version.is_string())
-        cCloudVersion = version.get<std::string>();
+    if (version.is_string()) cCloudVersion = version.get<std::string>();
     else if (version.is_number())
         cCloudVersion = version.dump();
 }
@@ -187,9 +191,8 @@ bool cDb::cKeepUpdate(const std::string& version) {
 }
 
 std::optional<std::string> cDb::reactionProblem(const ReactionRow& reaction) const {
-    return reactionRowProblem(reaction, [this](const std::string& key) {
-        return isPlainSubstance(key);
-    });
+    return reactionRowProblem(reaction,
+                              [this](const std::string& key) { return isPlainSubstance(key); });
 }
 
 void cDb::keep(const char* record, const std::string& key, const json& row) {

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CloudAnswer::read(std::string(reinterpret_cast<const char*>(data), size));
     if (!answer.bringsUpdate()) return 0;
     const size_t rowCount = answer.substanceRows.size() + answer.reactionRows.size();
-    if (answer.version.size() > CloudAnswer::kMaxVersionDigits ||
-        rowCount > CloudAnswer::kMaxRows)
+    if (answer.version.size() > CloudAnswer::kMaxVersionDigits || rowCount > CloudAnswer::kMaxRows)
         std::abort();
     CloudRowBatch rows(answer, db);
     rows.readAll();

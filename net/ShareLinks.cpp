@@ -50,11 +50,14 @@ std::string escapeForLink(const std::string& text) {
     std::string escaped;
     for (const char32_t c : codePoints(text)) {
         if (c < 0x80 && keptAsIs(c)) escaped += static_cast<char>(c);
-        else if (c <= 0xFF) escaped += "%" + hex(c, 2);
-        else if (c <= 0xFFFF) escaped += "%u" + hex(c, 4);
+        else if (c <= 0xFF)
+            escaped += "%" + hex(c, 2);
+        else if (c <= 0xFFFF)
+            escaped += "%u" + hex(c, 4);
         else {
             const char32_t rest = c - 0x10000;
-            escaped += "%u" + hex(0xD800 + (rest >> 10), 4) + "%u" + hex(0xDC00 + (rest & 0x3FF), 4);
+            escaped +=
+                "%u" + hex(0xD800 + (rest >> 10), 4) + "%u" + hex(0xDC00 + (rest & 0x3FF), 4);
         }
     }
     return escaped;

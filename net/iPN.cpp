@@ -39,6 +39,7 @@ void iPN::token(const std::string& token) {
                          [this](const HttpResponse& response) {
                              // Any answer completes the request; its status is not read.
                              if (response.status != 0) log_("COMPLETED");
-                             else log_("ERROR: " + response.error);
+                             else
+                                 log_("ERROR: " + response.error);
                          });
 }

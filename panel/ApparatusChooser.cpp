@@ -37,8 +37,8 @@ const std::array<ApparatusButton, 17> ApparatusChooser::kButtons{{
 
 namespace {
 
-constexpr double kPictureY = 92;  // centre of the pictures in the tray
-constexpr double kFirstX = 56;    // stage x of the first picture with the strip at its start
+constexpr double kPictureY = 92; // centre of the pictures in the tray
+constexpr double kFirstX = 56;   // stage x of the first picture with the strip at its start
 constexpr double kFlingClamp = 15;
 constexpr double kFlingAbove = 5;
 
@@ -87,7 +87,8 @@ void ApparatusChooser::buildStrip(DisplayObject& page) {
         button->x = -kStart + kFirstX + static_cast<double>(i) * kSpacing;
         button->y = kPictureY;
         const std::string pictureName = std::string("q") + (*b.marker ? b.marker : b.type);
-        button->addChild(placedArt(pictureName, "chooser", QString("eq") + b.button, QPointF(0, -10)));
+        button->addChild(
+            placedArt(pictureName, "chooser", QString("eq") + b.button, QPointF(0, -10)));
         auto words = makeText("caption", "", QRectF(-46, 44, 92, 36), caption);
         words->setHtml(QString(b.caption).replace("\n", "<br>"));
         button->addChild(words);
@@ -176,7 +177,9 @@ void ApparatusChooser::stopFling() {
     gosetmovesp = 0;
 }
 
-void ApparatusChooser::clampStrip() { strip->x = std::clamp(strip->x, kStart - kTravel, kStart); }
+void ApparatusChooser::clampStrip() {
+    strip->x = std::clamp(strip->x, kStart - kTravel, kStart);
+}
 
 void ApparatusChooser::press(const ApparatusButton& b, const TouchEvent& e) {
     if (!connected_ || pan_.trayPage() != ChooserTray::Apparatus) return;
@@ -212,7 +215,8 @@ void ApparatusChooser::endToolDrag() {
     pan_.myLab.iIsTube = pan_.myLab.iIsLid = false;
 }
 
-iBase* ApparatusChooser::pCreate(const std::string& type, const std::string& kind, const TouchEvent* e) {
+iBase* ApparatusChooser::pCreate(const std::string& type, const std::string& kind,
+                                 const TouchEvent* e) {
     iLab& lab = pan_.myLab;
     cDomain& world = *lab.cDm;
     const Making making = makingOf(kind);
@@ -221,7 +225,8 @@ iBase* ApparatusChooser::pCreate(const std::string& type, const std::string& kin
     std::shared_ptr<Box> contents;
     if (kind == "cDevice") {
         contents = world.cCreate("g" + number, "cGroup");
-        model = world.cCreate("d" + number, "cDevice", std::static_pointer_cast<cGroup>(contents), type);
+        model = world.cCreate("d" + number, "cDevice", std::static_pointer_cast<cGroup>(contents),
+                              type);
     } else {
         model = world.cCreate("d" + number, making.worldClass, nullptr, type);
     }
@@ -265,8 +270,11 @@ void ApparatusChooser::cCreateTube() {
 
 std::string ApparatusChooser::displayName(const std::string& type, const std::string& viewKind) {
     for (const ApparatusButton& b : kButtons)
-        if (b.type == type && (type != "Heater" || makingOf(b.kind).viewKind == viewKind)) return b.uid;
+        if (b.type == type && (type != "Heater" || makingOf(b.kind).viewKind == viewKind))
+            return b.uid;
     return type;
 }
 
-iBase* ApparatusChooser::cCreateTubeSuper() { return pCreate("Tube", "cTube", nullptr); }
+iBase* ApparatusChooser::cCreateTubeSuper() {
+    return pCreate("Tube", "cTube", nullptr);
+}

@@ -25,21 +25,21 @@ struct ApparatusButton {
 // sideways, and from which a picture pulled down makes that apparatus under the finger.
 class ApparatusChooser {
   public:
-    static constexpr double kStart = -487;  // strip x at its start (tray units)
-    static constexpr double kTravel = 550;  // how far it slides to the left
-    static constexpr double kArm = 25;      // stage units a press moves before it means a gesture
-    static constexpr double kSpacing = 92;  // between pictures
+    static constexpr double kStart = -487; // strip x at its start (tray units)
+    static constexpr double kTravel = 550; // how far it slides to the left
+    static constexpr double kArm = 25;     // stage units a press moves before it means a gesture
+    static constexpr double kSpacing = 92; // between pictures
     static const std::array<ApparatusButton, 17> kButtons;
 
     ApparatusChooser(iPan& pan, DisplayObject& page);
 
-    bool seton = false;       // the current press is armed for creation
-    QPointF setp;             // pointer at the press
-    double setmovesp = 0;     // last drag speed, stage units a move
-    double gosetmovesp = 0;   // fling speed, stage units a frame
-    double iSexPx = kStart;   // remembered strip x
-    std::string iPreSet;      // marker of the last apparatus taken
-    bool crsn = false;        // connect the buttons once the tray has slid in
+    bool seton = false;     // the current press is armed for creation
+    QPointF setp;           // pointer at the press
+    double setmovesp = 0;   // last drag speed, stage units a move
+    double gosetmovesp = 0; // fling speed, stage units a frame
+    double iSexPx = kStart; // remembered strip x
+    std::string iPreSet;    // marker of the last apparatus taken
+    bool crsn = false;      // connect the buttons once the tray has slid in
 
     std::shared_ptr<DisplayObject> strip;
     std::shared_ptr<ArtObject> iTube, iLid; // the drag images, children of the panel

@@ -43,8 +43,10 @@ void ButtonSet::layout(int frame) {
     // How far the buttons have gone toward hidden: 0 at rest, 1 hidden.
     double away = 0;
     if (frame >= kHideFrom && frame <= kHidden) away = (frame - 1.0) / (kHidden - 1);
-    else if (frame == kHidden + 1) away = 1;
-    else if (frame >= kShowFrom) away = 1 - (frame - kShowFrom + 1.0) / (kShown - kShowFrom + 1);
+    else if (frame == kHidden + 1)
+        away = 1;
+    else if (frame >= kShowFrom)
+        away = 1 - (frame - kShowFrom + 1.0) / (kShown - kShowFrom + 1);
     const double eased = away * away * (3 - 2 * away);
     int i = 0;
     for (DisplayObject* b : {btnEquip, btnSub, btnSave}) {
@@ -62,4 +64,6 @@ void ButtonSet::showBadge(int count) {
     txtNum->setText(QString::number(count));
 }
 
-void ButtonSet::hideBadge() { NewNum->visible = false; }
+void ButtonSet::hideBadge() {
+    NewNum->visible = false;
+}

@@ -50,7 +50,9 @@ CheckBox::CheckBox(std::string name) : DisplayObject(std::move(name)) {
     on(TouchKind::Press, [this](const TouchEvent& e) { press(e.stagePos); });
 }
 
-QRectF CheckBox::ownBounds() const { return QRectF(kMiddle - 50, -21, 100, 42); }
+QRectF CheckBox::ownBounds() const {
+    return QRectF(kMiddle - 50, -21, 100, 42);
+}
 
 void CheckBox::setSelected(bool on) {
     showValue(on);
@@ -83,7 +85,8 @@ void CheckBox::pointerReleased(QPointF) {
     pressed_ = false;
     movBall->gotoAndStop(1);
     if (!moved_) heading_ = selected_ ? -1 : 1;
-    else heading_ = movBall->x < kMiddle ? -1 : 1;
+    else
+        heading_ = movBall->x < kMiddle ? -1 : 1;
 }
 
 void CheckBox::advance() {
@@ -91,11 +94,13 @@ void CheckBox::advance() {
     if (heading_ < 0) {
         const double step = (x + 4) / 4;
         if (x - step < kOff) setSelected(false);
-        else placeKnob(x - step);
+        else
+            placeKnob(x - step);
     } else if (heading_ > 0) {
         const double step = (62 - x) / 4;
         if (x + step > kOn) setSelected(true);
-        else placeKnob(x + step);
+        else
+            placeKnob(x + step);
     }
 }
 

@@ -13,8 +13,7 @@ DarkOverlay::DarkOverlay() : Clip("iBlack", kSub + kSteps - 1) {
     setLabel("Equip", kEquip);
     setLabel("EquipClose", kEquipClose);
     setLabel("Sub", kSub);
-    for (int end : {kEquipClose - 1, kSub - 1, totalFrames()})
-        setScript(end, [this] { stop(); });
+    for (int end : {kEquipClose - 1, kSub - 1, totalFrames()}) setScript(end, [this] { stop(); });
     setScript(kEquipClose + kSteps - 1, [this] { gotoAndStop(1); });
     setPainter(
         [this](QPainter& p, int) {

@@ -5,7 +5,9 @@
 
 namespace {
 
-QString queryValue(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString queryValue(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
 } // namespace
 

@@ -26,8 +26,8 @@ std::shared_ptr<DisplayObject> card(const char* label, const QString& title) {
     auto heading = caption(title, 500, 26, QPointF(0, -kCardHalfHeight + 26));
     heading->bold = true;
     page->addChild(heading);
-    page->addChild(std::make_shared<iBtnCo>(
-        "pClose", "panel", "pClose", QPointF(kCardHalfWidth - 36, -kCardHalfHeight + 36)));
+    page->addChild(std::make_shared<iBtnCo>("pClose", "panel", "pClose",
+                                            QPointF(kCardHalfWidth - 36, -kCardHalfHeight + 36)));
     return page;
 }
 
@@ -36,7 +36,8 @@ std::shared_ptr<DisplayObject> toolPage() {
     const QStringList names{"Ignite", "Freeze", "pH test", "Glass rod", "Thermometer", "Dropper"};
     for (int i = 0; i < 6; ++i) {
         const QPointF at(-200 + (i % 3) * 200, -60 + (i / 3) * 160);
-        auto button = std::make_shared<iBtnCo>(MenuClip::kTools[i], "panel", MenuClip::kTools[i], at);
+        auto button =
+            std::make_shared<iBtnCo>(MenuClip::kTools[i], "panel", MenuClip::kTools[i], at);
         page->addChild(button);
         page->addChild(caption(names[i], 180, 17, at + QPointF(0, 54)));
         auto marker = std::make_shared<ArtObject>(MenuClip::kToolMarkers[i], "panel", "toolMarker");
@@ -104,7 +105,9 @@ MenuClip::MenuClip() : Clip("iMenu", 1 + static_cast<int>(kPages.size())) {
     selectLabel(0);
 }
 
-DisplayObject* MenuClip::page(const std::string& label) const { return child(label); }
+DisplayObject* MenuClip::page(const std::string& label) const {
+    return child(label);
+}
 
 DisplayObject* MenuClip::page() const {
     const int f = currentFrame();

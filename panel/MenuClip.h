@@ -16,7 +16,7 @@ class MenuClip : public Clip {
                                                        "btnGl", "btnTh", "btnBu"};
     static constexpr std::array<const char*, 6> kToolMarkers{"mIgn", "mFrz", "mPh",
                                                              "mGr",  "mDt",  "mDr"};
-    static constexpr std::array<const char*, 6> kLabelButtons{"btnNone", "btnMass", "btnVol",
+    static constexpr std::array<const char*, 6> kLabelButtons{"btnNone",  "btnMass", "btnVol",
                                                               "btnMolar", "btnTemp", "btnMol"};
 
     MenuClip();

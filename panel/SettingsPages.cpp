@@ -52,11 +52,15 @@ void addValue(DisplayObject& onto, const char* name, const QString& unit, QPoint
     const double split = centre.x() + style.size * 0.45;
     TextStyle number = style;
     number.align = TextField::Align::Right;
-    onto.addChild(makeText(name, "", QRectF(split - 120, centre.y() - style.size * 0.62, 116, style.size * 1.5), number));
+    onto.addChild(makeText(
+        name, "", QRectF(split - 120, centre.y() - style.size * 0.62, 116, style.size * 1.5),
+        number));
     TextStyle unitStyle = style;
     unitStyle.align = TextField::Align::Left;
     unitStyle.bold = false;
-    onto.addChild(makeText("", unit, QRectF(split + 2, centre.y() - style.size * 0.62, 60, style.size * 1.5), unitStyle));
+    onto.addChild(makeText("", unit,
+                           QRectF(split + 2, centre.y() - style.size * 0.62, 60, style.size * 1.5),
+                           unitStyle));
 }
 
 // A switch row: a recessed strip with a label, a hint and the switch at its right.
@@ -156,9 +160,11 @@ std::shared_ptr<DisplayObject> mainPage() {
     auto temp = conditionTile("btnTemp", "icoTemp", "Temperature", -204);
     addValue(*temp, "txtTemp", "\u2103", QPointF(0, 32), {20, Palette::kInk, true});
     auto gas = conditionTile("btnGas", "icoGas", "Atmosphere", 0);
-    gas->addChild(makeText("txtGas", "", lineBox(QPointF(0, 32), 150, 16), {16, Palette::kInk, true}));
+    gas->addChild(
+        makeText("txtGas", "", lineBox(QPointF(0, 32), 150, 16), {16, Palette::kInk, true}));
     auto speed = conditionTile("btnSpeed", "icoSpeed", "Speed", 204);
-    speed->addChild(makeText("txtSpeed", "", lineBox(QPointF(0, 32), 150, 20), {20, Palette::kInk, true}));
+    speed->addChild(
+        makeText("txtSpeed", "", lineBox(QPointF(0, 32), 150, 20), {20, Palette::kInk, true}));
     for (const auto& tile : {temp, gas, speed}) p->addChild(tile);
 
     p->addChild(pill("btnAbout", "pillSlate", "icoInfo", "About", -204, Palette::kText));
@@ -174,11 +180,13 @@ std::shared_ptr<DisplayObject> temperaturePage() {
     slider->x = -80;
     slider->y = 20;
     p->addChild(slider);
-    p->addChild(makeText("", "\u2103", QRectF(-28, 2, 36, 30), {20, Palette::kMuted, false, TextField::Align::Left}));
+    p->addChild(makeText("", "\u2103", QRectF(-28, 2, 36, 30),
+                         {20, Palette::kMuted, false, TextField::Align::Left}));
     p->addChild(makeText("", "Kelvin", lineBox(QPointF(170, -30), 170, kCaption.size), kCaption));
     p->addChild(art("", "kelvinWindow", QPointF(170, 20)));
     addValue(*p, "txtK", "K", QPointF(170, 20), {30, Palette::kTeal, true});
-    addNote(*p, "\u221290 \u2103 to 200 \u2103: tap an arrow for one degree, drag it for more.", 174);
+    addNote(*p, "\u221290 \u2103 to 200 \u2103: tap an arrow for one degree, drag it for more.",
+            174);
     return p;
 }
 
@@ -190,35 +198,48 @@ std::shared_ptr<DisplayObject> atmospherePage() {
         presets.push_back({movSetting::kPresetButtons[i], QString::fromStdString(preset->name),
                            gasList(preset->gases), places[i]});
     }
-    const TileLayout layout{"presetTile", "presetSel", QRectF(-60, -38, 120, 44), {15, Palette::kText, true},
-                            QRectF(-60, 6, 120, 40), {13, Palette::kMuted}};
+    const TileLayout layout{"presetTile",
+                            "presetSel",
+                            QRectF(-60, -38, 120, 44),
+                            {15, Palette::kText, true},
+                            QRectF(-60, 6, 120, 40),
+                            {13, Palette::kMuted}};
     return choicePage("gas", "Atmosphere", layout, presets,
-                      "New air fills every vessel from now on; the air already inside one stays.", 152);
+                      "New air fills every vessel from now on; the air already inside one stays.",
+                      152);
 }
 
 std::shared_ptr<DisplayObject> speedPage() {
     const QStringList captions{"Paused", "Slow", "Normal", "Fast", "Fastest"};
     std::vector<Choice> speeds;
     for (size_t i = 0; i < movSetting::kSpeeds.size(); ++i)
-        speeds.push_back({movSetting::kSpeedButtons[i], QString::number(movSetting::kSpeeds[i]) + "x",
-                          captions[static_cast<int>(i)], QPointF(-232 + static_cast<double>(i) * 116, -20)});
-    const TileLayout layout{"speedTile", "speedSel", lineBox(QPointF(0, -10), 96, 26), {26, Palette::kText, true},
-                            lineBox(QPointF(0, 24), 96, 13), {13, Palette::kMuted}};
+        speeds.push_back(
+            {movSetting::kSpeedButtons[i], QString::number(movSetting::kSpeeds[i]) + "x",
+             captions[static_cast<int>(i)], QPointF(-232 + static_cast<double>(i) * 116, -20)});
+    const TileLayout layout{"speedTile",
+                            "speedSel",
+                            lineBox(QPointF(0, -10), 96, 26),
+                            {26, Palette::kText, true},
+                            lineBox(QPointF(0, 24), 96, 13),
+                            {13, Palette::kMuted}};
     return choicePage("speed", "Simulation speed", layout, speeds,
-                      "Every rate of the simulation runs at this speed; 0x holds the lab still.", 118);
+                      "Every rate of the simulation runs at this speed; 0x holds the lab still.",
+                      118);
 }
 
 std::shared_ptr<DisplayObject> aboutPage() {
     auto p = page("about", "About Corvane");
     p->addChild(button("btnBack2", "backButton", kBackAt));
     p->addChild(art("", "aboutLogo", QPointF(0, -86)));
-    p->addChild(makeText("",
-                         "Corvane is a virtual chemistry lab. Set glassware, heaters and stands on "
-                         "the bench, add substances, then pour, heat, mix and test them, and watch "
-                         "them melt, boil, dissolve and react. Every reaction you find goes onto the "
-                         "formula board, and every step you take into your lab report.",
-                         QRectF(-270, -12, 540, 150), {16, Palette::kText}));
-    p->addChild(makeText("", "Version 0.1", lineBox(QPointF(0, 176), 300, 13), {13, Palette::kMuted}));
+    p->addChild(
+        makeText("",
+                 "Corvane is a virtual chemistry lab. Set glassware, heaters and stands on "
+                 "the bench, add substances, then pour, heat, mix and test them, and watch "
+                 "them melt, boil, dissolve and react. Every reaction you find goes onto the "
+                 "formula board, and every step you take into your lab report.",
+                 QRectF(-270, -12, 540, 150), {16, Palette::kText}));
+    p->addChild(
+        makeText("", "Version 0.1", lineBox(QPointF(0, 176), 300, 13), {13, Palette::kMuted}));
     return p;
 }
 
@@ -229,13 +250,15 @@ std::shared_ptr<DisplayObject> sharePage() {
         const char *name, *icon;
         QString caption;
     };
-    const Target targets[] = {{"btnFb", "icoFb", "Facebook"}, {"btnTt", "icoTt", "Twitter"},
+    const Target targets[] = {{"btnFb", "icoFb", "Facebook"},
+                              {"btnTt", "icoTt", "Twitter"},
                               {"btnEmail", "icoMail", "Mail"}};
     double x = -190;
     for (const Target& t : targets) {
         auto tile = button(t.name, "shareTile", QPointF(x, -6));
         tile->addChild(art("", t.icon, QPointF(0, -16)));
-        tile->addChild(makeText("", t.caption, lineBox(QPointF(0, 36), 140, 17), {17, Palette::kText, true}));
+        tile->addChild(
+            makeText("", t.caption, lineBox(QPointF(0, 36), 140, 17), {17, Palette::kText, true}));
         p->addChild(tile);
         x += 190;
     }

@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 
-QString shownNumber(double value) { return withMinusSigns(QString::fromStdString(numberText(value))); }
+QString shownNumber(double value) {
+    return withMinusSigns(QString::fromStdString(numberText(value)));
+}
 
 QString withMinusSigns(const QString& text) {
     static const QRegularExpression signOfANumber(R"((?<![\w.])-(?=\.?\d))");

@@ -34,7 +34,9 @@ constexpr double kScrollY = 164; // the scroll bar in the tray
 constexpr double kKnobWidth = 64;
 constexpr const char* kTabNames[] = {"Mixtures", "Solids", "Liquids", "Gases"};
 
-int intOr(const nlohmann::json& v, int fallback) { return v.is_number() ? v.get<int>() : fallback; }
+int intOr(const nlohmann::json& v, int fallback) {
+    return v.is_number() ? v.get<int>() : fallback;
+}
 double numberOr(const nlohmann::json& v, double fallback) {
     return v.is_number() ? v.get<double>() : fallback;
 }
@@ -78,7 +80,9 @@ class Track : public DisplayObject {
         p.setBrush(QColor(255, 255, 255, 22));
         p.drawRoundedRect(QRectF(0, -2, SubstanceChooser::kWindow + kKnobWidth, 4), 2, 2);
     }
-    QRectF ownBounds() const override { return QRectF(0, -3, SubstanceChooser::kWindow + kKnobWidth, 6); }
+    QRectF ownBounds() const override {
+        return QRectF(0, -3, SubstanceChooser::kWindow + kKnobWidth, 6);
+    }
 };
 
 class Knob : public DisplayObject {
@@ -110,7 +114,8 @@ class WindowEdges : public DisplayObject {
 // The grams of each component of a stored mixture in an amount of it: the stored proportions
 // of its solids and liquids (of its gases only when it has nothing else; the air of the
 // container it came from is not part of it).
-std::vector<std::pair<std::string, double>> storedShares(const StoredMixture& mixture, double amount) {
+std::vector<std::pair<std::string, double>> storedShares(const StoredMixture& mixture,
+                                                         double amount) {
     const bool condensed = std::any_of(mixture.mix.begin(), mixture.mix.end(),
                                        [](const auto& m) { return m->cState != 3; });
     double total = 0;
@@ -153,7 +158,9 @@ void SubstanceChooser::buildPage(DisplayObject& page) {
     iTS->y = 22;
     iTS->gotoAndStop(iRankTp);
     for (int i = 1; i <= 4; ++i)
-        iTS->child("go" + std::to_string(i))->on(TouchKind::Click, [this, i](const TouchEvent&) { rank(i); });
+        iTS->child("go" + std::to_string(i))->on(TouchKind::Click, [this, i](const TouchEvent&) {
+            rank(i);
+        });
     page.addChild(iTS);
     scroll = std::make_shared<Track>();
     scroll->x = kLeft;
@@ -164,7 +171,8 @@ void SubstanceChooser::buildPage(DisplayObject& page) {
     knob->on(TouchKind::Begin, [this](const TouchEvent&) { scmd(); });
     scroll->visible = false;
     page.addChild(scroll);
-    movNote = std::make_shared<panNote>(pan_.myDb, [this](const std::string& key) { return pan_.getFml(key); });
+    movNote = std::make_shared<panNote>(
+        pan_.myDb, [this](const std::string& key) { return pan_.getFml(key); });
     movNote->y = 196;
     page.addChild(movNote);
 }
@@ -197,17 +205,19 @@ void SubstanceChooser::pCD() {
     std::vector<std::string> keys;
     for (const auto& [key, row] : db.SDb) keys.push_back(key);
     std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
-        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
+               0;
     });
     for (const std::string& key : keys) {
         const int state = intOr(db.cLoad(key, "cState"), 0);
         if (state != iRankTp - 1) continue;
         const auto& row = db.SDb.at(key).row;
         const std::string name = row.value("nm", key);
-        const QString shown = QString::fromStdString(CGN::markup(CGN::Ch2(row.value("htmlnm", key))));
+        const QString shown =
+            QString::fromStdString(CGN::markup(CGN::Ch2(row.value("htmlnm", key))));
         addTile(key, name, shown, state, intOr(db.cLoad(key, "Col"), 0xFFFFFF),
-                intOr(db.cLoad(key, "ptn" + std::to_string(state)), 1), numberOr(db.cLoad(key, "Alp"), 1),
-                row.contains("isNew"), true);
+                intOr(db.cLoad(key, "ptn" + std::to_string(state)), 1),
+                numberOr(db.cLoad(key, "Alp"), 1), row.contains("isNew"), true);
     }
     if (iRankTp == 1) {
         // The user's stored mixtures follow the preset ones, in the order they were stored.
@@ -216,8 +226,9 @@ void SubstanceChooser::pCD() {
         std::sort(stored.begin(), stored.end(), [](auto* a, auto* b) { return a->id < b->id; });
         for (const StoredMixture* m : stored)
             addTile(m->nm2, m->nm,
-                    QString::fromStdString(CGN::markup({{QString::fromStdString(m->nm).toHtmlEscaped().toStdString(),
-                                                         CGN::kTextSize}})),
+                    QString::fromStdString(
+                        CGN::markup({{QString::fromStdString(m->nm).toHtmlEscaped().toStdString(),
+                                      CGN::kTextSize}})),
                     0, 0xFFFFFF, 1, 1, false, !m->mix.empty());
     }
     clampStrip();
@@ -234,13 +245,14 @@ std::vector<int> SubstanceChooser::componentColours(const std::string& key) cons
     const auto row = db.SDb.find(key);
     if (row == db.SDb.end()) return colours;
     for (const auto& part : row->second.row.value("mix", nlohmann::json::array()))
-        if (part.is_string()) colours.push_back(intOr(db.cLoad(part.get<std::string>(), "Col"), 0xFFFFFF));
+        if (part.is_string())
+            colours.push_back(intOr(db.cLoad(part.get<std::string>(), "Col"), 0xFFFFFF));
     return colours;
 }
 
-void SubstanceChooser::addTile(const std::string& key, const std::string& name, const QString& shown,
-                               int state, int colour, int pattern, double opacity, bool isNew,
-                               bool enabled) {
+void SubstanceChooser::addTile(const std::string& key, const std::string& name,
+                               const QString& shown, int state, int colour, int pattern,
+                               double opacity, bool isNew, bool enabled) {
     QString display = shown;
     display.remove('_');
     auto tile = std::make_shared<iElement>(display, state, colour, pattern, opacity, key, isNew);
@@ -306,7 +318,8 @@ void SubstanceChooser::tileEnd() {
     iElement& tile = *pressed_;
     pressed_ = nullptr;
     if (stripDragged_) pRel(movesp);
-    else if (moves_ == 0) showDetail(tile);
+    else if (moves_ == 0)
+        showDetail(tile);
 }
 
 void SubstanceChooser::pDrag() {
@@ -389,7 +402,9 @@ void SubstanceChooser::showDetail(const iElement& tile) {
     movNote->open(noteName, noteName2);
 }
 
-void SubstanceChooser::closeNote() { movNote->close(); }
+void SubstanceChooser::closeNote() {
+    movNote->close();
+}
 
 void SubstanceChooser::ReportSub(const std::string& amount, const std::string& name,
                                  const std::string& state, const std::string& container) {
@@ -416,7 +431,8 @@ void SubstanceChooser::AddChem(iBase& o, double amount, const iElement& tile) {
         std::vector<std::pair<std::string, double>> parts;
         for (size_t i = 0; i < mix.size() && i < ratio.size(); ++i)
             if (mix[i].is_string() && ratio[i].is_number())
-                parts.emplace_back(mix[i].get<std::string>(), ratio[i].get<double>() / 100 * amount);
+                parts.emplace_back(mix[i].get<std::string>(),
+                                   ratio[i].get<double>() / 100 * amount);
         addParts(parts);
         ReportSub(numberText(amount) + "g", iSubscriptor::iSub(key), "", o.iUID);
     } else {
@@ -425,7 +441,8 @@ void SubstanceChooser::AddChem(iBase& o, double amount, const iElement& tile) {
         contents.cAddSub(m, 1, true);
         if (m->cState == 1) pan_.myLab.sound->play("Solid");
         if (m->cState == 2) pan_.myLab.sound->play("Liquid");
-        const std::string text = m->cState == 2 ? numberText(amount / m->cDensity) + "ml" : numberText(amount) + "g";
+        const std::string text =
+            m->cState == 2 ? numberText(amount / m->cDensity) + "ml" : numberText(amount) + "g";
         ReportSub(text, iSubscriptor::iSub(key), std::to_string(m->cState), o.iUID);
     }
     o.iSubRefresh();

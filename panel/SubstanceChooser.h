@@ -27,16 +27,16 @@ class SubstanceChooser {
     SubstanceChooser(iPan& pan, DisplayObject& page);
     ~SubstanceChooser();
 
-    int iRankTp = 3;             // 1 mixtures, 2 solids, 3 liquids, 4 gases
+    int iRankTp = 3; // 1 mixtures, 2 solids, 3 liquids, 4 gases
     std::vector<std::shared_ptr<iElement>> iEle;
-    double elex = kStart;        // remembered strip x
-    double movesp = 0;           // last drag speed, stage units a move
-    double gomovesp = 0;         // fling speed, stage units a frame
+    double elex = kStart; // remembered strip x
+    double movesp = 0;    // last drag speed, stage units a move
+    double gomovesp = 0;  // fling speed, stage units a frame
     std::string prealphabet;
     std::string noteName, noteName2; // display name and key of the open note
 
     std::shared_ptr<DisplayObject> strip;
-    std::shared_ptr<Clip> iTS;   // the kind tabs, frame = iRankTp
+    std::shared_ptr<Clip> iTS; // the kind tabs, frame = iRankTp
     std::shared_ptr<DisplayObject> scroll, knob;
     std::shared_ptr<panNote> movNote;
 

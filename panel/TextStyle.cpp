@@ -23,8 +23,8 @@ QRectF lineBox(QPointF centre, double width, double size) {
     return QRectF(centre.x() - width / 2, centre.y() - size * 0.62, width, height);
 }
 
-void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& icon, double iconWidth,
-                    const QString& text, const TextStyle& style) {
+void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& icon,
+                    double iconWidth, const QString& text, const TextStyle& style) {
     constexpr double kGap = 10;
     QFont font("DejaVu Sans");
     font.setPixelSize(static_cast<int>(style.size));
@@ -38,7 +38,8 @@ void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& i
     TextStyle leftAligned = style;
     leftAligned.align = TextField::Align::Left;
     const QRectF line = lineBox(QPointF(0, 0), textWidth, style.size);
-    onto.addChild(makeText("", text, line.translated(left + iconWidth + kGap - line.left(), 0), leftAligned));
+    onto.addChild(
+        makeText("", text, line.translated(left + iconWidth + kGap - line.left(), 0), leftAligned));
 }
 
 std::shared_ptr<ArtObject> placedArt(std::string name, const QString& file, const QString& element,

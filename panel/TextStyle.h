@@ -22,8 +22,8 @@ std::shared_ptr<TextField> makeText(std::string name, const QString& text, QRect
                                     const TextStyle& style);
 
 // An icon and a line of text beside it, the pair centred on the origin of `onto`.
-void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& icon, double iconWidth,
-                    const QString& text, const TextStyle& style);
+void addIconAndText(DisplayObject& onto, const std::shared_ptr<DisplayObject>& icon,
+                    double iconWidth, const QString& text, const TextStyle& style);
 
 // A picture of an SVG element placed at `at` (in its parent's space).
 std::shared_ptr<ArtObject> placedArt(std::string name, const QString& file, const QString& element,

@@ -53,15 +53,19 @@ iAms::iAms() : Clip("Ams", 2) {
     txtGroup->setScript(1, [g = txtGroup.get()] { g->stop(); });
     auto txt1 = std::make_shared<DisplayObject>("txt1");
     // The read-out stands left of its point, clear of the substance parked on the right.
-    auto amount = text("txtAmount", QRectF(-kNarrow + 6, -25, 70, 28), 21, Palette::kText, TextField::Align::Right);
-    auto unit = text("txtAmount1", QRectF(-kNarrow + 78, -21, 40, 24), 15, Palette::kTeal, TextField::Align::Left);
+    auto amount = text("txtAmount", QRectF(-kNarrow + 6, -25, 70, 28), 21, Palette::kText,
+                       TextField::Align::Right);
+    auto unit = text("txtAmount1", QRectF(-kNarrow + 78, -21, 40, 24), 15, Palette::kTeal,
+                     TextField::Align::Left);
     txtAmount = amount.get();
     txtAmount1 = unit.get();
     txt1->addChild(amount);
     txt1->addChild(unit);
     auto txt2 = std::make_shared<DisplayObject>("txt2");
-    auto moles = text("txtAmount2", QRectF(-kNarrow + 6, 2, 70, 22), 14, Palette::kMuted, TextField::Align::Right);
-    auto mol = text("txtAmount3", QRectF(-kNarrow + 78, 3, 40, 20), 13, Palette::kMuted, TextField::Align::Left);
+    auto moles = text("txtAmount2", QRectF(-kNarrow + 6, 2, 70, 22), 14, Palette::kMuted,
+                      TextField::Align::Right);
+    auto mol = text("txtAmount3", QRectF(-kNarrow + 78, 3, 40, 20), 13, Palette::kMuted,
+                    TextField::Align::Left);
     txtAmount2 = moles.get();
     txtAmount3 = mol.get();
     txt2->addChild(moles);
@@ -92,7 +96,9 @@ void iAms::iClose() {
     container_ = nullptr;
 }
 
-void iAms::iMag() { magFrames_ = 90; }
+void iAms::iMag() {
+    magFrames_ = 90;
+}
 
 void iAms::show(const std::string& amount, const std::string& unit, const std::string& moles) {
     txtAmount->setText(QString::fromStdString(amount));

@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kFrames = 61;
 constexpr double kScale = 250; // steps of the finger's scale
-constexpr double kBodyX = 24;   // the drawing's centre right of the dragger's point, clear of the vessel
+constexpr double kBodyX =
+    24; // the drawing's centre right of the dragger's point, clear of the vessel
 
 QColor rgb(int colour, double alpha) {
     QColor c((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
@@ -30,8 +31,12 @@ QColor rgb(int colour, double alpha) {
 }
 
 // How far into its section a frame is (1 to 15), and the tilt of the pour at it, degrees.
-int stepIn(int frame, int state) { return frame - iDragger::sectionOf(state) + 1; }
-double tiltAt(int step) { return step < 4 ? 0 : -std::min(1.0, (step - 3) / 4.0) * 75; }
+int stepIn(int frame, int state) {
+    return frame - iDragger::sectionOf(state) + 1;
+}
+double tiltAt(int step) {
+    return step < 4 ? 0 : -std::min(1.0, (step - 3) / 4.0) * 75;
+}
 
 // A falling stream or a fall of grains under the mouth of the dragger while it pours.
 std::shared_ptr<Clip> pourClip(const char* name, bool grains) {
@@ -48,7 +53,9 @@ std::shared_ptr<Clip> pourClip(const char* name, bool grains) {
             p.setBrush(QColor(255, 255, 255));
             if (grains) {
                 for (int i = 0; i < 16; ++i)
-                    p.drawEllipse(QPointF(std::sin(i * 2.3) * 5, std::fmod(i * 13.0 + frame * 9, fall + 1)), 2.2, 2.2);
+                    p.drawEllipse(
+                        QPointF(std::sin(i * 2.3) * 5, std::fmod(i * 13.0 + frame * 9, fall + 1)),
+                        2.2, 2.2);
             } else {
                 QPainterPath stream;
                 stream.moveTo(-6, 0);
@@ -179,7 +186,8 @@ void iDragger::paint(QPainter& p) const {
         for (int i = 0; i < 18; ++i)
             p.drawPoint(QPointF(-24 + std::fmod(i * 13.7, 48), 8 + std::fmod(i * 7.3, 30)));
     } else {
-        p.fillRect(fill, state == 0 ? QColor(0xFF, 0xB5, 0x47, 120) : rgb(colour, opacity * (state == 3 ? 0.6 : 1)));
+        p.fillRect(fill, state == 0 ? QColor(0xFF, 0xB5, 0x47, 120)
+                                    : rgb(colour, opacity * (state == 3 ? 0.6 : 1)));
     }
     p.restore();
     QLinearGradient gloss(QPointF(-26, 0), QPointF(26, 0));
@@ -220,7 +228,9 @@ void iDragger::iSet(iElement& tile) {
     }
 }
 
-void iDragger::hangingPose() { gotoAndPlay(sectionOf(iType)); }
+void iDragger::hangingPose() {
+    gotoAndPlay(sectionOf(iType));
+}
 
 void iDragger::iDrag() {
     if (e) e->visible = false;
@@ -237,10 +247,13 @@ void iDragger::follow(QPointF at) {
     }
     iBase* over = pan_.myLab.iHitTap();
     if (over) iGo(*over);
-    else if (iHasObj) iGoBack();
+    else if (iHasObj)
+        iGoBack();
 }
 
-DisplayObject* iDragger::preview() const { return iHasObj ? iHasObj->find("PreSub") : nullptr; }
+DisplayObject* iDragger::preview() const {
+    return iHasObj ? iHasObj->find("PreSub") : nullptr;
+}
 
 void iDragger::hidePreview() {
     if (DisplayObject* pre = preview()) pre->visible = false;
@@ -289,7 +302,8 @@ void iDragger::iDo(iBase& o) {
     const auto* device = dynamic_cast<const cDevice*>(o.cDv.get());
     const double room = device ? device->cVol : 250;
     const bool watch = o.iType == "Watch";
-    const double density = db.cLoad(key, "cDensity").is_number() ? db.cLoad(key, "cDensity").get<double>() : 1;
+    const double density =
+        db.cLoad(key, "cDensity").is_number() ? db.cLoad(key, "cDensity").get<double>() : 1;
     const double molar = db.cLoad(key, "mm").is_number() ? db.cLoad(key, "mm").get<double>() : 0;
     double level = 0, mass = 0;
     std::string shown, unit;
@@ -364,7 +378,8 @@ void iDragger::iStopDrag() {
     const std::shared_ptr<Clip>& pour = iType == 2 ? Fluid : Powder;
     pour->alpha = iType == 2 ? 0.3 : 0.5;
     const int colour = iType == 0 ? 0xFFFFFF : e->iColor;
-    pour->tint = {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0};
+    pour->tint = {((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                  (colour & 0xFF) / 255.0};
     pour->x = kBodyX;
     pour->y = -48; // the mouth
     pour->visible = true;

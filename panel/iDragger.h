@@ -18,10 +18,10 @@ class iDragger : public Clip {
     explicit iDragger(iPan& pan);
 
     std::shared_ptr<iElement> e; // the tile being dragged, kept while the strip is rebuilt
-    iBase* iHasObj = nullptr; // the container under the finger
-    int iType = 0;           // the tile's state
-    double iHt = 0;          // the finger's last height over the container, stage units
-    double M = 0;            // the chosen amount, g
+    iBase* iHasObj = nullptr;    // the container under the finger
+    int iType = 0;               // the tile's state
+    double iHt = 0;              // the finger's last height over the container, stage units
+    double M = 0;                // the chosen amount, g
     std::shared_ptr<Clip> Powder, Fluid;
 
     // The first frame of a state's section.

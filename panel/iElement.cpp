@@ -26,12 +26,14 @@ QColor rgb(int colour, double alpha = 1) {
 
 } // namespace
 
-void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double opacity, int pattern) {
+void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double opacity,
+                 int pattern) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     if (state == 3) shape.addEllipse(box.adjusted(4, 4, -4, -4));
-    else shape.addRoundedRect(box, 9, 9);
+    else
+        shape.addRoundedRect(box, 9, 9);
     // Glass first, then the substance in it: a faint colour still reads as a colour.
     p.fillPath(shape, QColor(255, 255, 255, 26));
     const double shown = state == 0 ? 0.0 : std::max(0.18, opacity);
@@ -41,7 +43,8 @@ void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double o
     if (state == 1 && pattern == 2) {
         for (int i = 0; i < 14; ++i)
             p.drawEllipse(QPointF(box.left() + 6 + std::fmod(i * 17.3, box.width() - 10),
-                                  box.top() + 6 + std::fmod(i * 11.7, box.height() - 10)), 1.6, 1.6);
+                                  box.top() + 6 + std::fmod(i * 11.7, box.height() - 10)),
+                          1.6, 1.6);
     } else if (state == 2 || pattern == 3) {
         for (double yy = box.top() + box.height() * 0.35; yy < box.bottom(); yy += 9) {
             QPainterPath wave(QPointF(box.left(), yy));
@@ -52,7 +55,8 @@ void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double o
     } else if (state == 3) {
         for (int i = 0; i < 8; ++i)
             p.drawEllipse(QPointF(box.center().x() + std::cos(i * 0.8) * box.width() * 0.25,
-                                  box.center().y() + std::sin(i * 1.3) * box.height() * 0.22), 2.5, 2.5);
+                                  box.center().y() + std::sin(i * 1.3) * box.height() * 0.22),
+                          2.5, 2.5);
     }
     p.setClipping(false);
     QLinearGradient gloss(box.topLeft(), box.bottomLeft());
@@ -67,8 +71,8 @@ void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double o
 
 iElement::iElement(const QString& displayName, int state, int colour, int pattern, double opacity,
                    const std::string& key, bool isNew)
-    : DisplayObject(key), iRNm(displayName), iNm(key), iSt(state), iPt(pattern),
-      iColor(colour), iAlp(opacity) {
+    : DisplayObject(key), iRNm(displayName), iNm(key), iSt(state), iPt(pattern), iColor(colour),
+      iAlp(opacity) {
     auto press = std::make_shared<PressArea>(ownBounds());
     Btn = press.get();
     addChild(press);
@@ -111,7 +115,9 @@ iElement::iElement(const QString& displayName, int state, int colour, int patter
     addChild(badge);
 }
 
-void iElement::setLetter(const QString& letter) { alphabet->setText(letter); }
+void iElement::setLetter(const QString& letter) {
+    alphabet->setText(letter);
+}
 
 void iElement::paint(QPainter& p) const {
     p.save();
@@ -144,7 +150,8 @@ void iElement::paint(QPainter& p) const {
             const double offset = (static_cast<double>(i) - (shown - 1) / 2.0) * 12;
             p.setPen(QPen(QColor(255, 255, 255, 120), 1));
             p.setBrush(rgb(parts[i]));
-            p.drawEllipse(QPointF(swatch.center().x() + offset, swatch.center().y() + (i % 2) * 6), 5.5, 5.5);
+            p.drawEllipse(QPointF(swatch.center().x() + offset, swatch.center().y() + (i % 2) * 6),
+                          5.5, 5.5);
         }
     }
     p.restore();

@@ -21,14 +21,14 @@ class iElement : public DisplayObject {
     iElement(const QString& displayName, int state, int colour, int pattern, double opacity,
              const std::string& key, bool isNew);
 
-    QString iRNm;        // display name, marked up
-    std::string iNm;     // database key
-    int iSt;             // state
-    int iPt;             // pattern frame
-    int iColor;          // 24-bit RGB
-    double iAlp;         // 0 to 1
-    bool iEnable = true; // false: greyed, cannot be dragged
-    bool userMade = false; // a mixture the user stored
+    QString iRNm;           // display name, marked up
+    std::string iNm;        // database key
+    int iSt;                // state
+    int iPt;                // pattern frame
+    int iColor;             // 24-bit RGB
+    double iAlp;            // 0 to 1
+    bool iEnable = true;    // false: greyed, cannot be dragged
+    bool userMade = false;  // a mixture the user stored
     std::vector<int> parts; // a mixture's components' colours, the first three shown
 
     DisplayObject* Btn;
@@ -43,4 +43,5 @@ class iElement : public DisplayObject {
 
 // Paints a substance swatch: the colour at its opacity, a pattern by its frame (1 plain,
 // 2 grains, 3 ripples, others dots) and a glassy highlight.
-void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double opacity, int pattern);
+void paintSwatch(QPainter& p, const QRectF& box, int state, int colour, double opacity,
+                 int pattern);

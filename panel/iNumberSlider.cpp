@@ -19,8 +19,10 @@ iNumberSlider::iNumberSlider(std::string name) : DisplayObject(std::move(name)) 
     auto window = std::make_shared<ArtObject>("window", "settings", "numWindow");
     window->touchEnabled = false;
     auto up = std::make_shared<iBtnCo>("btnUp", "settings", "stepUp", QPointF(0, -kButtonOffset));
-    auto down = std::make_shared<iBtnCo>("btnDown", "settings", "stepDown", QPointF(0, kButtonOffset));
-    auto number = makeText("txtN", "0", lineBox(QPointF(0, 0), 170, 46), {46, Palette::kText, true});
+    auto down =
+        std::make_shared<iBtnCo>("btnDown", "settings", "stepDown", QPointF(0, kButtonOffset));
+    auto number =
+        makeText("txtN", "0", lineBox(QPointF(0, 0), 170, 46), {46, Palette::kText, true});
     addChild(window);
     addChild(up);
     addChild(down);

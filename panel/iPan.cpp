@@ -1,28 +1,28 @@
 #include "panel/iPan.h"
 
 #include "bench/ActionType.h"
+#include "bench/iDropper.h"
+#include "bench/iFml.h"
 #include "bench/iLab.h"
+#include "bench/iReport.h"
 #include "db/cDb.h"
 #include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
-#include "panel/SubstanceChooser.h"
-#include "panel/iAms.h"
-#include "bench/iDropper.h"
-#include "sim/cGroup.h"
-#include "panel/iDragger.h"
-#include "panel/panNote.h"
 #include "panel/ChooserTray.h"
 #include "panel/DarkOverlay.h"
 #include "panel/MenuClip.h"
+#include "panel/SubstanceChooser.h"
 #include "panel/eAlpha.h"
+#include "panel/iAms.h"
 #include "panel/iBtnCo.h"
-#include "bench/iFml.h"
-#include "bench/iReport.h"
+#include "panel/iDragger.h"
 #include "panel/movSetting.h"
+#include "panel/panNote.h"
 #include "platform/gui/Stage.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/store/LocalStore.h"
 #include "sim/cDomain.h"
+#include "sim/cGroup.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -41,9 +41,7 @@ std::shared_ptr<Clip> labelIcon() {
     auto icon = std::make_shared<Clip>("iconLabel", kLabelTypes);
     icon->touchEnabled = false;
     icon->setPainter(
-        [](QPainter& p, int frame) {
-            SvgArt::draw(p, "panel", QString("iconLabel%1").arg(frame));
-        },
+        [](QPainter& p, int frame) { SvgArt::draw(p, "panel", QString("iconLabel%1").arg(frame)); },
         QRectF(-20, -20, 40, 40));
     return icon;
 }
@@ -136,10 +134,13 @@ void iPan::connectPages() {
         // The tools themselves take over from here; starting one closes the menu.
         tools->child(tool)->on(TouchKind::Begin, [this](const TouchEvent&) { d_quit(); });
     }
-    iMenu->page("Reset")->child("btnReset")->on(TouchKind::Click, [this](const TouchEvent&) { iMenu->iReset(); });
+    iMenu->page("Reset")->child("btnReset")->on(TouchKind::Click, [this](const TouchEvent&) {
+        iMenu->iReset();
+    });
     DisplayObject* labels = iMenu->page("Label");
     for (int n = 0; n < kLabelTypes; ++n) {
-        labels->child(MenuClip::kLabelButtons[static_cast<size_t>(n)])->on(TouchKind::Press, [this, n](const TouchEvent&) { iMenu->SetLabel(n); });
+        labels->child(MenuClip::kLabelButtons[static_cast<size_t>(n)])
+            ->on(TouchKind::Press, [this, n](const TouchEvent&) { iMenu->SetLabel(n); });
     }
 }
 
@@ -169,7 +170,8 @@ bool iPan::closeTopmost() {
     if (pRefresh->alpha != 0) return false; // no chooser is open
     myLab.cancelAll2();
     if (iCreator->page() == ChooserTray::Substances) doblack2();
-    else doblack1();
+    else
+        doblack1();
     return true;
 }
 
@@ -189,7 +191,8 @@ template <typename T> void readStored(const LocalStore& store, const char* key, 
     }
 }
 
-template <typename T> void readStoredList(const LocalStore& store, const char* key, std::vector<T>& into) {
+template <typename T>
+void readStoredList(const LocalStore& store, const char* key, std::vector<T>& into) {
     const auto v = store.value(iPan::ConfigSo, key);
     if (!v.is_array()) return;
     into.clear();
@@ -245,7 +248,9 @@ void iPan::d_saveAtm() {
     myLab.myReport->NewAction(myLab.myReport->labConditions());
 }
 
-void iPan::SetSound() { myLab.sound->setGlobalVolume(myLab.cDm->sSound ? 1 : 0); }
+void iPan::SetSound() {
+    myLab.sound->setGlobalVolume(myLab.cDm->sSound ? 1 : 0);
+}
 
 std::string iPan::getFml(const std::string& key) const {
     auto has = [&key](const std::vector<std::string>& keys) {
@@ -308,7 +313,9 @@ void iPan::saveLabel() {
     store.flush(ConfigSo);
 }
 
-int iPan::trayPage() const { return iCreator->page(); }
+int iPan::trayPage() const {
+    return iCreator->page();
+}
 
 bool iPan::buttonSetAtRest() const {
     return btnSet->visible && btnSet->alpha >= 1 && btnSet->atRest() && !btnSet->isPlaying() &&
@@ -388,7 +395,8 @@ void iPan::listenOnBench(int page) {
     desk->on(TouchKind::Click, [this, page](const TouchEvent&) {
         myLab.cancelAll2();
         if (page == ChooserTray::Substances) doblack2();
-        else doblack1();
+        else
+            doblack1();
     });
 }
 
@@ -404,11 +412,17 @@ void iPan::doblack1() {
     stopBenchListening();
 }
 
-void iPan::iReset() { equip->iSet(""); }
+void iPan::iReset() {
+    equip->iSet("");
+}
 
-void iPan::cCreateTube() { equip->cCreateTube(); }
+void iPan::cCreateTube() {
+    equip->cCreateTube();
+}
 
-iBase* iPan::cCreateTubeSuper() { return equip->cCreateTubeSuper(); }
+iBase* iPan::cCreateTubeSuper() {
+    return equip->cCreateTubeSuper();
+}
 
 void iPan::ReportDevice(const std::string& name) {
     myLab.myReport->NewAction(ActionType::ADDEQUIP, name);
@@ -449,7 +463,9 @@ void iPan::iShowNewNum2() {
     if (iNewNum != 0) btnSet->showBadge(iNewNum);
 }
 
-void iPan::iRollingAdd(const std::string& type) { ++iRolling[type]; }
+void iPan::iRollingAdd(const std::string& type) {
+    ++iRolling[type];
+}
 
 std::string iPan::GetUID(const std::string& type, const std::string& viewKind) {
     iRollingAdd(type);
@@ -460,7 +476,9 @@ void iPan::iRollingClear() {
     for (auto& [type, count] : iRolling) count = 0;
 }
 
-void iPan::setRefreshVisible(bool shown) { pRefresh->visible = shown; }
+void iPan::setRefreshVisible(bool shown) {
+    pRefresh->visible = shown;
+}
 
 void iPan::showVolumeReadout(const iBase& container) {
     if (Ams->iN == 1) return;
@@ -472,7 +490,8 @@ void iPan::pCreateDropper() {
     cDomain& world = *myLab.cDm;
     const std::string n = std::to_string(num++);
     auto contents = world.cCreate("g" + n, "cGroup");
-    auto model = world.cCreate("d" + n, "cDevice", std::static_pointer_cast<cGroup>(contents), "Dropper");
+    auto model =
+        world.cCreate("d" + n, "cDevice", std::static_pointer_cast<cGroup>(contents), "Dropper");
     if (!model) return;
     iDr = std::make_shared<iDropper>(model, myLab, "id" + n);
     myLab.addChild(iDr);

@@ -63,7 +63,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::shared_ptr<ChooserTray> iCreator;
     std::shared_ptr<DarkOverlay> iBlack;
     std::shared_ptr<DisplayObject> mClean;
-    std::shared_ptr<movSetting> movSet; // the settings screen on the page "StSet1"
+    std::shared_ptr<movSetting> movSet;      // the settings screen on the page "StSet1"
     std::unique_ptr<ApparatusChooser> equip; // page 2 of the tray
     std::unique_ptr<SubstanceChooser> subs;  // page 3 of the tray
     std::shared_ptr<iDragger> iTapper;

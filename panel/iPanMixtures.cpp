@@ -26,7 +26,8 @@ std::vector<std::shared_ptr<cMatter>> snapshot(const iBase& container, cDomain& 
     if (!shown) return copies;
     for (const auto& m : *shown)
         if (m && m->cLife && m->cMass > 0)
-            if (auto copy = world.cCreatMatter(m->cName, m->cMass, m->cTemp)) copies.push_back(copy);
+            if (auto copy = world.cCreatMatter(m->cName, m->cMass, m->cTemp))
+                copies.push_back(copy);
     return copies;
 }
 

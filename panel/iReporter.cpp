@@ -1,15 +1,15 @@
 #include "panel/iReporter.h"
 
+#include "bench/iReport.h"
 #include "panel/MailLink.h"
-#include "platform/gui/SvgArt.h"
 #include "panel/SharePane.h"
 #include "panel/ShownNumber.h"
 #include "panel/TextStyle.h"
 #include "panel/iBtnCo.h"
-#include "bench/iReport.h"
 #include "platform/gui/DesktopServices.h"
 #include "platform/gui/Renderer.h"
 #include "platform/gui/Stage.h"
+#include "platform/gui/SvgArt.h"
 #include "platform/gui/TextField.h"
 
 #include <algorithm>
@@ -27,9 +27,12 @@ iReporter::iReporter(Stage& stage, DesktopServices& desktop, iReport& report)
     sheet->x = 512;
     sheet->y = 384;
     addChild(sheet);
-    addChild(makeText("", "Lab Report", QRectF(100, 22, 260, 48), {32, Palette::kText, true, TextField::Align::Left}));
-    auto date = makeText("datetxt", "", QRectF(620, 33, 300, 30), {20, Palette::kAmber, true, TextField::Align::Right});
-    auto text = makeText("MainTxt", "", QRectF(108, 124, 880, 636), {18, Palette::kPaperGrey, false, TextField::Align::Left});
+    addChild(makeText("", "Lab Report", QRectF(100, 22, 260, 48),
+                      {32, Palette::kText, true, TextField::Align::Left}));
+    auto date = makeText("datetxt", "", QRectF(620, 33, 300, 30),
+                         {20, Palette::kAmber, true, TextField::Align::Right});
+    auto text = makeText("MainTxt", "", QRectF(108, 124, 880, 636),
+                         {18, Palette::kPaperGrey, false, TextField::Align::Left});
     auto back = std::make_shared<iBtnCo>("btnBack", "report", "rpBack", QPointF(48, 46));
     auto share = std::make_shared<iBtnCo>("btnShare", "report", "rpShare", QPointF(976, 46));
     pane = std::make_shared<SharePane>(stage);

@@ -1,17 +1,17 @@
 #include "panel/movSetting.h"
 
+#include "bench/NumberText.h"
+#include "bench/StagePointer.h"
 #include "bench/iLab.h"
 #include "db/Atmospheres.h"
-#include "panel/CheckBox.h"
-#include "bench/NumberText.h"
-#include "panel/SettingsPages.h"
-#include "panel/ShownNumber.h"
-#include "bench/StagePointer.h"
 #include "net/UIDUtil.h"
 #include "net/Uploader.h"
-#include "platform/gui/DesktopServices.h"
+#include "panel/CheckBox.h"
+#include "panel/SettingsPages.h"
+#include "panel/ShownNumber.h"
 #include "panel/iNumberSlider.h"
 #include "panel/iPan.h"
+#include "platform/gui/DesktopServices.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDomain.h"
 
@@ -30,15 +30,17 @@ movSetting::movSetting(iPan& panel)
     : Clip("movSetting", 1 + static_cast<int>(kPages.size()) * kPageFrames), panel_(panel),
       world_(*panel.myLab.cDm) {
     const std::shared_ptr<DisplayObject> built[] = {
-        SettingsPages::mainPage(),   SettingsPages::temperaturePage(), SettingsPages::atmospherePage(),
-        SettingsPages::speedPage(),  SettingsPages::aboutPage(),       SettingsPages::sharePage()};
+        SettingsPages::mainPage(),       SettingsPages::temperaturePage(),
+        SettingsPages::atmospherePage(), SettingsPages::speedPage(),
+        SettingsPages::aboutPage(),      SettingsPages::sharePage()};
     for (size_t i = 0; i < pages_.size(); ++i) {
         addChild(built[i]);
         pages_[i] = built[i].get();
     }
     connectMain();
     connectSubPages();
-    for (size_t i = 0; i < kPages.size(); ++i) setLabel(kPages[i], 2 + static_cast<int>(i) * kPageFrames);
+    for (size_t i = 0; i < kPages.size(); ++i)
+        setLabel(kPages[i], 2 + static_cast<int>(i) * kPageFrames);
     for (int f = 1; f <= totalFrames(); ++f) setScript(f, [this, f] { enterFrame(f); });
     gotoAndStop(1);
 }
@@ -78,7 +80,8 @@ void movSetting::connectSubPages() {
     gasSel = gas.childAs<Clip>("Sel");
     onEvent(gas, "btnBack", TouchKind::Release, [this] { play(); });
     for (size_t i = 0; i < kPresetButtons.size(); ++i)
-        onEvent(gas, kPresetButtons[i], TouchKind::Click, [this, i] { SetAtm(static_cast<int>(i) + 1); });
+        onEvent(gas, kPresetButtons[i], TouchKind::Click,
+                [this, i] { SetAtm(static_cast<int>(i) + 1); });
 
     DisplayObject& speed = *pages_[kSpeed];
     speedSel = speed.childAs<Clip>("Sel");
@@ -107,7 +110,8 @@ void movSetting::UpSend() {
 }
 
 void movSetting::upsendcomp() {
-    const auto address = shareTarget(updir, sharing.addresses, viewerLink(sharing.addresses.viewer, id));
+    const auto address =
+        shareTarget(updir, sharing.addresses, viewerLink(sharing.addresses.viewer, id));
     if (address) openPage(*address);
 }
 
@@ -127,7 +131,8 @@ void movSetting::enterFrame(int frame) {
     const int step = (frame - 2) % kPageFrames;
     if (step == 0) arrive(page);
     const bool entering = step < kInFrames;
-    const double shown = entering ? (step + 1.0) / kInFrames : (kPageFrames - 1.0 - step) / kInFrames;
+    const double shown =
+        entering ? (step + 1.0) / kInFrames : (kPageFrames - 1.0 - step) / kInFrames;
     fade(page, shown, step == kInFrames - 1);
     fade(0, 1 - shown, false);
     if (step == kInFrames - 1) stop();

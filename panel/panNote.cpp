@@ -16,7 +16,8 @@ constexpr double kWidth = 340, kHeight = 270;
 constexpr double kBodyTop = 52, kBodyHeight = kHeight - 104; // the reactions' box
 
 std::shared_ptr<TextField> text(std::string name, QRectF box, double size, QColor colour,
-                                TextField::Align align = TextField::Align::Left, bool bold = false) {
+                                TextField::Align align = TextField::Align::Left,
+                                bool bold = false) {
     auto t = std::make_shared<TextField>(std::move(name), box.width(), box.height());
     t->x = box.left();
     t->y = box.top();
@@ -52,7 +53,8 @@ class NoteButton : public DisplayObject {
     QRectF box_;
 };
 
-const char* const kRowNames[] = {"Molar mass", "Density", "Melting point", "Boiling point", "Solubility"};
+const char* const kRowNames[] = {"Molar mass", "Density", "Melting point", "Boiling point",
+                                 "Solubility"};
 const char* const kRowUnits[] = {"g/mol", "g/mL", "", "", "g/100g"};
 
 std::string temperatureText(const nlohmann::json& v) {
@@ -73,16 +75,21 @@ panNote::panNote(const cDb& db, std::function<std::string(const std::string&)> r
     for (int i = 0; i < 5; ++i) {
         const double y = 58 + i * 34;
         addChild(words(kRowNames[i], QRectF(-kWidth / 2 + 18, y, 130, 24), 14, Palette::kMuted));
-        auto value = text(names[i], QRectF(0, y - 2, 100, 26), 17, Palette::kText, TextField::Align::Right, true);
+        auto value = text(names[i], QRectF(0, y - 2, 100, 26), 17, Palette::kText,
+                          TextField::Align::Right, true);
         *rows[i] = value.get();
         addChild(value);
         addChild(words(kRowUnits[i], QRectF(104, y + 1, 60, 22), 12, Palette::kMuted));
     }
-    auto body = text("txtBody", QRectF(-kWidth / 2 + 18, kBodyTop, kWidth - 36, kBodyHeight), 13.5, Palette::kText);
+    auto body = text("txtBody", QRectF(-kWidth / 2 + 18, kBodyTop, kWidth - 36, kBodyHeight), 13.5,
+                     Palette::kText);
     txtBody = body.get();
     // A long list scrolls under the finger.
     body->touchEnabled = true;
-    body->on(TouchKind::Begin, [this](const TouchEvent& e) { scrollFrom_ = e.stagePos.y() + txtBody->scrollY; scrolling_ = true; });
+    body->on(TouchKind::Begin, [this](const TouchEvent& e) {
+        scrollFrom_ = e.stagePos.y() + txtBody->scrollY;
+        scrolling_ = true;
+    });
     body->on(TouchKind::Move, [this](const TouchEvent& e) {
         if (!scrolling_) return;
         const double most = std::max(0.0, txtBody->contentHeight() - kBodyHeight);
@@ -92,8 +99,10 @@ panNote::panNote(const cDb& db, std::function<std::string(const std::string&)> r
     addChild(body);
     auto data = std::make_shared<NoteButton>("btnData", QRectF(-130, kHeight - 42, 120, 30));
     auto fml = std::make_shared<NoteButton>("btnFml", QRectF(10, kHeight - 42, 120, 30));
-    data->addChild(words("Data", QRectF(-130, kHeight - 36, 120, 24), 14, Palette::kText, TextField::Align::Center));
-    fml->addChild(words("Reactions", QRectF(10, kHeight - 36, 120, 24), 14, Palette::kText, TextField::Align::Center));
+    data->addChild(words("Data", QRectF(-130, kHeight - 36, 120, 24), 14, Palette::kText,
+                         TextField::Align::Center));
+    fml->addChild(words("Reactions", QRectF(10, kHeight - 36, 120, 24), 14, Palette::kText,
+                        TextField::Align::Center));
     data->on(TouchKind::Press, [this](const TouchEvent&) { showData(); });
     fml->on(TouchKind::Press, [this](const TouchEvent&) { showReactions(); });
     addChild(data);
@@ -111,7 +120,9 @@ panNote::panNote(const cDb& db, std::function<std::string(const std::string&)> r
 
 void panNote::layoutFor(int frame) {
     // Opening grows the card out of the tile; closing shrinks it back.
-    const double t = frame == 1 ? 0 : frame <= kOpened ? (frame - 1) / 10.0 : (kFrames - frame) / 8.0;
+    const double t = frame == 1         ? 0
+                     : frame <= kOpened ? (frame - 1) / 10.0
+                                        : (kFrames - frame) / 8.0;
     const double eased = 1 - (1 - t) * (1 - t);
     visible = frame != 1;
     alpha = eased;
@@ -145,9 +156,11 @@ void panNote::fill() {
             const auto mix = it->second.row.value("mix", nlohmann::json::array());
             const auto ratio = it->second.row.value("mixr", nlohmann::json::array());
             for (size_t i = 0; i < mix.size(); ++i)
-                lines += mix[i].get<std::string>() + " " +
-                         (i < ratio.size() && ratio[i].is_number() ? numberText(ratio[i].get<double>()) : "") +
-                         "%<br>";
+                lines +=
+                    mix[i].get<std::string>() + " " +
+                    (i < ratio.size() && ratio[i].is_number() ? numberText(ratio[i].get<double>())
+                                                              : "") +
+                    "%<br>";
         }
         txtBody->setHtml(QString::fromStdString(lines));
         for (TextField* row : {txtMm, txtDensity, txtMp, txtBp, txtSolu}) row->visible = false;
@@ -162,18 +175,23 @@ void panNote::fill() {
     const nlohmann::json mm = db_.cLoad(noteName2, "mm");
     txtMm->setText(mm.is_number() ? QString::fromStdString(numberText(mm.get<double>())) : "");
     const nlohmann::json density = db_.cLoad(noteName2, "cDensity");
-    txtDensity->setText(density.is_number() ? QString::fromStdString(numberText(density.get<double>())) : "");
+    txtDensity->setText(
+        density.is_number() ? QString::fromStdString(numberText(density.get<double>())) : "");
     txtMp->setText(QString::fromStdString(temperatureText(db_.cLoad(noteName2, "mp"))));
     txtBp->setText(QString::fromStdString(temperatureText(db_.cLoad(noteName2, "bp"))));
     const nlohmann::json solu = db_.cLoad(noteName2, "solu");
-    std::string solubility = solu.is_number() && solu.get<double>() < 10000 ? numberText(solu.get<double>()) : "miscible";
+    std::string solubility = solu.is_number() && solu.get<double>() < 10000
+                                 ? numberText(solu.get<double>())
+                                 : "miscible";
     if (noteName2 == "H2O") solubility = "-";
     txtSolu->setText(QString::fromStdString(solubility));
     // One equation a line.
-    txtBody->setHtml(QString::fromStdString(reactionsOf_(noteName2)).toHtmlEscaped().replace("\n", "<br>"));
+    txtBody->setHtml(
+        QString::fromStdString(reactionsOf_(noteName2)).toHtmlEscaped().replace("\n", "<br>"));
     txtBody->scrollY = 0;
     if (page_ == "reactions") showReactions();
-    else showData();
+    else
+        showData();
 }
 
 void panNote::showData() {
@@ -188,8 +206,9 @@ void panNote::showData() {
 void panNote::showReactions() {
     if (state_ == 0 || currentFrame() != kOpened) return;
     page_ = "reactions";
-    for (const auto& c : children()) c->visible = c->name == "txtBody" || c->name == "title" ||
-                                                  c->name == "btnData" || c->name == "btnFml";
+    for (const auto& c : children())
+        c->visible = c->name == "txtBody" || c->name == "title" || c->name == "btnData" ||
+                     c->name == "btnFml";
     static_cast<NoteButton*>(find("btnData"))->selected = false;
     static_cast<NoteButton*>(find("btnFml"))->selected = true;
 }
@@ -228,7 +247,8 @@ void panNote::paint(QPainter& p) const {
             drop.cubicTo(at + QPointF(-8, 12), at + QPointF(-12, 2), at + QPointF(0, -13));
             p.drawPath(drop);
         } else {
-            for (int i = 0; i < 3; ++i) p.drawEllipse(at + QPointF((i - 1) * 9, (i % 2) * -5), 8, 8);
+            for (int i = 0; i < 3; ++i)
+                p.drawEllipse(at + QPointF((i - 1) * 9, (i % 2) * -5), 8, 8);
         }
     }
     p.setPen(QPen(QColor(255, 255, 255, 30), 1));

@@ -103,15 +103,25 @@ void cDevice::cool() {
     for (int depth = 0; depth < bottom; ++depth) cMt->cHeat(cTemp, depth);
 }
 
-double cDevice::cGetTemp() const { return cMt->cGetTemp(); }
+double cDevice::cGetTemp() const {
+    return cMt->cGetTemp();
+}
 
-double cDevice::cGetpH() const { return cMt->cGetpH(); }
+double cDevice::cGetpH() const {
+    return cMt->cGetpH();
+}
 
-void cDevice::cHeat(double target) { cMt->cHeat(target, cMt->cGetMaxDepth()); }
+void cDevice::cHeat(double target) {
+    cMt->cHeat(target, cMt->cGetMaxDepth());
+}
 
-void cDevice::cMix(bool on) { cMt->cMix(on); }
+void cDevice::cMix(bool on) {
+    cMt->cMix(on);
+}
 
-void cDevice::cClear() { cMt->cClear(); }
+void cDevice::cClear() {
+    cMt->cClear();
+}
 
 size_t cDevice::cLink(const std::shared_ptr<cDevice>& other) {
     cLinkTo.push_back(other);
@@ -128,4 +138,6 @@ void cDevice::cDisLink(size_t index) {
     if (index < cLinkTo.size()) cLinkTo.erase(cLinkTo.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-std::string cDevice::viewId() const { return iDv ? iDv->reportName() : std::string{}; }
+std::string cDevice::viewId() const {
+    return iDv ? iDv->reportName() : std::string{};
+}

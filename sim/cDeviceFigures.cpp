@@ -14,9 +14,13 @@ nlohmann::json cDeviceFigures(const cDevice& d) {
                          {"temp", m->cTemp},
                          {"depth", m->cDepth},
                          {"vol", m->cVol}});
-    return {{"type", d.cType},           {"temp", d.cGetTemp()},
-            {"pH", d.cGetpH()},          {"totalVol", g.cTotalVol},
-            {"totalMVol", g.cTotalMVol}, {"totalLVol", g.cTotalLVol},
-            {"exploded", g.cIsExp},      {"lid", d.cLid},
+    return {{"type", d.cType},
+            {"temp", d.cGetTemp()},
+            {"pH", d.cGetpH()},
+            {"totalVol", g.cTotalVol},
+            {"totalMVol", g.cTotalMVol},
+            {"totalLVol", g.cTotalLVol},
+            {"exploded", g.cIsExp},
+            {"lid", d.cLid},
             {"stack", stack}};
 }

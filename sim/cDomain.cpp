@@ -50,11 +50,16 @@ std::shared_ptr<Box> cDomain::cCreate(const std::string& name, const std::string
                                       const std::string& type) {
     std::shared_ptr<Box> box;
     if (kind == "cGroup") box = std::make_shared<cGroup>(*this);
-    else if (kind == "cDevice" && contents) box = std::make_shared<cDevice>(contents, type, *this);
-    else if (kind == "cHeater") box = std::make_shared<cHeater>();
-    else if (kind == "cTube") box = std::make_shared<cTube>();
-    else if (kind == "cStructure") box = std::make_shared<cStructure>(kind, "SteelStand");
-    else if (kind == "cTripod") box = std::make_shared<cStructure>(kind, "Tripod");
+    else if (kind == "cDevice" && contents)
+        box = std::make_shared<cDevice>(contents, type, *this);
+    else if (kind == "cHeater")
+        box = std::make_shared<cHeater>();
+    else if (kind == "cTube")
+        box = std::make_shared<cTube>();
+    else if (kind == "cStructure")
+        box = std::make_shared<cStructure>(kind, "SteelStand");
+    else if (kind == "cTripod")
+        box = std::make_shared<cStructure>(kind, "Tripod");
     if (!box) return nullptr;
     box->cName = name;
     cBox.put(name, box);

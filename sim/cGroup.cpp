@@ -58,7 +58,9 @@ void cGroup::kill(cMatter& m) {
     if (wasAlive) Dispose(m.registryKey());
 }
 
-void cGroup::Dispose(const std::string& registryKey) { cFather->cRemove(registryKey); }
+void cGroup::Dispose(const std::string& registryKey) {
+    cFather->cRemove(registryKey);
+}
 
 void cGroup::cCombine() {
     // Records of one substance and state become one wherever they stand, in the place of
@@ -101,8 +103,8 @@ void cGroup::merge(cMatter& a, cMatter& b) {
     // Same substance and state, so the same specific heat: the mass-weighted mean
     // conserves the energy of the two.
     const bool weighable = a.cMass >= 0 && b.cMass >= 0 && total > 0;
-    survivor.cTemp = weighable ? (a.cMass * a.cTemp + b.cMass * b.cTemp) / total
-                               : (a.cTemp + b.cTemp) / 2;
+    survivor.cTemp =
+        weighable ? (a.cMass * a.cTemp + b.cMass * b.cTemp) / total : (a.cTemp + b.cTemp) / 2;
     survivor.cMass = total;
     kill(other);
 }
@@ -284,4 +286,6 @@ cMatter* cGroup::firstLive(const std::string& name, int state) const {
     return nullptr;
 }
 
-std::string cGroup::viewId() const { return cDv ? cDv->viewId() : std::string{}; }
+std::string cGroup::viewId() const {
+    return cDv ? cDv->viewId() : std::string{};
+}

@@ -156,6 +156,6 @@ class cGroup : public Box {
     void merge(cMatter& a, cMatter& b);
 
     cMatter* scanWater_ = nullptr;
-    std::optional<double> solVol_; // the solution volume (mL) while the records step
+    std::optional<double> solVol_;            // the solution volume (mL) while the records step
     std::vector<std::vector<size_t>> layers_; // stack indexes by depth, for the pair walk
 };

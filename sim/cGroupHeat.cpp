@@ -30,7 +30,8 @@ void cGroup::shareHeat(double joules, const std::vector<cMatter*>& matters) {
 void cGroup::cTryThaw(cMatter& a, cMatter& b) {
     if (!a.cRow || a.cRow != b.cRow) return;
     if (a.cState == 1 && b.cState == 2) cThaw(a, b);
-    else if (a.cState == 2 && b.cState == 1) cThaw(b, a);
+    else if (a.cState == 2 && b.cState == 1)
+        cThaw(b, a);
 }
 
 void cGroup::cThaw(cMatter& solid, cMatter& liquid) {
@@ -61,8 +62,9 @@ void cGroup::cThaw(cMatter& solid, cMatter& liquid) {
     const double frozen = std::min(liquid.cMass, share * (deficit - warming) / latent);
     if (!(frozen > 0)) return;
     const double total = solid.cMass + frozen;
-    solid.cTemp = (solid.cMass * solid.cTemp + frozen * liquid.cTemp +
-                   frozen * latent * 1000 / solid.cH_C) / total;
+    solid.cTemp =
+        (solid.cMass * solid.cTemp + frozen * liquid.cTemp + frozen * latent * 1000 / solid.cH_C) /
+        total;
     solid.cMass = total;
     liquid.cMass -= frozen;
 }

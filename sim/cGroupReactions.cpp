@@ -14,7 +14,9 @@ namespace {
 
 constexpr long kFormulaQuietSteps = 30;
 
-bool canDissolve(const cMatter& m) { return m.cState != 4 && m.cSolu > 0; }
+bool canDissolve(const cMatter& m) {
+    return m.cState != 4 && m.cSolu > 0;
+}
 
 } // namespace
 
@@ -91,7 +93,8 @@ void cGroup::cTryDic(cMatter& m) {
 
 void cGroup::cTryDis(cMatter& a, cMatter& b) {
     if (b.isWater() && canDissolve(a)) cDis(a);
-    else if (a.isWater() && canDissolve(b)) cDis(b);
+    else if (a.isWater() && canDissolve(b))
+        cDis(b);
 }
 
 double cGroup::dissolvedMass(const cMatter& solute) const {
@@ -168,8 +171,8 @@ void cGroup::cReact(const cReaction& reaction) {
             const double before = existing->cMass;
             existing->cFlow(made, FlowField::cMass);
             if (before > 0 && existing->cMass > 0)
-                existing->cTemp += (existing->cMass - before) / existing->cMass *
-                                   (first.cTemp - existing->cTemp);
+                existing->cTemp +=
+                    (existing->cMass - before) / existing->cMass * (first.cTemp - existing->cTemp);
             takingPart.push_back(existing);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
             continue;
@@ -195,4 +198,6 @@ bool cGroup::cPreFml(const std::string& id) const {
     return it != cFmlBox.end() && cTime - it->second <= kFormulaQuietSteps;
 }
 
-void cGroup::cPreFmlAdd(const std::string& id) { cFmlBox[id] = cTime; }
+void cGroup::cPreFmlAdd(const std::string& id) {
+    cFmlBox[id] = cTime;
+}

@@ -29,13 +29,21 @@ void cMatter::cInit(const std::string& name, double mass, double temp) {
     cVol = cMass / cDensity;
 }
 
-std::string cMatter::cAllReturn() const { return cName + "_" + std::to_string(cState); }
+std::string cMatter::cAllReturn() const {
+    return cName + "_" + std::to_string(cState);
+}
 
-bool cMatter::isWater() const { return cState == 2 && cRow && cRow->isWater; }
+bool cMatter::isWater() const {
+    return cState == 2 && cRow && cRow->isWater;
+}
 
-std::string cMatter::registryKey() const { return cName + "_" + cSign; }
+std::string cMatter::registryKey() const {
+    return cName + "_" + cSign;
+}
 
-double cMatter::speed() const { return cFather->cSpeed; }
+double cMatter::speed() const {
+    return cFather->cSpeed;
+}
 
 void cMatter::cDoPrec(bool on, int color) {
     cPrec = on;
@@ -56,10 +64,14 @@ void cMatter::cInitState() {
     // Exactly on the melting or boiling point a new matter takes the lower neighbouring
     // state; a matter that already had a state keeps it there.
     if (cTemp > cBp) cStateInit = 3;
-    else if (cMp < cTemp && cTemp < cBp) cStateInit = 2;
-    else if (cTemp < cMp) cStateInit = 1;
-    else if (cStateInit == 0 && cTemp == cMp) cStateInit = 1;
-    else if (cStateInit == 0 && cTemp == cBp) cStateInit = 2;
+    else if (cMp < cTemp && cTemp < cBp)
+        cStateInit = 2;
+    else if (cTemp < cMp)
+        cStateInit = 1;
+    else if (cStateInit == 0 && cTemp == cMp)
+        cStateInit = 1;
+    else if (cStateInit == 0 && cTemp == cBp)
+        cStateInit = 2;
     cState = cIsSolu ? 4 : cStateInit;
 }
 
@@ -127,7 +139,8 @@ void cMatter::cPreFlow(double amount, double target) {
     const double d = 1000 * e / (m * cH_C);
     const bool passes = inM > 0 ? cTemp + d > target : cTemp + d < target;
     if (passes) cTemp = target;
-    else cFlow(e, FlowField::cEng);
+    else
+        cFlow(e, FlowField::cEng);
 }
 
 void cMatter::cSetState() {
@@ -136,7 +149,8 @@ void cMatter::cSetState() {
         cTransform(false, 3, cBp);
     } else if (cMp < cTemp && cTemp < cBp) {
         if (cStateInit == 3) cTransform(true, 2, cBp);
-        else if (cStateInit == 1) cTransform(false, 2, cMp);
+        else if (cStateInit == 1)
+            cTransform(false, 2, cMp);
     } else if (cTemp < cMp && cStateInit != 1) {
         cTransform(false, 1, cMp);
     }
@@ -157,7 +171,7 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     // whole record cannot use warms (or cools) the part that changed. An inflow warms a
     // record as at least a gram (cFlow), so that is the heat a lighter one holds.
     const double capacity = std::max(cMass, 1.0) * cH_C / 1000; // J/K
-    const double beyond = cTemp - transition;    // K, positive when heated past the point
+    const double beyond = cTemp - transition; // K, positive when heated past the point
     const double energy = std::abs(beyond) * capacity;
     const double latent = latentHeat(cStateInit, targetState);
     const double amount = latent > 0 ? std::min(cMass, energy / latent) : cMass;
@@ -184,7 +198,8 @@ void cMatter::joinSibling(int state, double amount, double temp, int position) {
         const double total = sibling->cMass + amount;
         if (sibling->cMass > 0 && total > 0)
             sibling->cTemp = (sibling->cMass * sibling->cTemp + amount * temp) / total;
-        else sibling->cTemp = temp;
+        else
+            sibling->cTemp = temp;
         sibling->cMass = total;
         return;
     }

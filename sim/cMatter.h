@@ -112,13 +112,13 @@ class cMatter {
 
     const Substance* cRow = nullptr; // the substance row this matter was loaded from
 
-    std::string cAllReturn() const;          // substance and state: what merges
+    std::string cAllReturn() const;               // substance and state: what merges
     bool sameKindAs(const cMatter& other) const { // cAllReturn equality without the text
         return cState == other.cState && cName == other.cName;
     }
     const std::string& cSignReturn() const { return cSign; }
-    std::string registryKey() const;         // name, "_", serial
-    bool isWater() const; // liquid water
+    std::string registryKey() const; // name, "_", serial
+    bool isWater() const;            // liquid water
 
     // Raise or clear the precipitate and mist signals, with their RGB colours.
     void cDoPrec(bool on, int color);

@@ -38,8 +38,7 @@ TEST(CloudSubstanceRow, EmptyColumnsAreAbsentOrZero) {
     // Only the key, the formula, the heat capacity and the molar mass are given, and the
     // row stops before its last columns.
     const auto row = cloudSubstanceRow(columns("Qy~Qy~300~~~~~~~~40~~~~~~~~~~~"));
-    for (const char* zero : {"h_d", "mp", "bp", "solu"})
-        EXPECT_EQ(row[zero], 0) << zero;
+    for (const char* zero : {"h_d", "mp", "bp", "solu"}) EXPECT_EQ(row[zero], 0) << zero;
     for (const char* absent : {"ds1", "ds2", "ds3", "ds4", "col0", "col1", "col4", "alp", "alp1",
                                "tp", "KOH", "MH", "ptn1", "ptn3", "aname"})
         EXPECT_FALSE(row.contains(absent)) << absent;
@@ -54,8 +53,7 @@ TEST(CloudSubstanceRow, ColumnsThatAreNoWholeNumberLeaveTheirFieldAbsent) {
     cells[22] = "two";
     cells[27] = "1x";
     const auto row = cloudSubstanceRow(cells);
-    for (const char* absent : {"col0", "tp", "ptn1"})
-        EXPECT_FALSE(row.contains(absent));
+    for (const char* absent : {"col0", "tp", "ptn1"}) EXPECT_FALSE(row.contains(absent));
     // Such a row decodes like any other.
     EXPECT_FALSE(Substance::decode(row).ptn1);
 }
@@ -74,8 +72,7 @@ TEST(CloudNumber, ReadsFiniteDecimalsOnly) {
         {"nan", std::nullopt},
         {"inf", std::nullopt},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(cloudNumber(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(cloudNumber(text), expected) << text;
 }
 
 // Column 0 to 15 of a reaction row.
@@ -94,8 +91,7 @@ TEST(CloudReactionRow, EveryColumnLandsInItsField) {
 
 TEST(CloudReactionRow, OptionalColumnsLeftEmptySetNothing) {
     auto cells = columns(kFullReaction);
-    for (size_t c = 10; c <= 15; ++c)
-        cells[c] = "";
+    for (size_t c = 10; c <= 15; ++c) cells[c] = "";
     cells[11] = "0.9"; // read only with an ignition colour
     const json row = cloudReactionRow(cells);
     for (const char* absent :

@@ -8,8 +8,8 @@
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "platform/store/MemoryStore.h"
-#include "sim/cDomain.h"
 #include "sim/MatterLookup.h"
+#include "sim/cDomain.h"
 #include "sim/cMatter.h"
 #include "sim/cReaction.h"
 
@@ -60,8 +60,7 @@ std::string withColumn(const std::string& row, size_t column, const std::string&
     cells.resize(std::max(cells.size(), column + 1));
     cells[column] = text;
     std::string joined = cells[0];
-    for (size_t c = 1; c < cells.size(); ++c)
-        joined += "~" + cells[c];
+    for (size_t c = 1; c < cells.size(); ++c) joined += "~" + cells[c];
     return joined;
 }
 
@@ -113,8 +112,8 @@ TEST(CloudRowCheck, BadSubstanceRowIsRefusedAtTheUpdateAtStartAndByCheck) {
 TEST(CloudRowCheck, SoundRowsPassIncludingOnesThatSublime) {
     MemoryStore store;
     Start run(store);
-    const std::string sublimes = withColumn(withColumn(withColumn(kWater, 0, "Qs"), 8, "-78"), 9,
-                                            "-78");
+    const std::string sublimes =
+        withColumn(withColumn(withColumn(kWater, 0, "Qs"), 8, "-78"), 9, "-78");
     const CloudUpdate done = answer(run, "A|5|1|" + sublimes + "*" + kWater + "|");
     EXPECT_EQ(done.substances, (std::vector<std::string>{"Qs", "H2O"}));
     EXPECT_TRUE(done.refused.empty());
@@ -164,8 +163,7 @@ TEST(CloudRowCheck, WholeNumberFieldsOutOfRangeReadAsAbsent) {
 
 TEST(CloudAnswerLimits, AnswersRefusedWholeChangeNothing) {
     std::string rows;
-    for (int n = 0; n <= 5000; ++n)
-        rows += withColumn(kWater, 0, "Q" + std::to_string(n)) + "*";
+    for (int n = 0; n <= 5000; ++n) rows += withColumn(kWater, 0, "Q" + std::to_string(n)) + "*";
     const std::pair<const char*, std::string> cases[] = {
         {"over 4 MiB", "A|5|1|" + std::string(size_t{4} * 1024 * 1024, '*') + "|"},
         {"over 5000 rows", "A|5|1|" + rows + "|"},
@@ -198,7 +196,9 @@ TEST(CloudUpdateSlices, BigAnswerIsAppliedInSlicesAndKeptWithItsVersionAtOnce) {
     MemoryStore store;
     Start run(store);
     std::vector<std::function<bool()>> runners;
-    run.cloud.runSlices = [&runners](std::function<bool()> slice) { runners.push_back(std::move(slice)); };
+    run.cloud.runSlices = [&runners](std::function<bool()> slice) {
+        runners.push_back(std::move(slice));
+    };
     std::string substances, reactions;
     for (int n = 0; n < 2500; ++n) {
         const std::string key = "Q" + std::to_string(n);
@@ -238,7 +238,8 @@ TEST(CloudUpdateSlices, StoreOfManyCloudRowsStartsAndFindsItsReactions) {
         store.set(cDb::kCloudSubstanceStore, key,
                   cloudSubstanceRow(splitText(withColumn(kWater, 0, key), '~')));
         const std::string reaction = "Ag_" + key + "~Ag_" + key + "~1_1~1_2~AgCl~1~0_100~0.1~0.1~s";
-        store.set(cDb::kCloudReactionStore, "Ag_" + key, cloudReactionRow(splitText(reaction, '~')));
+        store.set(cDb::kCloudReactionStore, "Ag_" + key,
+                  cloudReactionRow(splitText(reaction, '~')));
     }
     Start run(store);
     EXPECT_TRUE(run.db.refusedStoredRows.empty());

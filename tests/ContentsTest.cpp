@@ -19,7 +19,9 @@ struct Sample {
     bool dissolved = false;
 };
 
-Sample aq(const std::string& key, double mass = 1) { return {key, mass, 25, true}; }
+Sample aq(const std::string& key, double mass = 1) {
+    return {key, mass, 25, true};
+}
 
 class ContentsTest : public ModelFixture {
   protected:
@@ -159,7 +161,10 @@ TEST_F(ContentsTest, TheSurvivorHasTheSmallerSerialAsText) {
         const char* survivor;
     };
     const Case cases[] = {
-        {9, 10, "10"}, {21, 20, "20"}, {30, 31, "30"}, {100, 99, "100"},
+        {9, 10, "10"},
+        {21, 20, "20"},
+        {30, 31, "30"},
+        {100, 99, "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.topSerial) + " over " + std::to_string(c.bottomSerial));
@@ -562,10 +567,14 @@ TEST_F(ContentsTest, LabelValuesAreRoundedForShow) {
         auto m = make({"NaCl", 1, 25, c.dissolved});
         auto g = settled({m});
         if (std::string(c.field) == "cMass") m->cMass = c.value;
-        else if (std::string(c.field) == "cMol") m->cMol = c.value;
-        else if (std::string(c.field) == "cMolar") m->cMolar = c.value;
-        else if (std::string(c.field) == "cTemp") m->cTemp = c.value;
-        else m->cVol = c.value;
+        else if (std::string(c.field) == "cMol")
+            m->cMol = c.value;
+        else if (std::string(c.field) == "cMolar")
+            m->cMolar = c.value;
+        else if (std::string(c.field) == "cTemp")
+            m->cTemp = c.value;
+        else
+            m->cVol = c.value;
         const json shown = g->cShow(0, c.field);
         if (c.expected.is_number()) {
             ASSERT_TRUE(shown.is_number()) << shown.dump();

@@ -3,8 +3,8 @@
 #include "db/TextSplit.h"
 #include "db/cDb.h"
 #include "platform/store/MemoryStore.h"
-#include "sim/cDomain.h"
 #include "sim/MatterLookup.h"
+#include "sim/cDomain.h"
 #include "sim/cMatter.h"
 #include "sim/cReaction.h"
 
@@ -140,11 +140,11 @@ TEST_F(DbStoresTest, StoredMixturesLoadTheirMattersAndSkipUnknownKeys) {
 TEST_F(DbStoresTest, DamagedStoredRowsArePassedOverAtStart) {
     store.set(cDb::kCloudSubstanceStore, "Qm", {{"nm", "Qm"}, {"mm", "heavy"}, {"h_c", 500}});
     store.set(cDb::kCloudSubstanceStore, "Qn", {{"nm", "Qn"}, {"mm", 0}, {"h_c", 500}});
-    store.set(cDb::kCloudSubstanceStore, "NaCl", {{"nm", "NaCl"}, {"htmlnm", 7}, {"mm", 58.5},
-                                                  {"h_c", 40}, {"ds1", "dense"}});
+    store.set(cDb::kCloudSubstanceStore, "NaCl",
+              {{"nm", "NaCl"}, {"htmlnm", 7}, {"mm", 58.5}, {"h_c", 40}, {"ds1", "dense"}});
     store.set(cDb::kCloudReactionStore, "Ag_Qm", {{"nm", "Ag_Qm"}, {"cA", 5}});
-    store.set(cDb::kCloudReactionStore, "Ag_Zq", {{"nm", "Ag_Zq"}, {"cA", {"Ag", "Zq"}},
-                                                   {"cP", {"Ag"}}, {"Ag", 1}});
+    store.set(cDb::kCloudReactionStore, "Ag_Zq",
+              {{"nm", "Ag_Zq"}, {"cA", {"Ag", "Zq"}}, {"cP", {"Ag"}}, {"Ag", 1}});
     store.flush(cDb::kCloudSubstanceStore);
     store.flush(cDb::kCloudReactionStore);
     Start& next = restart();

@@ -9,14 +9,12 @@ namespace {
 
 constexpr int kGas = 3, kSolution = 4;
 
-
 double volOf(const cGroup& g, const std::string& key) {
     double sum = 0;
     for (const auto& m : g.cStack)
         if (m->cLife && m->cName == key) sum += m->cVol;
     return sum;
 }
-
 
 class TestView : public ContainerView {
   public:
@@ -100,8 +98,7 @@ TEST_F(DeviceTest, AirFollowsTheRoomAndTheAtmosphere) {
     step();
     EXPECT_NEAR(volOf(*beaker->cMt, "N2"), 200, 1e-9);
     EXPECT_NEAR(volOf(*beaker->cMt, "O2"), 50, 1e-9);
-    for (const auto& m : beaker->cMt->cG())
-        EXPECT_EQ(m->cTemp, 40) << m->cName;
+    for (const auto& m : beaker->cMt->cG()) EXPECT_EQ(m->cTemp, 40) << m->cName;
 }
 
 // A change of the lab's atmosphere reaches a vessel the next time it takes in air.

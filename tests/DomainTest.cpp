@@ -22,7 +22,8 @@ class DomainTest : public ModelFixture {
 // A box that notes every step it takes.
 class RecordingBox : public Box {
   public:
-    RecordingBox(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    RecordingBox(std::vector<std::string>& log, std::string tag)
+        : log_(log), tag_(std::move(tag)) {}
     void cExist() override { log_.push_back(tag_); }
 
   private:

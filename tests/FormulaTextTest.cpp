@@ -28,8 +28,7 @@ const Equation kEquations[] = {
 };
 
 TEST_F(FormulaTextTest, EquationsOfReactionIdentifiersAndRowKeys) {
-    for (const auto& e : kEquations)
-        EXPECT_EQ(db.iGetFml(e.id), e.text) << e.id;
+    for (const auto& e : kEquations) EXPECT_EQ(db.iGetFml(e.id), e.text) << e.id;
 }
 
 TEST_F(FormulaTextTest, FractionalCoefficientAndKeyWithoutRowShowAsWritten) {

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kGas = 3, kSolution = 4;
 
-
 } // namespace
 
 class HeatTest : public ModelFixture {
@@ -77,8 +76,7 @@ TEST_P(HeatLayerTest, DrivesTheFirstUndissolvedMatterOfTheLayer) {
                    {solution("KCl", 2), 2},
                    {solution("NaNO3", 2), 2}});
     std::vector<double> before;
-    for (const auto& m : g->cStack)
-        before.push_back(m->cTemp);
+    for (const auto& m : g->cStack) before.push_back(m->cTemp);
     g->cHeat(500, c.depth);
     for (size_t i = 0; i < g->cStack.size(); ++i) {
         SCOPED_TRACE(g->cStack[i]->cName);
@@ -116,8 +114,7 @@ TEST_P(HeatInflowTest, TakesATenthOfTheGapScaledForGases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeatInflowTest,
-                         ::testing::Values(InflowCase{"IronUnderHeater", "Fe", 100, 25, 500,
-                                                      47.5},
+                         ::testing::Values(InflowCase{"IronUnderHeater", "Fe", 100, 25, 500, 47.5},
                                            InflowCase{"GasGetsOnePercent", "N2", 2, 25, 900, 0.875},
                                            InflowCase{"CoolingWater", "H2O", 100, 80, 25, -5.5}),
                          [](const auto& info) { return std::string(info.param.label); });

@@ -37,11 +37,11 @@ TEST_F(MatterTest, TemperatureGivesTheStateAtCreation) {
         double density;
     };
     const Case cases[] = {
-        {"H2O", 25, 2, 1},       {"H2O", 120, 3, 0.001},  {"H2O", -5, 1, 0.917},
-        {"H2O", 0, 1, 0.917},    // exactly on the melting point: solid
-        {"H2O", 100, 2, 1},      // exactly on the boiling point: liquid
-        {"Fe", 1538, 1, 7.874},  {"K", 759, 2, 0.828},    {"K", 800, 3, 0.08},
-        {"HCl", -150, 1, 1.5},   {"NaOH", 500, 2, 1.1},   {"Fe", 3000, 3, 0.001},
+        {"H2O", 25, 2, 1},      {"H2O", 120, 3, 0.001}, {"H2O", -5, 1, 0.917},
+        {"H2O", 0, 1, 0.917}, // exactly on the melting point: solid
+        {"H2O", 100, 2, 1},   // exactly on the boiling point: liquid
+        {"Fe", 1538, 1, 7.874}, {"K", 759, 2, 0.828},   {"K", 800, 3, 0.08},
+        {"HCl", -150, 1, 1.5},  {"NaOH", 500, 2, 1.1},  {"Fe", 3000, 3, 0.001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " at " + std::to_string(c.temp));
@@ -113,10 +113,8 @@ TEST_F(MatterTest, EnergyRaisesTheTemperatureByMassAndHeatCapacity) {
         double rise;
     };
     const Case cases[] = {
-        {"H2O", 10, 41.2, 1},
-        {"H2O", 10, -82.4, -2},
-        {"Fe", 2, 0.88098, 1},
-        {"Fe", 0.4, 0.44049, 1}, // below 1 g the formula uses 1 g
+        {"H2O", 10, 41.2, 1},   {"H2O", 10, -82.4, -2},
+        {"Fe", 2, 0.88098, 1},  {"Fe", 0.4, 0.44049, 1}, // below 1 g the formula uses 1 g
         {"Au", 0.05, 1.29, 10},
     };
     for (const auto& c : cases) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "db/cDb.h"
+#include "sim/MatterLookup.h"
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
-#include "sim/MatterLookup.h"
 #include "sim/cMatter.h"
 
 #include <gtest/gtest.h>

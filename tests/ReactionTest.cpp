@@ -15,7 +15,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-
 // Mass in grams of the given millimoles of a substance.
 double grams(const cDb& db, const std::string& key, double mmol) {
     return mmol * db.SDb.at(key).mm / 1000;
@@ -51,8 +50,7 @@ TEST_F(ReactionTableTest, HoldsTheListedOneReactantRowsAndVariants) {
         EXPECT_FALSE(db.RDb.at(key + "_2").row.contains("multi")) << key;
     }
     int withMulti = 0;
-    for (const auto& [key, row] : db.RDb)
-        withMulti += row.multi == 2;
+    for (const auto& [key, row] : db.RDb) withMulti += row.multi == 2;
     EXPECT_EQ(withMulti, 11);
 }
 
@@ -493,8 +491,7 @@ TEST_F(ReactionStepTest, ZeroCoefficientReactantIsNotConsumed) {
     auto g = settled({water, sugar, acid});
     ASSERT_EQ(sugar->cDepth, water->cDepth);
     ASSERT_EQ(acid->cDepth, water->cDepth);
-    for (const auto& m : g->cStack)
-        m->cPrec = false;
+    for (const auto& m : g->cStack) m->cPrec = false;
 
     g->cExist();
     EXPECT_NEAR(10 - sugar->cMass, grams(db, "C12H22O11", 0.3), 1e-9);
@@ -535,7 +532,8 @@ TEST_P(OneSubstanceTest, DecomposesAStepAtATime) {
         }
         if (step == 1) {
             double capacity = m->cMass * m->cH_C / 1000;
-            for (const auto& [key, made] : c.products) capacity += made * findIn(*g, key)->cH_C / 1000;
+            for (const auto& [key, made] : c.products)
+                capacity += made * findIn(*g, key)->cH_C / 1000;
             EXPECT_NEAR(m->cTemp - temp, c.heat / capacity, 1e-9);
         }
     }
@@ -615,11 +613,9 @@ TEST_P(BubbleTest, AcidBubblesOnlyIntoExistingGas) {
     ms.push_back(acid);
     ms.push_back(matter("Zn", 2));
     auto g = contents("bubbles");
-    for (const auto& m : ms)
-        g->cAddSub(m, static_cast<int>(g->cAddSubList.size()));
+    for (const auto& m : ms) g->cAddSub(m, static_cast<int>(g->cAddSubList.size()));
     g->cExist();
-    for (const auto& m : g->cStack)
-        m->cBubbleD = false;
+    for (const auto& m : g->cStack) m->cBubbleD = false;
 
     g->cExist();
     ASSERT_GT(massOf(*g, "H2"), hydrogenAbove ? 0.01 : 0.0) << "the reaction ran";
@@ -699,8 +695,7 @@ TEST_P(LayerDistanceTest, LayersTwoApartReactOnlyWhenStirred) {
     g->cAddSub(matter("O2", 1), 0);
     g->cAddSub(matter("H2O", 10), 1);
     g->cAddSub(matter("Mg", 1, 500), 2);
-    for (int i = 0; i < 5; ++i)
-        g->cExist();
+    for (int i = 0; i < 5; ++i) g->cExist();
     if (stirred) {
         EXPECT_GT(massOf(*g, "MgO"), 0);
     } else {
@@ -717,8 +712,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerDistanceTest, ::testing::Bool(),
 TEST_F(ReactionStepTest, RunningReactionIsNotedOnce) {
     listen();
     auto g = settled({matter("HgO", 500, 95)});
-    for (int i = 0; i < 100; ++i)
-        g->cExist();
+    for (int i = 0; i < 100; ++i) g->cExist();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].first, "HgO_HgO");
     EXPECT_EQ(notes[0].second, "") << "contents without a container view";
@@ -737,11 +731,9 @@ TEST_P(NoteAgainTest, NotedAgainAfterAPause) {
         hgo->cTemp = temp;
         g->cExist();
     };
-    for (int i = 0; i < 3; ++i)
-        stepAt(95);
+    for (int i = 0; i < 3; ++i) stepAt(95);
     ASSERT_EQ(notes.size(), 1u);
-    for (int i = 1; i < gap; ++i)
-        stepAt(50);
+    for (int i = 1; i < gap; ++i) stepAt(50);
     const double before = hgo->cMass;
     stepAt(95); // runs `gap` steps after its last run
     ASSERT_LT(hgo->cMass, before) << "the reaction ran";
@@ -829,8 +821,7 @@ TEST_F(ReactionStepTest, LaterSaltCountsWhatIsDissolvedAlready) {
     g->cExist();
     ASSERT_NEAR(massOf(*g, "NaCl", kSolution), 10, 1e-9);
     g->cAddSub(matter("NaCl", 30), 1);
-    for (int i = 0; i < 3; ++i)
-        g->cExist();
+    for (int i = 0; i < 3; ++i) g->cExist();
     EXPECT_NEAR(massOf(*g, "NaCl", kSolution), 35.899, 1e-9);
     EXPECT_NEAR(massOf(*g, "NaCl", kSolid), 4.101, 1e-9);
 }
@@ -871,8 +862,7 @@ TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
     ASSERT_NEAR(massOf(*g, "NaCl", kSolution), 35.899, 1e-9);
 
     water->cMass = 50;
-    for (int i = 0; i < 5; ++i)
-        g->cExist();
+    for (int i = 0; i < 5; ++i) g->cExist();
     EXPECT_NEAR(massOf(*g, "NaCl", kSolution), 17.95, 0.0011);
     EXPECT_NEAR(massOf(*g, "NaCl", kSolid), 50 - 17.95, 0.0011);
     EXPECT_NEAR(massOf(*g, "NaCl"), 50, 1e-9);

@@ -5,18 +5,18 @@
 #include "sim/cDomain.h"
 #include "tools/sim/ScenarioRun.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,8 +67,7 @@ std::filesystem::path writeScenario(const std::string& name, const std::string& 
 }
 
 std::filesystem::path example(const std::string& name) {
-    return std::filesystem::path(CORVANE_SOURCE_DIR) / "tools" / "sim" /
-           "examples" / name;
+    return std::filesystem::path(CORVANE_SOURCE_DIR) / "tools" / "sim" / "examples" / name;
 }
 
 const json& containerNamed(const json& containers, const std::string& name) {
@@ -141,8 +140,7 @@ TEST(SimToolTest, ZincInHydrochloricAcidExample) {
     EXPECT_GE(out["reactions"][0]["step"].get<int>(), 1);
 
     ASSERT_EQ(out["snapshots"].size(), 3u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(out["snapshots"][i]["step"], 100 * (i + 1));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(out["snapshots"][i]["step"], 100 * (i + 1));
     EXPECT_EQ(out["snapshots"][2]["containers"], out["containers"]);
     EXPECT_LT(massOf(out["snapshots"][1]["containers"][0], "Zn"),
               massOf(out["snapshots"][0]["containers"][0], "Zn"));
@@ -199,8 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"containers": [{"name": "A", "type": "Beaker1"}],
                      "actions": [{"at": 0, "do": "link", "a": "A"}], "steps": 1})"},
         // A speed the lab does not offer; a negative one would run reactions backwards.
-        BadInput{"NegativeSpeed",
-                 R"({"settings": {"cSpeed": -1}, "containers": [], "steps": 1})"},
+        BadInput{"NegativeSpeed", R"({"settings": {"cSpeed": -1}, "containers": [], "steps": 1})"},
         BadInput{"SpeedBetweenTheOffered",
                  R"({"settings": {"cSpeed": 3}, "containers": [], "steps": 1})"},
         BadInput{"SpeedSetMidway",
@@ -444,8 +441,7 @@ TEST_P(LinkTest, TubeCarriesGasToTheOtherContainer) {
     } else {
         EXPECT_EQ(massOf(b, "H2"), 0);
     }
-    for (const auto& note : out["reactions"])
-        EXPECT_EQ(note["container"], "A");
+    for (const auto& note : out["reactions"]) EXPECT_EQ(note["container"], "A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkTest, ::testing::Bool(),
@@ -487,8 +483,7 @@ TEST(ScenarioTest, StirringPutsEverythingInOneLayer) {
         "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 20], ["Fe", 5]]}],
         "actions": [{"at": 2, "do": "stir", "container": "A", "on": true}],
         "steps": 5})");
-    for (const auto& m : out["containers"][0]["stack"])
-        EXPECT_EQ(m["depth"], 1) << m["key"];
+    for (const auto& m : out["containers"][0]["stack"]) EXPECT_EQ(m["depth"], 1) << m["key"];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -652,7 +647,9 @@ class ExperimentTest : public ::testing::TestWithParam<ExperimentCase> {};
 
 } // namespace
 
-TEST_P(ExperimentTest, HoldsAsInTheLab) { GetParam().expect(simulate(GetParam().scenario)); }
+TEST_P(ExperimentTest, HoldsAsInTheLab) {
+    GetParam().expect(simulate(GetParam().scenario));
+}
 
 INSTANTIATE_TEST_SUITE_P(Experiments, ExperimentTest, ::testing::ValuesIn(kExperiments),
                          [](const auto& info) { return std::string(info.param.label); });

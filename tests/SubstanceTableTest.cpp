@@ -253,49 +253,203 @@ TEST_F(SubstanceTableTest, PresetMixturesHoldOnlyTheirRecipe) {
 TEST_F(SubstanceTableTest, ReferenceRowsHoldTheirValues) {
     // null: the row must not have the field.
     const std::map<std::string, json> rows = {
-        {"H2O", {{"mp", 0}, {"bp", 100}, {"mm", 18.02}, {"solu", 0}, {"h_c", 4120},
-                 {"h_d", nullptr}, {"ds1", 0.917}, {"ds2", 1}, {"ds3", 0.001}, {"ds4", nullptr},
-                 {"col0", 0xFFFFFF}, {"alp", 0.06}, {"ptn1", 3}, {"tp", nullptr}}},
-        {"NaCl", {{"mp", 801}, {"bp", 1413}, {"mm", 58.44}, {"solu", 35.9}, {"h_c", 864},
-                  {"h_d", nullptr}, {"ds1", 2.165}, {"ds2", 1.097}, {"ds3", 0.0698}, {"ds4", 1.1},
-                  {"col0", 0xFFFFFF}, {"alp", 1}, {"tp", 2}}},
-        {"CuSO4", {{"mp", 650}, {"bp", 99999}, {"mm", 159.6}, {"solu", 32}, {"h_c", 683},
-                   {"h_d", 0}, {"ds1", 3.603}, {"ds2", nullptr}, {"ds3", nullptr}, {"ds4", 2.284},
-                   {"col0", 0xFFFFFF}, {"col4", 0x5895C1}, {"alp", 1}, {"alp4", 0.7},
-                   {"KOH", nullptr}, {"KH", 1e-8}, {"tp", 2}}},
-        {"FeCl3", {{"mp", 306}, {"bp", 315}, {"mm", 162.2}, {"solu", 74.4}, {"h_c", 440.49},
-                   {"h_d", nullptr}, {"ds1", 2.898}, {"ds2", 1.82}, {"ds3", 0.0698},
-                   {"ds4", nullptr}, {"col0", nullptr}, {"col1", 0xEBE83B}, {"col4", 0xEBE83B},
-                   {"alp", 1}, {"alp4", 0.4}, {"KH", 3.6e-4}, {"tp", 2}}},
-        {"HCl", {{"mp", -112}, {"bp", -85}, {"mm", 36.46}, {"solu", 72}, {"h_c", 600},
-                 {"h_d", 0}, {"ds1", nullptr}, {"ds2", nullptr}, {"ds3", 0.00149}, {"ds4", 1.18},
-                 {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 0}, {"alp4", 0}, {"MH", 1},
-                 {"tp", 2}}},
-        {"NaOH", {{"mp", 318}, {"bp", 1388}, {"mm", 40}, {"solu", 111000}, {"h_c", 1000},
-                  {"h_d", 0}, {"ds1", 1.03}, {"ds2", nullptr}, {"ds3", nullptr}, {"ds4", 1.03},
-                  {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 1}, {"alp4", 0}, {"MOH", 1},
-                  {"tp", 2}}},
-        {"O2", {{"mp", -218.79}, {"bp", -182.95}, {"mm", 32}, {"solu", 0.004}, {"h_c", 918},
-                {"h_d", 0}, {"ds1", nullptr}, {"ds2", nullptr}, {"ds3", 0.001429}, {"ds4", 0.9},
-                {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 0.1}, {"alp4", 0}, {"tp", 1}}},
-        {"AgF", {{"mp", 435}, {"bp", 1159}, {"mm", 126.87}, {"solu", 182}, {"h_c", 44},
-                 {"h_d", 233}, {"ds1", 5.852}, {"ds2", nullptr}, {"ds3", nullptr},
-                 {"ds4", nullptr}, {"col0", 0xFFFFFF}, {"col1", 0xFFFFFF}, {"col4", 0xFFFFFF},
-                 {"alp", 1}, {"alp1", 1}, {"MOH", 7.2e-4}, {"tp", nullptr}}},
-        {"K", {{"mp", 63.38}, {"bp", 759}, {"mm", 39.1}, {"solu", 0}, {"h_c", 757.03},
-               {"h_d", nullptr}, {"ds1", 0.862}, {"ds2", 0.828}, {"ds3", 0.08}, {"ds4", nullptr},
-               {"col0", 0xA3AFAB}, {"col3", 0xE79ACF}, {"alp", 1}, {"tp", 1}}},
-        {"Cs", {{"mp", 28.5}, {"bp", 671}, {"mm", 132.9}, {"solu", 0}, {"h_c", 242.36},
-                {"h_d", nullptr}, {"ds1", 1.93}, {"ds2", nullptr}, {"ds3", nullptr},
-                {"ds4", nullptr}, {"col0", 0xF1F1E4}, {"col2", 0xFFFFFF}, {"alp", 1},
-                {"alp2", 0.5}, {"ptn2", 2}, {"tp", 1}}},
-        {"Fe", {{"mp", 1538}, {"bp", 2862}, {"mm", 55.85}, {"solu", 0}, {"h_c", 440.49},
-                {"h_d", nullptr}, {"ds1", 7.874}, {"ds2", nullptr}, {"ds3", nullptr},
-                {"ds4", nullptr}, {"col0", 0x918C88}, {"alp", 1}, {"ptn1", 5}, {"tp", 1}}},
-        {"H2SO4", {{"mp", 10}, {"bp", 337}, {"mm", 98.08}, {"solu", 99999}, {"h_c", 1420},
-                   {"h_d", 10}, {"ds1", nullptr}, {"ds2", 1.84}, {"ds3", nullptr}, {"ds4", 1.7},
-                   {"col0", 0xFFFFFF}, {"col4", 0xFFFFFF}, {"alp", 0.06}, {"alp4", 0.06},
-                   {"MH", 2}, {"tp", 2}}},
+        {"H2O",
+         {{"mp", 0},
+          {"bp", 100},
+          {"mm", 18.02},
+          {"solu", 0},
+          {"h_c", 4120},
+          {"h_d", nullptr},
+          {"ds1", 0.917},
+          {"ds2", 1},
+          {"ds3", 0.001},
+          {"ds4", nullptr},
+          {"col0", 0xFFFFFF},
+          {"alp", 0.06},
+          {"ptn1", 3},
+          {"tp", nullptr}}},
+        {"NaCl",
+         {{"mp", 801},
+          {"bp", 1413},
+          {"mm", 58.44},
+          {"solu", 35.9},
+          {"h_c", 864},
+          {"h_d", nullptr},
+          {"ds1", 2.165},
+          {"ds2", 1.097},
+          {"ds3", 0.0698},
+          {"ds4", 1.1},
+          {"col0", 0xFFFFFF},
+          {"alp", 1},
+          {"tp", 2}}},
+        {"CuSO4",
+         {{"mp", 650},
+          {"bp", 99999},
+          {"mm", 159.6},
+          {"solu", 32},
+          {"h_c", 683},
+          {"h_d", 0},
+          {"ds1", 3.603},
+          {"ds2", nullptr},
+          {"ds3", nullptr},
+          {"ds4", 2.284},
+          {"col0", 0xFFFFFF},
+          {"col4", 0x5895C1},
+          {"alp", 1},
+          {"alp4", 0.7},
+          {"KOH", nullptr},
+          {"KH", 1e-8},
+          {"tp", 2}}},
+        {"FeCl3",
+         {{"mp", 306},
+          {"bp", 315},
+          {"mm", 162.2},
+          {"solu", 74.4},
+          {"h_c", 440.49},
+          {"h_d", nullptr},
+          {"ds1", 2.898},
+          {"ds2", 1.82},
+          {"ds3", 0.0698},
+          {"ds4", nullptr},
+          {"col0", nullptr},
+          {"col1", 0xEBE83B},
+          {"col4", 0xEBE83B},
+          {"alp", 1},
+          {"alp4", 0.4},
+          {"KH", 3.6e-4},
+          {"tp", 2}}},
+        {"HCl",
+         {{"mp", -112},
+          {"bp", -85},
+          {"mm", 36.46},
+          {"solu", 72},
+          {"h_c", 600},
+          {"h_d", 0},
+          {"ds1", nullptr},
+          {"ds2", nullptr},
+          {"ds3", 0.00149},
+          {"ds4", 1.18},
+          {"col0", 0xFFFFFF},
+          {"col4", 0xFFFFFF},
+          {"alp", 0},
+          {"alp4", 0},
+          {"MH", 1},
+          {"tp", 2}}},
+        {"NaOH",
+         {{"mp", 318},
+          {"bp", 1388},
+          {"mm", 40},
+          {"solu", 111000},
+          {"h_c", 1000},
+          {"h_d", 0},
+          {"ds1", 1.03},
+          {"ds2", nullptr},
+          {"ds3", nullptr},
+          {"ds4", 1.03},
+          {"col0", 0xFFFFFF},
+          {"col4", 0xFFFFFF},
+          {"alp", 1},
+          {"alp4", 0},
+          {"MOH", 1},
+          {"tp", 2}}},
+        {"O2",
+         {{"mp", -218.79},
+          {"bp", -182.95},
+          {"mm", 32},
+          {"solu", 0.004},
+          {"h_c", 918},
+          {"h_d", 0},
+          {"ds1", nullptr},
+          {"ds2", nullptr},
+          {"ds3", 0.001429},
+          {"ds4", 0.9},
+          {"col0", 0xFFFFFF},
+          {"col4", 0xFFFFFF},
+          {"alp", 0.1},
+          {"alp4", 0},
+          {"tp", 1}}},
+        {"AgF",
+         {{"mp", 435},
+          {"bp", 1159},
+          {"mm", 126.87},
+          {"solu", 182},
+          {"h_c", 44},
+          {"h_d", 233},
+          {"ds1", 5.852},
+          {"ds2", nullptr},
+          {"ds3", nullptr},
+          {"ds4", nullptr},
+          {"col0", 0xFFFFFF},
+          {"col1", 0xFFFFFF},
+          {"col4", 0xFFFFFF},
+          {"alp", 1},
+          {"alp1", 1},
+          {"MOH", 7.2e-4},
+          {"tp", nullptr}}},
+        {"K",
+         {{"mp", 63.38},
+          {"bp", 759},
+          {"mm", 39.1},
+          {"solu", 0},
+          {"h_c", 757.03},
+          {"h_d", nullptr},
+          {"ds1", 0.862},
+          {"ds2", 0.828},
+          {"ds3", 0.08},
+          {"ds4", nullptr},
+          {"col0", 0xA3AFAB},
+          {"col3", 0xE79ACF},
+          {"alp", 1},
+          {"tp", 1}}},
+        {"Cs",
+         {{"mp", 28.5},
+          {"bp", 671},
+          {"mm", 132.9},
+          {"solu", 0},
+          {"h_c", 242.36},
+          {"h_d", nullptr},
+          {"ds1", 1.93},
+          {"ds2", nullptr},
+          {"ds3", nullptr},
+          {"ds4", nullptr},
+          {"col0", 0xF1F1E4},
+          {"col2", 0xFFFFFF},
+          {"alp", 1},
+          {"alp2", 0.5},
+          {"ptn2", 2},
+          {"tp", 1}}},
+        {"Fe",
+         {{"mp", 1538},
+          {"bp", 2862},
+          {"mm", 55.85},
+          {"solu", 0},
+          {"h_c", 440.49},
+          {"h_d", nullptr},
+          {"ds1", 7.874},
+          {"ds2", nullptr},
+          {"ds3", nullptr},
+          {"ds4", nullptr},
+          {"col0", 0x918C88},
+          {"alp", 1},
+          {"ptn1", 5},
+          {"tp", 1}}},
+        {"H2SO4",
+         {{"mp", 10},
+          {"bp", 337},
+          {"mm", 98.08},
+          {"solu", 99999},
+          {"h_c", 1420},
+          {"h_d", 10},
+          {"ds1", nullptr},
+          {"ds2", 1.84},
+          {"ds3", nullptr},
+          {"ds4", 1.7},
+          {"col0", 0xFFFFFF},
+          {"col4", 0xFFFFFF},
+          {"alp", 0.06},
+          {"alp4", 0.06},
+          {"MH", 2},
+          {"tp", 2}}},
         {"Al2SO43", {{"KH", 2 * 7.7e-10}, {"tp", nullptr}}},
     };
     for (const auto& [key, fields] : rows) {
@@ -313,7 +467,7 @@ TEST_F(SubstanceTableTest, ReferenceRowsHoldTheirValues) {
 }
 
 TEST_F(SubstanceTableTest, ExactlyTheNineRowsWithoutCol0HaveASolidColour) {
-    const std::set<std::string> expected = {"Li3N", "Li2O",  "CuCl2", "FeOH2", "FeOH3",
+    const std::set<std::string> expected = {"Li3N",  "Li2O",  "CuCl2", "FeOH2", "FeOH3",
                                             "FeCl2", "FeCl3", "KMnO4", "MnCl2"};
     std::set<std::string> without;
     for (const auto& key : plainKeys())
@@ -323,8 +477,8 @@ TEST_F(SubstanceTableTest, ExactlyTheNineRowsWithoutCol0HaveASolidColour) {
 }
 
 TEST_F(SubstanceTableTest, OnlyTheseRowsLackACategory) {
-    const std::set<std::string> expected = {"AgBr", "AgF", "AgI", "Al2SO43", "CsCl",
-                                            "CsF",  "Cu2S", "KH", "K2O",    "H2O"};
+    const std::set<std::string> expected = {"AgBr", "AgF",  "AgI", "Al2SO43", "CsCl",
+                                            "CsF",  "Cu2S", "KH",  "K2O",     "H2O"};
     std::set<std::string> without;
     for (const auto& key : plainKeys())
         if (!field(key, "tp")) without.insert(key);
@@ -333,12 +487,11 @@ TEST_F(SubstanceTableTest, OnlyTheseRowsLackACategory) {
 
 TEST_F(SubstanceTableTest, EachFieldAppearsInItsNumberOfRows) {
     const std::map<std::string, int> expected = {
-        {"aname", 127}, {"mp", 127},   {"bp", 127},  {"mm", 127},   {"solu", 127},
-        {"h_c", 127},   {"h_d", 46},   {"ds1", 102}, {"ds2", 61},   {"ds3", 29},
-        {"ds4", 38},    {"col0", 118}, {"col1", 19}, {"col2", 1},   {"col3", 4},
-        {"col4", 50},   {"alp", 123},  {"alp1", 9},  {"alp2", 1},   {"alp3", 2},
-        {"alp4", 39},   {"ptn1", 11},  {"ptn2", 3},  {"ptn3", 0},   {"KOH", 11},
-        {"KH", 19},     {"MOH", 8},    {"MH", 4},
+        {"aname", 127}, {"mp", 127},  {"bp", 127},  {"mm", 127},  {"solu", 127}, {"h_c", 127},
+        {"h_d", 46},    {"ds1", 102}, {"ds2", 61},  {"ds3", 29},  {"ds4", 38},   {"col0", 118},
+        {"col1", 19},   {"col2", 1},  {"col3", 4},  {"col4", 50}, {"alp", 123},  {"alp1", 9},
+        {"alp2", 1},    {"alp3", 2},  {"alp4", 39}, {"ptn1", 11}, {"ptn2", 3},   {"ptn3", 0},
+        {"KOH", 11},    {"KH", 19},   {"MOH", 8},   {"MH", 4},
     };
     for (const auto& [name, count] : expected) {
         int rows = 0;
@@ -410,9 +563,18 @@ TEST_F(SubstanceTableTest, SolutionColourAndOpacityComeOnlyWithSolubility) {
     EXPECT_EQ(salt->cSoluColor, 0xFFFFFF);
 
     // An insoluble row takes none of its solution values, whatever it holds.
-    db.putSubstance("Zq", {{"nm", "Zq"}, {"htmlnm", "Zq"}, {"mp", 100}, {"bp", 200},
-                           {"mm", 10}, {"solu", 0}, {"h_c", 500}, {"h_d", 77},
-                           {"col0", 0x101010}, {"col4", 0x123456}, {"alp", 1}, {"alp4", 0.5}});
+    db.putSubstance("Zq", {{"nm", "Zq"},
+                           {"htmlnm", "Zq"},
+                           {"mp", 100},
+                           {"bp", 200},
+                           {"mm", 10},
+                           {"solu", 0},
+                           {"h_c", 500},
+                           {"h_d", 77},
+                           {"col0", 0x101010},
+                           {"col4", 0x123456},
+                           {"alp", 1},
+                           {"alp4", 0.5}});
     auto insoluble = matter("Zq", 5);
     ASSERT_TRUE(insoluble);
     EXPECT_NE(insoluble->cSoluColor, 0x123456);
@@ -435,8 +597,8 @@ TEST_F(SubstanceTableTest, OnlyTheFirstAcidBaseConstantCounts) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string key = "Zq" + std::to_string(++n);
-        json row = {{"nm", key}, {"htmlnm", key}, {"mp", 100}, {"bp", 200}, {"mm", 10},
-                    {"solu", 10}, {"h_c", 500}, {"col0", 0}, {"alp", 1}};
+        json row = {{"nm", key},  {"htmlnm", key}, {"mp", 100}, {"bp", 200}, {"mm", 10},
+                    {"solu", 10}, {"h_c", 500},    {"col0", 0}, {"alp", 1}};
         row.update(c.constants);
         db.putSubstance(key, row);
         auto m = matter(key, 5);
@@ -459,10 +621,10 @@ TEST_F(SubstanceTableTest, DensityAndColourFollowTheMatterState) {
         int color;
     };
     const Case cases[] = {
-        {"K", 25, false, 1, 0.862, 0xA3AFAB},   // solid without col1: col0
-        {"K", 800, false, 3, 0.08, 0xE79ACF},   // its own gas colour
-        {"Cs", 100, false, 2, 1.1, 0xFFFFFF},   // liquid without ds2; col2
-        {"HCl", -150, false, 1, 1.5, 0xFFFFFF}, // solid without ds1
+        {"K", 25, false, 1, 0.862, 0xA3AFAB},    // solid without col1: col0
+        {"K", 800, false, 3, 0.08, 0xE79ACF},    // its own gas colour
+        {"Cs", 100, false, 2, 1.1, 0xFFFFFF},    // liquid without ds2; col2
+        {"HCl", -150, false, 1, 1.5, 0xFFFFFF},  // solid without ds1
         {"Fe", 3000, false, 3, 0.001, 0x918C88}, // gas without ds3
         {"FeCl3", 25, false, 1, 2.898, 0xEBE83B},
         {"FeCl3", 310, false, 2, 1.82, 0xFFFFFF}, // no col2 and no col0: white
@@ -529,10 +691,10 @@ TEST_F(SubstanceTableTest, LoadAnswersAtRoomTemperature) {
         {"Nope", "cState", 25, 0},
         {"NaCl", "cDensity", 25, 2.165},
         {"H2O", "cDensity", 25, 1},
-        {"H2SO4", "cDensity", 0, 1.5},  // solid without ds1
-        {"NaOH", "cDensity", 500, 1.1}, // liquid without ds2
+        {"H2SO4", "cDensity", 0, 1.5},   // solid without ds1
+        {"NaOH", "cDensity", 500, 1.1},  // liquid without ds2
         {"Fe", "cDensity", 3000, 0.001}, // gas without ds3
-        {"H2O", "cDensity", 0, 0.001},  // no state
+        {"H2O", "cDensity", 0, 0.001},   // no state
         {"H2SO4_", "cDensity", 25, 0.001},
         {"Nope", "cDensity", 25, 0},
         {"K", "Col", 25, 0xA3AFAB},
@@ -577,13 +739,13 @@ TEST(FormulaDisplayTest, SubscriptsEveryDigit) {
         {"Al2(SO4)3", "Al\u2082(SO\u2084)\u2083"},
         {"Fe(NO3)3", "Fe(NO\u2083)\u2083"},
         {"C12H22O11", "C\u2081\u2082H\u2082\u2082O\u2081\u2081"},
-        {"0123456789",
-         "\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089"},
+        {"0123456789", "\u2080\u2081\u2082\u2083\u2084\u2085\u2086\u2087\u2088\u2089"},
         {"NaCl", "NaCl"},
         {"Water Gas", "Water Gas"},
         {"", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(iSubscriptor::iSub(text), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(iSubscriptor::iSub(text), expected) << text;
 }
 
 TEST(FormulaDisplayTest, ChooserFormulaShowsNumbersSmaller) {

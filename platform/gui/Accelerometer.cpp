@@ -23,7 +23,9 @@ std::optional<Accelerometer::Arrow> Accelerometer::arrowNamed(const std::string&
     return std::nullopt;
 }
 
-void Accelerometer::key(Arrow arrow, bool pressed) { held_[static_cast<size_t>(arrow)] = pressed; }
+void Accelerometer::key(Arrow arrow, bool pressed) {
+    held_[static_cast<size_t>(arrow)] = pressed;
+}
 
 void Accelerometer::frame() {
     auto held = [this](Arrow a) { return held_[static_cast<size_t>(a)] ? 1.0 : 0.0; };
@@ -31,8 +33,10 @@ void Accelerometer::frame() {
     const double y = kKeyTilt * (held(Arrow::Down) - held(Arrow::Up));
     const bool anyHeld = std::find(held_.begin(), held_.end(), true) != held_.end();
     if (anyHeld) settling_ = kSettleFrames;
-    else if (settling_ > 0) --settling_;
-    else return;
+    else if (settling_ > 0)
+        --settling_;
+    else
+        return;
     reading(x, y);
 }
 

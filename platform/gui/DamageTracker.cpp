@@ -24,8 +24,7 @@ std::vector<QRectF> DamageTracker::changes(const DisplayObject& root,
     return out;
 }
 
-void DamageTracker::visit(const DisplayObject& o, const Context& parent,
-                          std::vector<QRectF>& out) {
+void DamageTracker::visit(const DisplayObject& o, const Context& parent, std::vector<QRectF>& out) {
     if (!o.visible || o.alpha <= 0) return;
     Context here;
     here.toStage = o.localTransform() * parent.toStage;

@@ -35,9 +35,9 @@ class DamageTracker {
     // What an object takes from its ancestors.
     struct Context {
         QTransform toStage;
-        double opacity;  // 0 to 1
-        size_t effects;  // hash of the tints and blurs it is drawn under
-        double spread;   // stage units a change spreads by under blurs
+        double opacity; // 0 to 1
+        size_t effects; // hash of the tints and blurs it is drawn under
+        double spread;  // stage units a change spreads by under blurs
     };
 
     void visit(const DisplayObject& o, const Context& parent, std::vector<QRectF>& out);

@@ -10,7 +10,9 @@ DisplayObject::~DisplayObject() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void DisplayObject::addChild(const Ptr& child) { addChildAt(child, children_.size()); }
+void DisplayObject::addChild(const Ptr& child) {
+    addChildAt(child, children_.size());
+}
 
 void DisplayObject::addChildAt(const Ptr& child, size_t index) {
     if (!child || child.get() == this) return;
@@ -18,8 +20,8 @@ void DisplayObject::addChildAt(const Ptr& child, size_t index) {
     Ptr keep = child; // removing from the old parent must not free it
     keep->removeFromParent();
     keep->parent_ = this;
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())),
-                     keep);
+    children_.insert(
+        children_.begin() + static_cast<std::ptrdiff_t>(std::min(index, children_.size())), keep);
 }
 
 void DisplayObject::removeChild(const Ptr& child) {

@@ -20,8 +20,8 @@ struct ColorTint {
 
 // What a touch or mouse listener is told.
 struct TouchEvent {
-    int id = 0;          // touch point; the mouse is touch 0
-    QPointF stagePos;    // in stage units
+    int id = 0;       // touch point; the mouse is touch 0
+    QPointF stagePos; // in stage units
     class DisplayObject* target = nullptr;
 };
 
@@ -67,8 +67,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
         return dynamic_cast<T*>(find(childName));
     }
 
-    QTransform localTransform() const;  // own space to parent space
-    QTransform stageTransform() const;  // own space to stage space
+    QTransform localTransform() const; // own space to parent space
+    QTransform stageTransform() const; // own space to stage space
     QPointF localToStage(QPointF p) const { return stageTransform().map(p); }
     QPointF stageToLocal(QPointF p) const { return stageTransform().inverted().map(p); }
 

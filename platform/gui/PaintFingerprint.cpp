@@ -58,20 +58,30 @@ PaintFingerprint::PaintFingerprint() : engine_(std::make_unique<Engine>()) {}
 
 PaintFingerprint::~PaintFingerprint() = default;
 
-size_t PaintFingerprint::hash() const { return engine_->hash(); }
+size_t PaintFingerprint::hash() const {
+    return engine_->hash();
+}
 
-QPaintEngine* PaintFingerprint::paintEngine() const { return engine_.get(); }
+QPaintEngine* PaintFingerprint::paintEngine() const {
+    return engine_.get();
+}
 
 int PaintFingerprint::metric(PaintDeviceMetric metric) const {
     switch (metric) {
-    case PdmWidth: return 4096;
-    case PdmHeight: return 4096;
+    case PdmWidth:
+        return 4096;
+    case PdmHeight:
+        return 4096;
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return 96;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-    default: return QPaintDevice::metric(metric);
+    case PdmPhysicalDpiY:
+        return 96;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return QPaintDevice::metric(metric);
     }
 }

@@ -50,8 +50,10 @@ void paintNode(QPainter& p, const DisplayObject& o) {
     p.setOpacity(p.opacity() * std::min(1.0, o.alpha));
     const auto* art = dynamic_cast<const ArtObject*>(&o);
     if (o.tint.isIdentity() && o.blur <= 0) paintContent(p, o);
-    else if (art && o.children().empty()) art->paintWith(p, o.tint, o.blur); // cached
-    else paintLayered(p, o);
+    else if (art && o.children().empty())
+        art->paintWith(p, o.tint, o.blur); // cached
+    else
+        paintLayered(p, o);
     p.restore();
 }
 

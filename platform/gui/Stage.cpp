@@ -89,12 +89,13 @@ void Stage::startDrag(DisplayObject& object, bool lockCenter, QRectF within, int
     drag_.alive = object.weak_from_this();
     drag_.within = within;
     drag_.touchId = touchId;
-    const QPointF inParent =
-        object.parent() ? object.parent()->stageToLocal(pointer_) : pointer_;
+    const QPointF inParent = object.parent() ? object.parent()->stageToLocal(pointer_) : pointer_;
     drag_.offset = lockCenter ? QPointF() : QPointF(object.x, object.y) - inParent;
 }
 
-void Stage::stopDrag() { drag_ = {}; }
+void Stage::stopDrag() {
+    drag_ = {};
+}
 
 void Stage::follow(QPointF pos) {
     if (drag_.alive.expired()) {
@@ -161,8 +162,10 @@ void Stage::typeText(const QString& text) {
 void Stage::key(const std::string& name, bool pressed) {
     if (focus_ && pressed) {
         if (name == "Backspace") focus_->backspace();
-        else if (name == "Enter" && focus_->onEnter) focus_->onEnter();
-        else if (name == "Escape") setFocus(nullptr);
+        else if (name == "Enter" && focus_->onEnter)
+            focus_->onEnter();
+        else if (name == "Escape")
+            setFocus(nullptr);
     }
     const auto handlers = keyHandlers_;
     for (const auto& h : handlers) h(name, pressed);

@@ -22,10 +22,9 @@ StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), til
     reportContentOrientationChange(Qt::LandscapeOrientation);
     // The stage turns with the device between the two landscape sides only.
     if (QScreen* s = screen()) {
-        QObject::connect(s, &QScreen::orientationChanged, this,
-                         [this](Qt::ScreenOrientation o) {
-                             if (allowsOrientation(o)) reportContentOrientationChange(o);
-                         });
+        QObject::connect(s, &QScreen::orientationChanged, this, [this](Qt::ScreenOrientation o) {
+            if (allowsOrientation(o)) reportContentOrientationChange(o);
+        });
     }
 }
 
@@ -35,11 +34,13 @@ void StageWindow::showPlaced(const QSettings& settings) {
         // A place on a screen that is gone keeps its size and lets the desktop place it.
         const QScreen* on = QGuiApplication::screenAt(kept.center());
         if (on) setGeometry(kept);
-        else resize(kept.size());
+        else
+            resize(kept.size());
     }
     normalGeometry_ = geometry();
     if (settings.value("window/fullScreen").toBool()) showFullScreen();
-    else show();
+    else
+        show();
 }
 
 void StageWindow::savePlacement(QSettings& settings) const {
@@ -128,13 +129,18 @@ void StageWindow::touchEvent(QTouchEvent* e) {
         const int id = primary ? 0 : point.id() + 1;
         const QPointF pos = toStage(point.position());
         switch (point.state()) {
-        case QEventPoint::Pressed: stage_.touchBegin(id, pos); break;
-        case QEventPoint::Updated: stage_.touchMove(id, pos); break;
+        case QEventPoint::Pressed:
+            stage_.touchBegin(id, pos);
+            break;
+        case QEventPoint::Updated:
+            stage_.touchMove(id, pos);
+            break;
         case QEventPoint::Released:
             stage_.touchEnd(id, pos);
             if (primary) primaryFinger_.reset();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     e->accept();
@@ -143,16 +149,21 @@ void StageWindow::touchEvent(QTouchEvent* e) {
 void StageWindow::arrowKey(int key, bool pressed) {
     using Arrow = Accelerometer::Arrow;
     if (key == Qt::Key_Left) tilt_.key(Arrow::Left, pressed);
-    else if (key == Qt::Key_Right) tilt_.key(Arrow::Right, pressed);
-    else if (key == Qt::Key_Up) tilt_.key(Arrow::Up, pressed);
-    else if (key == Qt::Key_Down) tilt_.key(Arrow::Down, pressed);
+    else if (key == Qt::Key_Right)
+        tilt_.key(Arrow::Right, pressed);
+    else if (key == Qt::Key_Up)
+        tilt_.key(Arrow::Up, pressed);
+    else if (key == Qt::Key_Down)
+        tilt_.key(Arrow::Down, pressed);
 }
 
 // The keys that work the window rather than the stage.
 bool StageWindow::windowKey(const QKeyEvent& e) {
     if (e.matches(QKeySequence::Quit)) QGuiApplication::quit();
-    else if (e.key() == Qt::Key_F11) toggleFullScreen();
-    else return false;
+    else if (e.key() == Qt::Key_F11)
+        toggleFullScreen();
+    else
+        return false;
     return true;
 }
 
@@ -160,12 +171,14 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
     if (e->isAutoRepeat() || windowKey(*e)) return;
     arrowKey(e->key(), true);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_.key("Enter");
-    else if (e->key() == Qt::Key_Backspace) stage_.key("Backspace");
+    else if (e->key() == Qt::Key_Backspace)
+        stage_.key("Backspace");
     else if (e->key() == Qt::Key_Escape) {
         const bool typing = stage_.focus() != nullptr;
         stage_.key("Escape");
         if (!typing && onEscape) onEscape();
-    } else if (!e->text().isEmpty() && e->text().at(0).isPrint()) stage_.typeText(e->text());
+    } else if (!e->text().isEmpty() && e->text().at(0).isPrint())
+        stage_.typeText(e->text());
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e) {

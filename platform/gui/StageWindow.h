@@ -60,5 +60,5 @@ class StageWindow : public QRasterWindow {
     Accelerometer& tilt_;
     std::optional<int> primaryFinger_; // the finger that stands for the mouse
     DamageTracker damage_;
-    QRect normalGeometry_;             // the place to come back to from full screen
+    QRect normalGeometry_; // the place to come back to from full screen
 };

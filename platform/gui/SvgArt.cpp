@@ -119,22 +119,27 @@ void SvgArt::draw(QPainter& painter, const QString& file, const QString& element
     const QRectF target(-size.width() / 2 - margin, -size.height() / 2 - margin,
                         size.width() + 2 * margin, size.height() + 2 * margin);
     // A picture made once gets the art drawn straight into it, with no raster in between.
-    QSvgRenderer* direct = oneOffDepth > 0 && tint.isIdentity() && blurPixels == 0
-                               ? rendererFor(file)
-                               : nullptr;
+    QSvgRenderer* direct =
+        oneOffDepth > 0 && tint.isIdentity() && blurPixels == 0 ? rendererFor(file) : nullptr;
     if (direct) return direct->render(&painter, element, target);
     painter.drawImage(target, cachedPicture({file, element, pixels, steps, blurPixels}));
 }
 
-SvgArt::OneOff::OneOff() { ++oneOffDepth; }
+SvgArt::OneOff::OneOff() {
+    ++oneOffDepth;
+}
 
-SvgArt::OneOff::~OneOff() { --oneOffDepth; }
+SvgArt::OneOff::~OneOff() {
+    --oneOffDepth;
+}
 
 ArtObject::ArtObject(std::string name, QString file, QString element, QSizeF size)
     : DisplayObject(std::move(name)), file(std::move(file)), element(std::move(element)),
       size(size) {}
 
-void ArtObject::paint(QPainter& p) const { SvgArt::draw(p, file, element, size); }
+void ArtObject::paint(QPainter& p) const {
+    SvgArt::draw(p, file, element, size);
+}
 
 void ArtObject::paintWith(QPainter& p, const ColorTint& tint, double blur) const {
     SvgArt::draw(p, file, element, size, tint, blur);

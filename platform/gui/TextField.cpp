@@ -8,7 +8,7 @@ namespace {
 
 // Font sizes in markup are point sizes at the stage's scale.
 QString htmlFor(const TextField& field) {
-    const QString alignment = field.align == TextField::Align::Center ? "center"
+    const QString alignment = field.align == TextField::Align::Center  ? "center"
                               : field.align == TextField::Align::Right ? "right"
                                                                        : "left";
     QString body = field.isRich() ? field.text() : field.text().toHtmlEscaped();
@@ -39,7 +39,9 @@ QTextDocument& TextField::laidOut() const {
     return *doc_;
 }
 
-double TextField::contentHeight() const { return laidOut().size().height(); }
+double TextField::contentHeight() const {
+    return laidOut().size().height();
+}
 
 void TextField::paint(QPainter& p) const {
     QTextDocument& doc = laidOut();

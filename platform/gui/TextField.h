@@ -18,7 +18,10 @@ class TextField : public DisplayObject {
 
     QString text() const { return text_; }
     void setText(const QString& text) { text_ = text; }
-    void setHtml(const QString& html) { text_ = html; rich_ = true; }
+    void setHtml(const QString& html) {
+        text_ = html;
+        rich_ = true;
+    }
     bool isRich() const { return rich_; }
 
     double width, height;

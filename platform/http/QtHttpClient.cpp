@@ -62,8 +62,8 @@ HttpResponse responseOf(QNetworkReply& reply, const Exchange& exchange,
     if (exchange.tooLong)
         response.error = "the answer is longer than " + std::to_string(maxAnswer) + " bytes";
     else if (!exchange.refusedRedirect.empty())
-        response.error = "a redirect to another address was not followed: " +
-                         exchange.refusedRedirect;
+        response.error =
+            "a redirect to another address was not followed: " + exchange.refusedRedirect;
     else if (exchange.timedOut)
         response.error = "no answer within " + std::to_string(timeout.count()) + " ms";
     else if (response.status == 0)

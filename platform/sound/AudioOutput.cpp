@@ -104,8 +104,7 @@ QString AudioOutput::startDevice() {
 void AudioOutput::tick() {
     if (sink_ && (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError))
         dropDevice();
-    if (sink_)
-        feedDevice();
+    if (sink_) feedDevice();
     else
         keepTime();
 }

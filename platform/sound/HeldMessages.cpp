@@ -10,8 +10,7 @@ std::atomic<std::thread::id> holdingThread;
 QStringList held;
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (std::this_thread::get_id() == holdingThread.load())
-        held.append(message);
+    if (std::this_thread::get_id() == holdingThread.load()) held.append(message);
     else if (const QtMessageHandler next = passOn.load())
         next(type, context, message);
 }

@@ -58,8 +58,7 @@ void Mixer::setGlobalVolume(double volume) {
 
 void Mixer::render(std::span<StereoFrame> out) {
     std::fill(out.begin(), out.end(), StereoFrame{});
-    for (auto& channel : channels_)
-        channel.finished = !mix(channel, out);
+    for (auto& channel : channels_) channel.finished = !mix(channel, out);
     std::erase_if(channels_, [](const Channel& channel) { return channel.finished; });
     for (auto& frame : out)
         frame = {std::clamp(frame.left, -1.0f, 1.0f), std::clamp(frame.right, -1.0f, 1.0f)};

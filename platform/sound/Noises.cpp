@@ -10,8 +10,7 @@
 
 Signal whiteNoise(double seconds, Random& random) {
     Signal noise = silence(seconds);
-    for (float& s : noise)
-        s = static_cast<float>(random.bipolar());
+    for (float& s : noise) s = static_cast<float>(random.bipolar());
     return noise;
 }
 

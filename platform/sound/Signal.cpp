@@ -16,8 +16,7 @@ void mixInto(Signal& to, const Signal& from, double gain, double offset) {
     const auto start = static_cast<std::size_t>(std::max(0, framesIn(offset)));
     if (to.size() < start + from.size()) to.resize(start + from.size());
     const auto g = static_cast<float>(gain);
-    for (std::size_t i = 0; i < from.size(); ++i)
-        to[start + i] += g * from[i];
+    for (std::size_t i = 0; i < from.size(); ++i) to[start + i] += g * from[i];
 }
 
 void trim(Signal& signal, double seconds) {
@@ -50,6 +49,5 @@ void makeLoopable(Signal& signal, double crossfadeSeconds) {
 
 void multiply(Signal& signal, const Signal& gain) {
     const auto n = std::min(signal.size(), gain.size());
-    for (std::size_t i = 0; i < n; ++i)
-        signal[i] *= gain[i];
+    for (std::size_t i = 0; i < n; ++i) signal[i] *= gain[i];
 }

@@ -34,8 +34,7 @@ const SilentSoundPlayer::Channel* SilentSoundPlayer::channel(int id) const {
 
 std::vector<std::string> SilentSoundPlayer::played() const {
     std::vector<std::string> names;
-    for (const auto& [id, c] : channels_)
-        names.push_back(c.name);
+    for (const auto& [id, c] : channels_) names.push_back(c.name);
     return names;
 }
 

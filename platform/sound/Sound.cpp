@@ -33,6 +33,5 @@ Sound::Sound(std::vector<StereoFrame> frames, double peak, bool loops)
         largest = std::max({largest, std::abs(f.left), std::abs(f.right)});
     if (largest == 0) return;
     const auto scale = static_cast<float>(peak / largest);
-    for (auto& f : frames_)
-        f = {f.left * scale, f.right * scale};
+    for (auto& f : frames_) f = {f.left * scale, f.right * scale};
 }

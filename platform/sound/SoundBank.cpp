@@ -52,7 +52,6 @@ std::shared_ptr<const Sound> SoundBank::find(const std::string& name) const {
 std::vector<std::string> SoundBank::names() const {
     std::vector<std::string> names;
     names.reserve(std::size(kEntries));
-    for (const auto& entry : kEntries)
-        names.emplace_back(entry.name);
+    for (const auto& entry : kEntries) names.emplace_back(entry.name);
     return names;
 }

@@ -31,4 +31,3 @@ std::string SqliteStatement::text(int column) const {
     return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size))
                  : std::string();
 }
-

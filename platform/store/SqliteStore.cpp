@@ -70,8 +70,7 @@ nlohmann::json SqliteStore::values(const std::string& record) const {
 
 void SqliteStore::set(const std::string& record, const std::string& key, nlohmann::json value) {
     // Text that is not UTF-8 is kept with replacement characters rather than failing.
-    unflushed_[record][key] =
-        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    unflushed_[record][key] = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     cached(record)[key] = std::move(value);
 }
 
@@ -85,8 +84,7 @@ bool SqliteStore::flushTogether(const std::vector<std::string>& records) {
         waiting_ = std::move(due);
         return false;
     }
-    for (const auto& record : due)
-        unflushed_.erase(record);
+    for (const auto& record : due) unflushed_.erase(record);
     waiting_.clear();
     if (!cannotSave_.empty()) tell({});
     return true;
@@ -141,8 +139,8 @@ void SqliteStore::tell(const std::string& problem) {
     if (problem.empty()) {
         messages_ << "corvane: changes are saved again (store " << file_.string() << ")\n";
     } else if (wasSaving) {
-        messages_ << "corvane: Changes cannot be saved: " << problem << " (store "
-                  << file_.string() << "); they are kept for this run and saved when it works "
+        messages_ << "corvane: Changes cannot be saved: " << problem << " (store " << file_.string()
+                  << "); they are kept for this run and saved when it works "
                      "again\n";
     } else {
         return;

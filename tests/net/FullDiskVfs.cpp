@@ -16,7 +16,9 @@ sqlite3_file* realOf(sqlite3_file* file) {
     return reinterpret_cast<ShimFile*>(file)->real();
 }
 
-int shimClose(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
+int shimClose(sqlite3_file* f) {
+    return realOf(f)->pMethods->xClose(realOf(f));
+}
 int shimRead(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return realOf(f)->pMethods->xRead(realOf(f), data, amount, offset);
 }
@@ -34,7 +36,9 @@ int shimSync(sqlite3_file* f, int flags) {
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
     return realOf(f)->pMethods->xFileSize(realOf(f), size);
 }
-int shimLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
+int shimLock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
 int shimUnlock(sqlite3_file* f, int level) {
     return realOf(f)->pMethods->xUnlock(realOf(f), level);
 }
@@ -44,7 +48,9 @@ int shimCheckReservedLock(sqlite3_file* f, int* out) {
 int shimFileControl(sqlite3_file* f, int op, void* arg) {
     return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
 }
-int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int shimSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
 int shimDeviceCharacteristics(sqlite3_file* f) {
     return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
 }
@@ -54,7 +60,9 @@ int shimShmMap(sqlite3_file* f, int region, int size, int extend, void volatile*
 int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
-void shimShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
+void shimShmBarrier(sqlite3_file* f) {
+    realOf(f)->pMethods->xShmBarrier(realOf(f));
+}
 int shimShmUnmap(sqlite3_file* f, int deleteFlag) {
     return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
 }
@@ -66,10 +74,25 @@ int shimUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* pointer) {
 }
 
 const sqlite3_io_methods kShimMethods = {
-    3,           shimClose,    shimRead,     shimWrite,       shimTruncate,
-    shimSync,    shimFileSize, shimLock,     shimUnlock,      shimCheckReservedLock,
-    shimFileControl, shimSectorSize, shimDeviceCharacteristics, shimShmMap, shimShmLock,
-    shimShmBarrier, shimShmUnmap, shimFetch, shimUnfetch,
+    3,
+    shimClose,
+    shimRead,
+    shimWrite,
+    shimTruncate,
+    shimSync,
+    shimFileSize,
+    shimLock,
+    shimUnlock,
+    shimCheckReservedLock,
+    shimFileControl,
+    shimSectorSize,
+    shimDeviceCharacteristics,
+    shimShmMap,
+    shimShmLock,
+    shimShmBarrier,
+    shimShmUnmap,
+    shimFetch,
+    shimUnfetch,
 };
 
 int shimOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {

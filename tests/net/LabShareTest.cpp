@@ -51,7 +51,8 @@ TEST(ShareLinksTest, EachTargetCarriesTheViewerLink) {
               "https://www.facebook.example/sharer/sharer.php?t=My Experiment&u=" + escaped);
     EXPECT_EQ(shareTarget("tt", addresses, link),
               "https://twitter.example/intent/tweet?source=webclient&text=My+Experiment+by+ZARN+"
-              "Corvane+" + escaped);
+              "Corvane+" +
+                  escaped);
     EXPECT_EQ(shareTarget("em", addresses, link),
               "mailto:?subject=My Experiment&body=\nMy Experiment by Corvane\nLink: " + link);
     EXPECT_FALSE(shareTarget("xx", addresses, link));

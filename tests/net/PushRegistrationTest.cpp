@@ -39,7 +39,9 @@ struct PushRegistrationTest : ::testing::Test {
     iPN::DebugLog keep() {
         return [this](const std::string& line) { log.push_back(line); };
     }
-    PushProvider provider() const { return {server.base(), {"appKeyAppKeyAppKey0123", "masterSecretMaster0123"}}; }
+    PushProvider provider() const {
+        return {server.base(), {"appKeyAppKeyAppKey0123", "masterSecretMaster0123"}};
+    }
     bool logged(const std::string& line) const {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
@@ -51,9 +53,8 @@ TEST_F(PushRegistrationTest, EveryActivationSendsTheNewTokenWithTheCredentials) 
     for (int activation = 1; activation <= 3; ++activation) {
         registration.iStart();
         ASSERT_TRUE(runEventsUntil([&] { return server.requests().size() == size_t(activation); }));
-        ASSERT_TRUE(runEventsUntil([&] {
-            return std::count(log.begin(), log.end(), "COMPLETED") == activation;
-        }));
+        ASSERT_TRUE(runEventsUntil(
+            [&] { return std::count(log.begin(), log.end(), "COMPLETED") == activation; }));
     }
     const std::vector<NotificationStyle> preferred{NotificationStyle::badge,
                                                    NotificationStyle::alert};
@@ -61,10 +62,10 @@ TEST_F(PushRegistrationTest, EveryActivationSendsTheNewTokenWithTheCredentials) 
     const auto& last = server.requests().back();
     EXPECT_EQ(last.method, "PUT");
     EXPECT_EQ(last.target, "/api/device_tokens/tok3");
-    EXPECT_EQ(last.header("Authorization"),
-              "Basic " + QByteArray("appKeyAppKeyAppKey0123:masterSecretMaster0123")
-                             .toBase64()
-                             .toStdString());
+    EXPECT_EQ(
+        last.header("Authorization"),
+        "Basic " +
+            QByteArray("appKeyAppKeyAppKey0123:masterSecretMaster0123").toBase64().toStdString());
     EXPECT_TRUE(logged("push notifications supported"));
     EXPECT_TRUE(logged("badge, alert, sound"));
     EXPECT_TRUE(logged("Token requested"));

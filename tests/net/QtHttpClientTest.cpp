@@ -211,8 +211,7 @@ TEST(CredentialsInText, AreShownAsStars) {
         {"no address here", "no address here"},
         {"cut short: http://", "cut short: http://"},
     };
-    for (const auto& [text, shown] : cases)
-        EXPECT_EQ(withoutCredentials(text), shown) << text;
+    for (const auto& [text, shown] : cases) EXPECT_EQ(withoutCredentials(text), shown) << text;
 }
 
 TEST(QtHttpClientTls, UntrustedCertificateFailsTheRequest) {

@@ -51,8 +51,7 @@ TEST_F(SqliteStoreTest, FlushedValuesOfEveryKindAreFoundAfterAReopen) {
                          {"nothing", nullptr}};
     {
         auto store = open();
-        for (const auto& [key, value] : values.items())
-            store->set("Corvane_Lab2", key, value);
+        for (const auto& [key, value] : values.items()) store->set("Corvane_Lab2", key, value);
         store->set("other", "k", "v");
         ASSERT_TRUE(store->flush("Corvane_Lab2"));
         ASSERT_TRUE(store->flush("other"));
@@ -112,8 +111,7 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     };
     for (const auto& [what, write] : cases) {
         SCOPED_TRACE(what);
-        for (const auto& aside : asideFiles())
-            fs::remove(aside);
+        for (const auto& aside : asideFiles()) fs::remove(aside);
         fs::remove(file);
         write(file);
         const std::string before = contentsOf(file);
@@ -170,7 +168,7 @@ std::string withoutSuperuserRights(const fs::path& folder,
 struct WriteBlock {
     const char* what;
     std::string problem; // as told after "Changes cannot be saved: "
-    std::function<void(const fs::path& folder, FullDiskVfs& disk)> block, unblock;
+    std::function<void(const fs::path&folder, FullDiskVfs&disk)> block, unblock;
 };
 
 // A store that was written before, opened while it cannot be written, changed, and written
@@ -298,8 +296,7 @@ TEST_F(SqliteStoreTest, KilledWriterLeavesEveryRecordWholeAndEveryConfirmedFlush
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
-        while (read(pipeEnds[0], &told, sizeof told) == sizeof told)
-            confirmed = told;
+        while (read(pipeEnds[0], &told, sizeof told) == sizeof told) confirmed = told;
         close(pipeEnds[0]);
 
         auto store = open();

@@ -29,8 +29,9 @@ std::optional<TestHttpServer::Request> completeRequest(const QByteArray& bytes) 
 
 QByteArray reply(int status, const std::string& body, size_t announcedLength,
                  const std::string& location = {}) {
-    const QByteArray redirect =
-        location.empty() ? QByteArray() : "Location: " + QByteArray::fromStdString(location) + "\r\n";
+    const QByteArray redirect = location.empty()
+                                    ? QByteArray()
+                                    : "Location: " + QByteArray::fromStdString(location) + "\r\n";
     return "HTTP/1.1 " + QByteArray::number(status) + " Canned\r\n" + redirect +
            "Content-Type: text/plain; charset=utf-8\r\n" +
            "Content-Length: " + QByteArray::number(static_cast<qulonglong>(announcedLength)) +
@@ -42,8 +43,7 @@ QByteArray reply(int status, const std::string& body, size_t announcedLength,
 std::string TestHttpServer::Request::header(const std::string& name) const {
     const std::string wanted = "\r\n" + name + ":";
     auto lowered = [](std::string text) {
-        for (auto& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
     const auto at = lowered(headers).find(lowered(wanted));

@@ -14,8 +14,7 @@ void fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
     for (std::size_t i = 1, j = 0; i < n; ++i) {
         std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
+        for (; j & bit; bit >>= 1) j ^= bit;
         j ^= bit;
         if (i < j) std::swap(a[i], a[j]);
     }
@@ -42,8 +41,7 @@ struct Spectrum {
 
 Spectrum spectrum(std::span<const float> samples) {
     std::size_t n = 1;
-    while (n < samples.size() && n < kLargestTransform)
-        n <<= 1;
+    while (n < samples.size() && n < kLargestTransform) n <<= 1;
     const std::size_t used = std::min(n, samples.size());
     std::vector<std::complex<double>> a(n);
     for (std::size_t i = 0; i < used; ++i) {
@@ -54,16 +52,14 @@ Spectrum spectrum(std::span<const float> samples) {
     fft(a);
     Spectrum s{std::vector<double>(n / 2),
                static_cast<double>(kSampleRate) / static_cast<double>(n)};
-    for (std::size_t k = 0; k < n / 2; ++k)
-        s.power[k] = std::norm(a[k]);
+    for (std::size_t k = 0; k < n / 2; ++k) s.power[k] = std::norm(a[k]);
     return s;
 }
 
 std::vector<float> side(const Sound& sound, float StereoFrame::*channel) {
     std::vector<float> samples;
     samples.reserve(sound.frames().size());
-    for (const auto& frame : sound.frames())
-        samples.push_back(frame.*channel);
+    for (const auto& frame : sound.frames()) samples.push_back(frame.*channel);
     return samples;
 }
 
@@ -89,16 +85,14 @@ std::span<const float> between(std::span<const float> samples, double from, doub
 
 double peak(std::span<const float> samples) {
     double largest = 0;
-    for (const float s : samples)
-        largest = std::max(largest, static_cast<double>(std::abs(s)));
+    for (const float s : samples) largest = std::max(largest, static_cast<double>(std::abs(s)));
     return largest;
 }
 
 double rms(std::span<const float> samples) {
     if (samples.empty()) return 0;
     double sum = 0;
-    for (const float s : samples)
-        sum += static_cast<double>(s) * s;
+    for (const float s : samples) sum += static_cast<double>(s) * s;
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
@@ -166,8 +160,7 @@ double levelVariation(std::span<const float> samples) {
     const double mean =
         std::accumulate(levels.begin(), levels.end(), 0.0) / static_cast<double>(levels.size());
     double spread = 0;
-    for (const double level : levels)
-        spread += (level - mean) * (level - mean);
+    for (const double level : levels) spread += (level - mean) * (level - mean);
     return std::sqrt(spread / static_cast<double>(levels.size())) / mean;
 }
 

@@ -122,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Every, SoundOneShots, testing::ValuesIn(assetsWhereLoop
 TEST(SoundBank, KnowsExactlyTheApplicationsNames) {
     std::vector<std::string> expected;
     expected.reserve(std::size(kAssets));
-    for (const auto& asset : kAssets)
-        expected.emplace_back(asset.name);
+    for (const auto& asset : kAssets) expected.emplace_back(asset.name);
     auto names = bank().names();
     std::sort(expected.begin(), expected.end());
     std::sort(names.begin(), names.end());

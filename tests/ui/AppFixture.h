@@ -25,7 +25,8 @@ class AppFixture : public ::testing::Test {
     void start() {
         root.reset();
         stage = std::make_shared<Stage>();
-        root = std::make_shared<AppRoot>(AppServices{*stage, store, sound, tilt, desktop, nullptr, ""});
+        root = std::make_shared<AppRoot>(
+            AppServices{*stage, store, sound, tilt, desktop, nullptr, ""});
         stage->addChild(root);
     }
 

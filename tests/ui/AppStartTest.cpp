@@ -1,14 +1,14 @@
 #include "tests/ui/AppFixture.h"
 
 #include "app/iWelcome.h"
+#include "bench/iFml.h"
+#include "bench/iReport.h"
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
 #include "panel/MenuClip.h"
 #include "panel/SharePane.h"
 #include "panel/eAlpha.h"
 #include "panel/iReporter.h"
-#include "bench/iFml.h"
-#include "bench/iReport.h"
 #include "sim/cDomain.h"
 
 TEST_F(AppFixture, BuildsAtTheEndOfTheIntro) {
@@ -61,7 +61,8 @@ TEST_F(PanelTest, EachButtonOpensItsPageAndCloseFadesItOut) {
         const char* button;
         const char* page;
     };
-    for (const Case c : {Case{"pMenu", "StSet1"}, Case{"pLabel", "Label"}, Case{"btnSave", "Tool"}}) {
+    for (const Case c :
+         {Case{"pMenu", "StSet1"}, Case{"pLabel", "Label"}, Case{"btnSave", "Tool"}}) {
         tap(*panel().find(c.button));
         EXPECT_EQ(panel().menuPage(), c.page) << c.button;
         stage->touchBegin(0, menu().page()->child("pClose")->bounds().center());
@@ -122,8 +123,10 @@ TEST_F(PanelTest, ChoosersDoNotOpenWhileTheButtonsAreHiddenFadingOrMoving) {
             ButtonSet& buttons = *panel().btnSet;
             c.put(buttons);
             if (substances) panel().add_Sub();
-            else panel().add_Device();
-            EXPECT_EQ(panel().trayPage(), ChooserTray::Closed) << c.state << (substances ? " sub" : " equip");
+            else
+                panel().add_Device();
+            EXPECT_EQ(panel().trayPage(), ChooserTray::Closed)
+                << c.state << (substances ? " sub" : " equip");
             EXPECT_EQ(panel().pRefresh->alpha, 1) << c.state;
             buttons.gotoAndStop(1);
             buttons.alpha = 1;
@@ -170,7 +173,8 @@ TEST_F(PanelTest, AMenuCardKeepsEveryTapFromWhatLiesBeneathIt) {
             tap(spot.at);
             frames(12);
             EXPECT_EQ(panel().trayPage(), ChooserTray::Closed) << card << ", " << spot.name;
-            EXPECT_EQ(panel().menuPage(), "") << card << ": a tap beside the card closes it, " << spot.name;
+            EXPECT_EQ(panel().menuPage(), "")
+                << card << ": a tap beside the card closes it, " << spot.name;
             EXPECT_FALSE(root->myReporter->visible);
         }
         tap(*panel().find(opener));
@@ -184,9 +188,9 @@ TEST_F(PanelTest, AMenuCardKeepsEveryTapFromWhatLiesBeneathIt) {
 
 TEST_F(PanelTest, TheReportAndItsSharePaneKeepEveryTapFromWhatLiesBeneath) {
     const ButtonSet& buttons = *panel().btnSet;
-    const QPointF beneath[] = {buttons.btnEquip->bounds().center(), buttons.btnSub->bounds().center(),
-                               buttons.btnSave->bounds().center(), panel().pLabel->bounds().center(),
-                               QPointF(512, 700)};
+    const QPointF beneath[] = {
+        buttons.btnEquip->bounds().center(), buttons.btnSub->bounds().center(),
+        buttons.btnSave->bounds().center(), panel().pLabel->bounds().center(), QPointF(512, 700)};
     iReporter& window = *root->myReporter;
     for (const bool share : {false, true}) {
         root->Report();

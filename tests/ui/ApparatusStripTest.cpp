@@ -40,7 +40,8 @@ TEST_F(ApparatusStripTest, ABeakerLetGoOverTheTrayIsGone) {
 TEST_F(ApparatusStripTest, AGestureThatBecameAStripDragCreatesNothing) {
     openApparatus();
     const QPointF at = buttonAt("btnCF");
-    press(at, {at + QPointF(30, 0), at + QPointF(40, 40), at + QPointF(40, 60), at + QPointF(40, 300)});
+    press(at,
+          {at + QPointF(30, 0), at + QPointF(40, 40), at + QPointF(40, 60), at + QPointF(40, 300)});
     stage->touchEnd(0, at + QPointF(40, 300));
     EXPECT_EQ(liveViews(), 0);
     EXPECT_EQ(actions(ActionType::ADDEQUIP), 0);
@@ -101,14 +102,13 @@ TEST_F(ApparatusStripTest, DisplayNamesAreNumberedPerTypeAndBothHeatersShareOneC
         const char* viewKind;
         const char* uid;
     };
-    for (const Case c : {Case{"Awl", "iDevice", "Erlenmeyer flask(250mL)1"},
-                         Case{"Awl2", "iDevice", "Erlenmeyer flask(100mL)1"},
-                         Case{"Boiler", "iDevice", "Flask(250mL)1"},
-                         Case{"Boiler2", "iDevice", "Flask(100mL)1"},
-                         Case{"Heater", "iHeater1", "Alcohol lamp1"},
-                         Case{"Heater", "iHeater2", "Bunsen burner2"},
-                         Case{"Beaker1", "iDevice", "Beaker(250mL)1"},
-                         Case{"Beaker1", "iDevice", "Beaker(250mL)2"}})
+    for (const Case c :
+         {Case{"Awl", "iDevice", "Erlenmeyer flask(250mL)1"},
+          Case{"Awl2", "iDevice", "Erlenmeyer flask(100mL)1"},
+          Case{"Boiler", "iDevice", "Flask(250mL)1"}, Case{"Boiler2", "iDevice", "Flask(100mL)1"},
+          Case{"Heater", "iHeater1", "Alcohol lamp1"}, Case{"Heater", "iHeater2", "Bunsen burner2"},
+          Case{"Beaker1", "iDevice", "Beaker(250mL)1"},
+          Case{"Beaker1", "iDevice", "Beaker(250mL)2"}})
         EXPECT_EQ(panel().GetUID(c.type, c.viewKind), c.uid);
 }
 

@@ -30,7 +30,8 @@ class TestView : public iBase {
         iUID = type + name;
         addChild(std::make_shared<AreaBox>("iHitObj", QRectF(-40, -60, 80, 120)));
         addChild(std::make_shared<AreaBox>("iHitObj2", QRectF(-30, -70, 60, 40)));
-        if (genre == "Structure") addChild(std::make_shared<AreaBox>("iSr", QRectF(-50, -200, 100, 30)));
+        if (genre == "Structure")
+            addChild(std::make_shared<AreaBox>("iSr", QRectF(-50, -200, 100, 30)));
     }
     int steps = 0;
     void iProg() override { ++steps; }
@@ -57,9 +58,10 @@ class BenchFixture : public ::testing::Test {
     BenchFixture() {
         stage->addChild(lab);
         lab->iPans = &panel;
-        iLab::registerKind("test", [](const std::string& name, iLab& l, const std::shared_ptr<Box>&) {
-            return std::make_shared<TestView>(name, l, "", "");
-        });
+        iLab::registerKind("test",
+                           [](const std::string& name, iLab& l, const std::shared_ptr<Box>&) {
+                               return std::make_shared<TestView>(name, l, "", "");
+                           });
     }
 
     // A view made as the bench makes them, then given its genre, type and place.

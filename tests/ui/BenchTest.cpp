@@ -222,8 +222,8 @@ TEST(DepthLookTest, ScaleDarknessBlurAndSound) {
     struct Case {
         double y, scale, darken, blur, opacity;
     };
-    for (const Case c : {Case{274, 0.7, 0.8, 0.8, 0.7}, Case{600, 0.963968, 1, 0, 1},
-                         Case{768, 1.1, 1, 0.5, 1}}) {
+    for (const Case c :
+         {Case{274, 0.7, 0.8, 0.8, 0.7}, Case{600, 0.963968, 1, 0, 1}, Case{768, 1.1, 1, 0.5, 1}}) {
         const DepthLook look = iLab::changeScale(768, c.y);
         EXPECT_NEAR(look.scale, c.scale, 1e-6) << c.y;
         EXPECT_NEAR(look.darken, c.darken, 1e-9) << c.y;
@@ -232,5 +232,6 @@ TEST(DepthLookTest, ScaleDarknessBlurAndSound) {
         EXPECT_NEAR(look.pan, 0.5, 1e-9);
         EXPECT_NEAR(look.volume, c.scale, 1e-6);
     }
-    EXPECT_EQ(iLab::changeScale(512, 768, false).blurOpacity, 0) << "no front blur where a view has none";
+    EXPECT_EQ(iLab::changeScale(512, 768, false).blurOpacity, 0)
+        << "no front blur where a view has none";
 }

@@ -52,11 +52,12 @@ class ChooserFixture : public AppFixture {
 
     int actions(const std::string& code) {
         const auto& list = root->myLab->myReport->dlist;
-        return static_cast<int>(std::count_if(list.begin(), list.end(),
-                                              [&](const iReportQuery& q) { return q.iAction == code; }));
+        return static_cast<int>(std::count_if(
+            list.begin(), list.end(), [&](const iReportQuery& q) { return q.iAction == code; }));
     }
     int liveViews() {
         const auto& v = root->myLab->views();
-        return static_cast<int>(std::count_if(v.begin(), v.end(), [](const auto& w) { return w->iLife; }));
+        return static_cast<int>(
+            std::count_if(v.begin(), v.end(), [](const auto& w) { return w->iLife; }));
     }
 };

@@ -28,7 +28,8 @@ TEST_F(ContainerContentsTest, DissolvedSaltIsDrawnOverTheWaterBand) {
     EXPECT_DOUBLE_EQ(salt->y, water->y);
     const auto& order = beaker.iCtn->children();
     const auto at = [&](const iSub* s) {
-        return std::find_if(order.begin(), order.end(), [s](const auto& c) { return c.get() == s; });
+        return std::find_if(order.begin(), order.end(),
+                            [s](const auto& c) { return c.get() == s; });
     };
     EXPECT_GT(at(salt), at(water)) << "the solution is drawn over the water";
     EXPECT_DOUBLE_EQ(salt->iGetHt(2), water->iGetHt(2)) << "it shows the whole body of water";

@@ -6,8 +6,9 @@
 namespace {
 
 int countActions(const iReport& report, const std::string& action) {
-    return static_cast<int>(std::count_if(report.dlist.begin(), report.dlist.end(),
-                                          [&](const iReportQuery& q) { return q.iAction == action; }));
+    return static_cast<int>(
+        std::count_if(report.dlist.begin(), report.dlist.end(),
+                      [&](const iReportQuery& q) { return q.iAction == action; }));
 }
 
 } // namespace

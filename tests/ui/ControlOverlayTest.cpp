@@ -3,8 +3,8 @@
 #include "app/InputScript.h"
 #include "bench/ActionType.h"
 #include "bench/iControl.h"
-#include "panel/SubstanceChooser.h"
 #include "db/cDb.h"
+#include "panel/SubstanceChooser.h"
 #include "platform/gui/SvgArt.h"
 
 namespace {
@@ -42,11 +42,12 @@ TEST_F(ControlOverlayTest, EachKindOfObjectHasItsPage) {
         const char* type;
         const char* page;
     };
-    for (const Case c : {Case{"Container", "Beaker1", "TT"}, Case{"Container", "TT", "TT"},
-                         Case{"Container", "Funnel", "Funnel"}, Case{"Container", "Watch", "Funnel"},
-                         Case{"Container", "Bowl", "Funnel"}, Case{"Heater", "Heater", "Heater"},
-                         Case{"Structure", "SteelStand", "SteelStand"}, Case{"Structure", "Tripod", "Tripod"},
-                         Case{"Structure", "SteelRing", ""}}) {
+    for (const Case c :
+         {Case{"Container", "Beaker1", "TT"}, Case{"Container", "TT", "TT"},
+          Case{"Container", "Funnel", "Funnel"}, Case{"Container", "Watch", "Funnel"},
+          Case{"Container", "Bowl", "Funnel"}, Case{"Heater", "Heater", "Heater"},
+          Case{"Structure", "SteelStand", "SteelStand"}, Case{"Structure", "Tripod", "Tripod"},
+          Case{"Structure", "SteelRing", ""}}) {
         PlainView v(lab, c.genre, c.type);
         EXPECT_EQ(iControl::pageOf(v), c.page) << c.type;
     }
@@ -96,7 +97,8 @@ TEST_F(ControlOverlayTest, ALidPulledDownFollowsTheFingerAndClosesTheChooser) {
     openApparatus();
     panel().equip->strip->x = ApparatusChooser::kStart - ApparatusChooser::kTravel;
     const QPointF at = buttonAt("btnLid");
-    press(at, {at + QPointF(0, 12), at + QPointF(0, 30), at + QPointF(0, 45), QPointF(at.x(), 400)});
+    press(at,
+          {at + QPointF(0, 12), at + QPointF(0, 30), at + QPointF(0, 45), QPointF(at.x(), 400)});
     EXPECT_TRUE(panel().equip->iLid->visible);
     EXPECT_TRUE(root->myLab->iIsLid);
     EXPECT_DOUBLE_EQ(panel().equip->iLid->y, 400);

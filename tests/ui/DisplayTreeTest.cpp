@@ -237,7 +237,8 @@ TEST(RendererTest, ArtIsTintedAndBlurredFromItsPicture) {
     // A blurred copy spreads wider than the sharp one along the same row.
     auto spread = [&picture](int centre) {
         int covered = 0;
-        for (int x = centre - 80; x <= centre + 80; ++x) covered += qAlpha(picture.pixel(x, 200)) > 8;
+        for (int x = centre - 80; x <= centre + 80; ++x)
+            covered += qAlpha(picture.pixel(x, 200)) > 8;
         return covered;
     };
     EXPECT_GT(spread(750), spread(150));

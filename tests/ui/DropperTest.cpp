@@ -5,8 +5,8 @@
 #include "bench/iDropper.h"
 #include "platform/gui/Renderer.h"
 
-#include <cstdlib>
 #include "platform/gui/Clip.h"
+#include <cstdlib>
 
 namespace {
 
@@ -14,7 +14,8 @@ class DropperTest : public HeaterFixture {
   protected:
     DropperTest() {
         auto g = world.cCreateGroup("gDr");
-        dropper = std::make_shared<iDropper>(world.cCreateDevice("dDr", g, "Dropper"), *lab, "idDr");
+        dropper =
+            std::make_shared<iDropper>(world.cCreateDevice("dDr", g, "Dropper"), *lab, "idDr");
         lab->addChild(dropper);
         dropper->y = 400;
     }
@@ -120,7 +121,7 @@ TEST_F(DropperTest, TheGestureSqueezesStepByStepBeforeItSucks) {
         double rise; // stage units the finger is above the dropper
         int frame;
     };
-    for (const Case c : {Case{-40, 1}, Case{10, 5}, Case{60, 11}})  {
+    for (const Case c : {Case{-40, 1}, Case{10, 5}, Case{60, 11}}) {
         dropper->iGesture(dropper->y - c.rise);
         EXPECT_EQ(dropper->iAction->currentFrame(), c.frame) << c.rise;
         EXPECT_FALSE(dropper->isSucked);
@@ -134,7 +135,8 @@ TEST_F(DropperTest, TheGestureSqueezesStepByStepBeforeItSucks) {
 TEST_F(DropperTest, WorksOverABeakerOnTheBench) {
     iDevice::registerKind();
     auto g = world.cCreateGroup("gB");
-    auto* beaker = static_cast<iDevice*>(lab->iCreate("idB", "iDevice", world.cCreateDevice("dB", g, "Beaker1")));
+    auto* beaker = static_cast<iDevice*>(
+        lab->iCreate("idB", "iDevice", world.cCreateDevice("dB", g, "Beaker1")));
     beaker->x = 512;
     beaker->y = 560;
     beaker->iSetDown();

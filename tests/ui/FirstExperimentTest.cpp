@@ -8,9 +8,9 @@
 #include "bench/iDevice.h"
 #include "bench/iReport.h"
 #include "bench/iSub.h"
-#include "platform/gui/Renderer.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/iElement.h"
+#include "platform/gui/Renderer.h"
 #include "sim/cDevice.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
@@ -30,7 +30,8 @@ std::string at(QPointF p) {
 std::string pull(const std::string& from, QPointF start, QPointF to) {
     std::ostringstream s;
     s << "down 0 " << from << "\n";
-    for (double dy : {12.0, 30.0, 45.0}) s << "move 0 " << at(start + QPointF(0, dy)) << "\nwait 1\n";
+    for (double dy : {12.0, 30.0, 45.0})
+        s << "move 0 " << at(start + QPointF(0, dy)) << "\nwait 1\n";
     s << "move 0 " << at(to) << "\nwait 1\nup 0 " << at(to) << "\nwait 2\n";
     return s.str();
 }
@@ -56,10 +57,12 @@ class FirstExperimentTest : public AppFixture {
     QPointF centreOf(const std::string& name) { return stage->find(name)->bounds().center(); }
     int actions(const std::string& code) {
         const auto& list = root->myLab->myReport->dlist;
-        return static_cast<int>(std::count_if(list.begin(), list.end(),
-                                              [&](const iReportQuery& q) { return q.iAction == code; }));
+        return static_cast<int>(std::count_if(
+            list.begin(), list.end(), [&](const iReportQuery& q) { return q.iAction == code; }));
     }
-    iDevice* beaker(const std::string& name) { return dynamic_cast<iDevice*>(root->myLab->view(name)); }
+    iDevice* beaker(const std::string& name) {
+        return dynamic_cast<iDevice*>(root->myLab->view(name));
+    }
 
     // Opens the substance strip on a tab and brings a tile into view.
     QPointF tileAt(int tab, const std::string& key) {

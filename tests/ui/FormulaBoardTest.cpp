@@ -70,8 +70,8 @@ TEST_F(FormulaBoardTest, ALoadedLabShowsItsEquationsWithTheBoardUp) {
         size_t lines;
         bool arrow;
     };
-    for (const Case& c : {Case{{"HCl_NaOH", "C_O2", "HgO"}, 3, 3, true}, Case{{"HCl_NaOH"}, 1, 1, false},
-                          Case{{""}, 0, 0, false}}) {
+    for (const Case& c : {Case{{"HCl_NaOH", "C_O2", "HgO"}, 3, 3, true},
+                          Case{{"HCl_NaOH"}, 1, 1, false}, Case{{""}, 0, 0, false}}) {
         board().iClear();
         board().iLoad(c.ids, c.count);
         EXPECT_EQ(board().iGetFml().size(), c.lines) << c.count;
@@ -142,8 +142,8 @@ TEST_F(FormulaAppTest, AnAnnouncedReactionIsShownOnceAndReportedOnce) {
     EXPECT_EQ(root->myLab->iFmls->iGetFml(), std::vector<std::string>{"HCl_NaOH"});
     const std::string report = root->myLab->myReport->DoReport();
     EXPECT_EQ(count(report, "Reaction in"), 1u);
-    EXPECT_NE(report.find("Reaction in <font color= '#000000'>id0: " + root->myDb->iGetFml("HCl_NaOH") +
-                          "<font color= '#666666'>."),
+    EXPECT_NE(report.find("Reaction in <font color= '#000000'>id0: " +
+                          root->myDb->iGetFml("HCl_NaOH") + "<font color= '#666666'>."),
               std::string::npos);
 }
 

@@ -37,11 +37,12 @@ int corvane(const std::string& args, const std::string& env = "") {
 // Runs the program with the arguments; its exit code and what it wrote to the error stream.
 std::pair<int, std::string> corvaneSays(const std::string& args) {
     // One file a test: ctest runs the tests of this program side by side.
-    const fs::path said = fs::path(::testing::TempDir()) /
-                          (std::string("corvane-said-") + std::to_string(::getpid()) + "-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-    const std::string command = std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" +
-                                said.string();
+    const fs::path said =
+        fs::path(::testing::TempDir()) /
+        (std::string("corvane-said-") + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    const std::string command =
+        std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" + said.string();
     const int status = std::system(command.c_str());
     std::ifstream in(said);
     std::stringstream text;
@@ -54,7 +55,9 @@ nlohmann::json readJson(const fs::path& file) {
     return nlohmann::json::parse(in);
 }
 
-void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+void write(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 } // namespace
 
@@ -91,9 +94,10 @@ TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
     struct Case {
         const char* script;
     };
-    for (const Case c : {Case{"wait 5\nfly 1 2\n"}, Case{"tap 10\n"}, Case{"wait 200\ntap @noSuchThing\n"},
-                         Case{"down 0 1 2 3 4\n"}, Case{"keydown Sideways\n"}, Case{"keyup\n"},
-                         Case{"keydown Left Right\n"}}) {
+    for (const Case c :
+         {Case{"wait 5\nfly 1 2\n"}, Case{"tap 10\n"}, Case{"wait 200\ntap @noSuchThing\n"},
+          Case{"down 0 1 2 3 4\n"}, Case{"keydown Sideways\n"}, Case{"keyup\n"},
+          Case{"keydown Left Right\n"}}) {
         write(dir / "bad.txt", c.script);
         EXPECT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
                           (dir / "bad.txt").string()),
@@ -106,8 +110,8 @@ TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
 
 TEST(HeadlessRunTest, OptionNumbersAreReadWhole) {
     const fs::path dir = freshFolder("frames");
-    for (const char* frames : {"1e3", "0x10", "-1", "3000000000", "99999999999999999999", "12abc",
-                               "", "+5", "1.5"}) {
+    for (const char* frames :
+         {"1e3", "0x10", "-1", "3000000000", "99999999999999999999", "12abc", "", "+5", "1.5"}) {
         const auto [code, said] =
             corvaneSays("--headless --data-dir " + dir.string() + " --frames '" + frames + "'");
         EXPECT_EQ(code, 2) << frames;
@@ -173,10 +177,12 @@ TEST(InputScriptTest, NumbersAreReadWholeAndWithinRange) {
 
 TEST(HeadlessRunTest, ScriptHoldsArrowKeysToTiltTheBench) {
     const fs::path dir = freshFolder("keys");
-    write(dir / "play.txt", "wait 120\nkeydown Right\nkeydown Up\nwait 40\ndump " +
-                                (dir / "held.json").string() + "\nkeyup Right\nkeyup Up\nwait 60\ndump " +
-                                (dir / "let-go.json").string() + "\n");
-    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " + (dir / "play.txt").string()), 0);
+    write(dir / "play.txt",
+          "wait 120\nkeydown Right\nkeydown Up\nwait 40\ndump " + (dir / "held.json").string() +
+              "\nkeyup Right\nkeyup Up\nwait 60\ndump " + (dir / "let-go.json").string() + "\n");
+    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
+                      (dir / "play.txt").string()),
+              0);
     const auto held = readJson(dir / "held.json")["tilt"];
     EXPECT_NEAR(held[0].get<double>(), 0.5, 0.001);
     EXPECT_NEAR(held[1].get<double>(), -0.5, 0.001);

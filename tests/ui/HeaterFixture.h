@@ -14,8 +14,8 @@ class HeaterFixture : public BenchFixture {
   protected:
     iHeater& heater(int type, QPointF at) {
         const std::string n = std::to_string(made_++);
-        auto* h = static_cast<iHeater*>(
-            lab->iCreate("id" + n, "iHeater" + std::to_string(type), world.cCreate("d" + n, "cHeater")));
+        auto* h = static_cast<iHeater*>(lab->iCreate("id" + n, "iHeater" + std::to_string(type),
+                                                     world.cCreate("d" + n, "cHeater")));
         h->x = at.x();
         h->y = at.y();
         h->iSetDown();
@@ -54,8 +54,8 @@ class HeaterFixture : public BenchFixture {
 
     int actions(const std::string& code) const {
         const auto& list = lab->myReport->dlist;
-        return static_cast<int>(std::count_if(list.begin(), list.end(),
-                                              [&](const iReportQuery& q) { return q.iAction == code; }));
+        return static_cast<int>(std::count_if(
+            list.begin(), list.end(), [&](const iReportQuery& q) { return q.iAction == code; }));
     }
 
   private:

@@ -51,6 +51,6 @@ TEST_F(AppFixture, TheStageAtPixelRatioTwoIsDrawnAtFullResolution) {
     ASSERT_EQ(painted.size(), QSize(2048, 1536));
     EXPECT_LE(largestDifference(painted, sharp), 2);
     const QImage upscaled = Renderer::picture(*stage, 1).scaled(sharp.size(), Qt::IgnoreAspectRatio,
-                                                               Qt::SmoothTransformation);
+                                                                Qt::SmoothTransformation);
     EXPECT_GT(largestDifference(upscaled, sharp), 40) << "the check tells sharp from upscaled";
 }

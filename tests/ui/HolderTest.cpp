@@ -34,8 +34,10 @@ class HolderTest : public HeaterFixture {
 
     template <typename Holder> Holder& holder(const char* kind, const char* model, QPointF at) {
         const std::string n = "h" + std::to_string(++holders_);
-        auto* h = static_cast<Holder*>(lab->iCreate(
-            n, kind, world.cCreate("d" + n, model, nullptr, std::string(kind) == "iTripod" ? "Tripod" : "SteelStand")));
+        auto* h = static_cast<Holder*>(
+            lab->iCreate(n, kind,
+                         world.cCreate("d" + n, model, nullptr,
+                                       std::string(kind) == "iTripod" ? "Tripod" : "SteelStand")));
         h->x = at.x();
         h->y = at.y();
         h->iSetDown();
@@ -49,14 +51,17 @@ class HolderTest : public HeaterFixture {
         auto model = plain.cDv;
         plain.iLife = false;
         plain.removeFromParent();
-        auto* v = static_cast<HeldVessel*>(lab->iCreate("v" + std::to_string(++holders_), "held", nullptr));
+        auto* v = static_cast<HeldVessel*>(
+            lab->iCreate("v" + std::to_string(++holders_), "held", nullptr));
         v->iType = type;
         v->iUID = type;
         v->cDv = model;
         return *v;
     }
 
-    double heatAt(const iHeater& h) const { return iHeater::flameAt(h.MaxCap(), h.y - h.leakToObj->y); }
+    double heatAt(const iHeater& h) const {
+        return iHeater::flameAt(h.MaxCap(), h.y - h.leakToObj->y);
+    }
 
   private:
     int holders_ = 0;

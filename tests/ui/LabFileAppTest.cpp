@@ -43,8 +43,8 @@ TEST_F(LabFileAppTest, TheStoredBenchComesBackAndTheCounterGoesOn) {
 
 TEST_F(LabFileAppTest, AFileThatHoldsNoLabLeavesTheBenchAndSaysWhy) {
     store.set(AppRoot::kLabStore, "main", kLab);
-    for (const std::string& text : {std::string("no lab here"), std::string("a$b\nc$d$e$f$g"),
-                                    std::string("\xff$$$$$$")}) {
+    for (const std::string& text :
+         {std::string("no lab here"), std::string("a$b\nc$d$e$f$g"), std::string("\xff$$$$$$")}) {
         SCOPED_TRACE(text);
         startBuilt();
         EXPECT_FALSE(root->openLab(file("bad.corvane", text)));

@@ -20,9 +20,12 @@ struct NextStart {
     // Lets the contents take in their queued records, as the next frame would.
     void settle() {
         for (const auto& v : lab->views())
-            if (auto* container = dynamic_cast<iDevice*>(v.get())) container->device->cMt->cAddSubAll();
+            if (auto* container = dynamic_cast<iDevice*>(v.get()))
+                container->device->cMt->cAddSubAll();
     }
-    iDevice* container(const std::string& name) const { return dynamic_cast<iDevice*>(lab->view(name)); }
+    iDevice* container(const std::string& name) const {
+        return dynamic_cast<iDevice*>(lab->view(name));
+    }
 
     cDomain world;
     cDb db{world};
@@ -34,7 +37,8 @@ struct NextStart {
 
 class LabFileTest : public ContainerFixture {
   protected:
-    std::unique_ptr<NextStart> reload(const std::string& text, std::vector<std::string>* passedOver = nullptr) {
+    std::unique_ptr<NextStart> reload(const std::string& text,
+                                      std::vector<std::string>* passedOver = nullptr) {
         auto next = std::make_unique<NextStart>();
         auto problems = next->lab->iLoadMain(text);
         if (passedOver) *passedOver = problems;
@@ -150,7 +154,8 @@ TEST_F(LabFileTest, DamagedRecordsArePassedOverAndTheRestLoads) {
         {"id2_310_600_iDevice_Beaker1_cDevice_false*", "too few fields"},
         {"id2_310_600_iDevice*", "fewer than six fields"},
         {"_310_600_iDevice_Beaker1_cDevice_false__Beaker2*", "no name"},
-        {"id2_310_600_iDevice_Beaker1_cDevice_false_Unobtainium~5~25~1^_Beaker2*", "\"Unobtainium\""},
+        {"id2_310_600_iDevice_Beaker1_cDevice_false_Unobtainium~5~25~1^_Beaker2*",
+         "\"Unobtainium\""},
         {"id2_310_600_iDevice_Beaker1_cDevice_false_H2O~nan~25~1^_Beaker2*", "mass"},
         {"id2_310_600_iDevice_Beaker1_cDevice_false_H2O~-5~25~1^_Beaker2*", "mass"},
         {"id2_310_600_iDevice_Beaker1_cDevice_false_H2O~5~-300~1^_Beaker2*", "temperature"},
@@ -174,8 +179,9 @@ TEST_F(LabFileTest, DamagedRecordsArePassedOverAndTheRestLoads) {
 
 // Texts that are no lab at all: reading passes over what it cannot use and never fails.
 TEST_F(LabFileTest, ReadingAnyTextNeverFails) {
-    for (const char* text : {"", "$", "*****", "______", "~~^^__**$$", "\xff\xfe$\x01$",
-                             "id1_1_1_iDevice_Beaker1_cDevice_true_^^~~~^_~_*$a,b,,c$-4$x$0$-1$1"}) {
+    for (const char* text :
+         {"", "$", "*****", "______", "~~^^__**$$", "\xff\xfe$\x01$",
+          "id1_1_1_iDevice_Beaker1_cDevice_true_^^~~~^_~_*$a,b,,c$-4$x$0$-1$1"}) {
         NextStart next;
         next.lab->iLoadMain(text);
         next.settle();

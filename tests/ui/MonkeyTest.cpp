@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <limits>
+#include <sstream>
 
 TEST(MonkeyTest, FindsNumbersThatAreNotFiniteAndNegativeMasses) {
     using nlohmann::json;
@@ -29,7 +29,8 @@ TEST(MonkeyTest, FindsNumbersThatAreNotFiniteAndNegativeMasses) {
     for (const Case& c : cases) {
         const std::string found = Monkey::problemIn(c.state);
         if (c.problem.empty()) EXPECT_EQ(found, "") << c.state.dump();
-        else EXPECT_TRUE(found.starts_with(c.problem)) << found;
+        else
+            EXPECT_TRUE(found.starts_with(c.problem)) << found;
     }
 }
 

@@ -76,7 +76,8 @@ TEST(DamageTrackerTest, GivesOldAndNewBoundsOfWhatChanged) {
         std::vector<QRectF> areas;
     };
     const std::vector<Case> cases{
-        {"the parent moves", [&] { group->x = 100; },
+        {"the parent moves",
+         [&] { group->x = 100; },
          {QRectF(0, 0, 20, 20), QRectF(100, 0, 20, 20)}},
         {"its own drawing changes", [&] { patch->color = Qt::green; }, {QRectF(100, 0, 20, 20)}},
         {"it fades", [&] { patch->alpha = 0.5; }, {QRectF(100, 0, 20, 20)}},

@@ -2,10 +2,10 @@
 
 #include "bench/ActionType.h"
 #include "bench/ReportLine.h"
+#include "bench/iReport.h"
 #include "panel/SharePane.h"
 #include "panel/ShownNumber.h"
 #include "panel/iBtnCo.h"
-#include "bench/iReport.h"
 #include "panel/iReporter.h"
 #include "panel/movSetting.h"
 #include "platform/gui/TextField.h"
@@ -36,10 +36,13 @@ TEST(ReportLineTest, EveryActionHasItsLine) {
         std::string line;
     };
     const Case cases[] = {
-        {action(ADDEQUIP, {"Beaker(250mL)1"}), "1. Place a " + B + "Beaker(250mL)1" + G1 + " on the table."},
+        {action(ADDEQUIP, {"Beaker(250mL)1"}),
+         "1. Place a " + B + "Beaker(250mL)1" + G1 + " on the table."},
         {action(ADDLID, {"TT1"}), "1. Add lid to " + B + "TT1" + G1 + "."},
-        {action(LINKTUBE, {"F1", "F2"}), "1. Connect " + B + "F1" + G2 + " to " + B + "F2" + G2 + " with Glass tube."},
-        {action(PUT, {"Tripod1", "F1"}), "1. Place " + B + "F1" + G2 + " to " + B + "Tripod1" + G2 + "."},
+        {action(LINKTUBE, {"F1", "F2"}),
+         "1. Connect " + B + "F1" + G2 + " to " + B + "F2" + G2 + " with Glass tube."},
+        {action(PUT, {"Tripod1", "F1"}),
+         "1. Place " + B + "F1" + G2 + " to " + B + "Tripod1" + G2 + "."},
         {action(CLEARSUB, {"F1"}), "1. Remove all substances in " + B + "F1" + G2 + "."},
         {action(TESTPH, {"F1"}), "1. Test the pH value in " + B + "F1" + G2 + "."},
         {action(STIR, {"F1"}), "1. Mix the substances in " + B + "F1" + G2 + "."},
@@ -51,15 +54,20 @@ TEST(ReportLineTest, EveryActionHasItsLine) {
         {action(EXPLODE, {"F1"}), B + "F1" + G2 + " explodes."},
         {action(SUCK, {"F1"}), "Draw up substances from " + B + "F1" + G2 + " to Pipette."},
         {action(LEAK, {"F1"}), "Dispense substances to " + B + "F1" + G2 + " from Pipette."},
-        {action(POUR, {"F1", "F2"}), "1. Pour substances from " + B + "F1" + G2 + " to " + B + "F2" + G2 + "."},
+        {action(POUR, {"F1", "F2"}),
+         "1. Pour substances from " + B + "F1" + G2 + " to " + B + "F2" + G2 + "."},
         {action(REACTION, {"Zn + 2HCl = ZnCl\u2082 + H\u2082", "F1"}),
          "Reaction in " + B + "F1: Zn + 2HCl = ZnCl\u2082 + H\u2082" + G2 + "."},
         {action(IGNITE, {"Alcohol lamp1"}), "1. Light up " + B + "Alcohol lamp1" + G2 + "."},
         {action(DISIGNITE, {"Alcohol lamp1"}), "1. Put off " + B + "Alcohol lamp1" + G2 + "."},
-        {action(ADDSUB, {"10g", "NaCl", "1", "F1"}), "1. Add " + B + "10g NaCl(s)" + G2 + " to " + B + "F1" + G2 + "."},
-        {action(ADDSUB, {"5mL", "H\u2082O", "2", "F1"}), "1. Add " + B + "5mL H\u2082O(l)" + G2 + " to " + B + "F1" + G2 + "."},
-        {action(ADDSUB, {"1mol", "O\u2082", "3", "F1"}), "1. Add " + B + "1mol O\u2082(g)" + G2 + " to " + B + "F1" + G2 + "."},
-        {action(ADDSUB, {"10g", "Water_Gas", "", "F1"}), "1. Add " + B + "10g Water_Gas" + G2 + " to " + B + "F1" + G2 + "."},
+        {action(ADDSUB, {"10g", "NaCl", "1", "F1"}),
+         "1. Add " + B + "10g NaCl(s)" + G2 + " to " + B + "F1" + G2 + "."},
+        {action(ADDSUB, {"5mL", "H\u2082O", "2", "F1"}),
+         "1. Add " + B + "5mL H\u2082O(l)" + G2 + " to " + B + "F1" + G2 + "."},
+        {action(ADDSUB, {"1mol", "O\u2082", "3", "F1"}),
+         "1. Add " + B + "1mol O\u2082(g)" + G2 + " to " + B + "F1" + G2 + "."},
+        {action(ADDSUB, {"10g", "Water_Gas", "", "F1"}),
+         "1. Add " + B + "10g Water_Gas" + G2 + " to " + B + "F1" + G2 + "."},
         {action(SETLAB, {"25", "4", "0.5"}), "1. Set lab to 25\u2103 Natural Air and 0.5x speed."},
         {action(SETLAB, {"-90", "7", "1"}), "1. Set lab to -90\u2103 Carbon dioxide and 1x speed."},
         {action(SETLAB, {"25", "9", "1"}), "1. Set lab to 25\u2103  and 1x speed."},
@@ -78,10 +86,10 @@ TEST(ReportTest, NumbersItsNumberedLinesFromOneAtEveryBuild) {
     report.NewAction(ActionType::CLEAN);
     report.NewAction(ActionType::REACTION, "2H\u2082 + O\u2082 = 2H\u2082O", "Flask1");
     report.NewAction(ActionType::STIR, "Flask1");
-    const std::string expected = G1 + "1. Place a " + B + "Beaker(250mL)1" + G1 + " on the table.\n" +
-                                 B + "Beaker(250mL)1" + G2 + " explodes.\n" +
-                                 "2. Clear explosion debris.\n" +
-                                 "Reaction in " + B + "Flask1: 2H\u2082 + O\u2082 = 2H\u2082O" + G2 + ".\n" +
+    const std::string expected = G1 + "1. Place a " + B + "Beaker(250mL)1" + G1 +
+                                 " on the table.\n" + B + "Beaker(250mL)1" + G2 + " explodes.\n" +
+                                 "2. Clear explosion debris.\n" + "Reaction in " + B +
+                                 "Flask1: 2H\u2082 + O\u2082 = 2H\u2082O" + G2 + ".\n" +
                                  "3. Mix the substances in " + B + "Flask1" + G2 + ".\n";
     EXPECT_EQ(report.DoReport(), expected);
     EXPECT_EQ(report.Step, 3);
@@ -94,7 +102,8 @@ TEST(ReportTest, NumbersItsNumberedLinesFromOneAtEveryBuild) {
 
 TEST(ReportTest, IsDatedDayMonthYearWithoutLeadingZeros) {
     const QRegularExpression date("^([1-9]|[12][0-9]|3[01])/([1-9]|1[0-2])/[0-9]{4}$");
-    EXPECT_TRUE(date.match(QString::fromStdString(iReport::today())).hasMatch()) << iReport::today();
+    EXPECT_TRUE(date.match(QString::fromStdString(iReport::today())).hasMatch())
+        << iReport::today();
 }
 
 // The application with a desktop that keeps the pictures and addresses it is given.
@@ -116,7 +125,8 @@ class ReportAppTest : public AppFixture {
     void SetUp() override {
         store.set(AppRoot::kWelcomeStore, "pass", 1);
         stage = std::make_shared<Stage>();
-        root = std::make_shared<AppRoot>(AppServices{*stage, store, sound, tilt, recorder, nullptr, ""});
+        root = std::make_shared<AppRoot>(
+            AppServices{*stage, store, sound, tilt, recorder, nullptr, ""});
         stage->addChild(root);
         frames(AppRoot::kIntroFrames + 10);
     }
@@ -162,7 +172,8 @@ TEST_F(ReportAppTest, TheSettingsButtonOpensTheReportAndClosesTheMenu) {
     EXPECT_EQ(panel().menuPage(), "");
 
     report().NewAction(ActionType::STIR, "Beaker(250mL)1");
-    EXPECT_FALSE(window().MainTxt->text().contains("Mix")) << "the window keeps the report it opened with";
+    EXPECT_FALSE(window().MainTxt->text().contains("Mix"))
+        << "the window keeps the report it opened with";
     tap(*window().btnBack);
     EXPECT_FALSE(window().visible);
 }
@@ -188,7 +199,9 @@ TEST_F(ReportAppTest, TheSavedPictureShowsTheSheetWithoutItsControls) {
     const QImage& picture = recorder.pictures[0];
     EXPECT_EQ(picture.size(), QSize(2048, 1536));
     EXPECT_FALSE(picture.hasAlphaChannel());
-    auto at = [&picture](double x, double y) { return QColor(picture.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2))); };
+    auto at = [&picture](double x, double y) {
+        return QColor(picture.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2)));
+    };
     EXPECT_GT(at(700, 612).lightness(), 235) << "the paper";
     const QColor header = at(976, 46);
     EXPECT_LT(header.green() - header.red(), 40) << "no teal share button on the header";
@@ -255,8 +268,10 @@ TEST_F(ReportAppTest, AfterScrollingToTheEndTheLastLineIsWhole) {
         stage->touchBegin(0, {500, 700});
         stage->touchMove(0, {500, 700 - text.contentHeight()}); // pushed up past the end
         stage->touchEnd(0, {500, 700 - text.contentHeight()});
-        EXPECT_GE(text.scrollY + text.height, text.contentHeight()) << c.lines << " lines, " << c.what;
-        EXPECT_LT(lowestInk(), text.bounds().bottom() - 2) << c.lines << " lines: nothing cut at the edge";
+        EXPECT_GE(text.scrollY + text.height, text.contentHeight())
+            << c.lines << " lines, " << c.what;
+        EXPECT_LT(lowestInk(), text.bounds().bottom() - 2)
+            << c.lines << " lines: nothing cut at the edge";
         window().visible = false;
     }
 }
@@ -279,7 +294,8 @@ TEST_F(ReportAppTest, NegativeNumbersAreShownWithTheMinusSign) {
     root->Report();
     EXPECT_TRUE(window().MainTxt->text().contains(minus90 + QString::fromUtf8("\u2103")));
     EXPECT_FALSE(window().MainTxt->text().contains("-9"));
-    EXPECT_EQ(report().DoReport().find("\u2212"), std::string::npos) << "the stored report keeps its text";
+    EXPECT_EQ(report().DoReport().find("\u2212"), std::string::npos)
+        << "the stored report keeps its text";
     tap(*window().btnBack);
     tap(*panel().pMenu);
     EXPECT_EQ(panel().movSet->txtTemp->text(), minus90);

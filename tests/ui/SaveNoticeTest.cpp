@@ -29,8 +29,8 @@ class SaveNoticeTest : public AppFixture {
     void startOver(ComplainingStore& over) {
         root.reset();
         stage = std::make_shared<Stage>();
-        root = std::make_shared<AppRoot>(
-            AppServices{*stage, over, sound, tilt, desktop, nullptr, ""});
+        root =
+            std::make_shared<AppRoot>(AppServices{*stage, over, sound, tilt, desktop, nullptr, ""});
         stage->addChild(root);
     }
     const TextField& notice() { return static_cast<const TextField&>(*root->child("saveNotice")); }

@@ -1,11 +1,11 @@
 #include "tests/ui/AppFixture.h"
 
 #include "bench/ActionType.h"
+#include "bench/iReport.h"
 #include "panel/CheckBox.h"
 #include "panel/MenuClip.h"
 #include "panel/iBtnCo.h"
 #include "panel/iNumberSlider.h"
-#include "bench/iReport.h"
 #include "panel/movSetting.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDomain.h"
@@ -69,8 +69,9 @@ TEST_F(SettingsTest, HydrogenIsStoredShownOnTheMainPageAndReported) {
     EXPECT_EQ(settings().txtGas->text(), "Hydrogen");
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].iAction, ActionType::SETLAB);
-    EXPECT_NE(root->myLab->myReport->DoReport().find("1. Set lab to 25\u2103 Hydrogen and 1x speed."),
-              std::string::npos);
+    EXPECT_NE(
+        root->myLab->myReport->DoReport().find("1. Set lab to 25\u2103 Hydrogen and 1x speed."),
+        std::string::npos);
 }
 
 TEST_F(SettingsTest, SpeedShowsOnTheMainPageRedWhenPaused) {
@@ -173,9 +174,10 @@ TEST_F(SettingsTest, EveryPageGoesBackToTheMainPage) {
     struct Case {
         const char *opener, *page, *back;
     };
-    for (const Case c : {Case{"btnTemp", "temp", "btnBack"}, Case{"btnGas", "gas", "btnBack"},
-                         Case{"btnSpeed", "speed", "btnBack"}, Case{"btnAbout", "about", "btnBack2"},
-                         Case{"btnShare", "share", "btnBack3"}}) {
+    for (const Case c :
+         {Case{"btnTemp", "temp", "btnBack"}, Case{"btnGas", "gas", "btnBack"},
+          Case{"btnSpeed", "speed", "btnBack"}, Case{"btnAbout", "about", "btnBack2"},
+          Case{"btnShare", "share", "btnBack3"}}) {
         openPage(c.opener);
         EXPECT_EQ(settings().pageName(), c.page);
         EXPECT_FALSE(settings().child("main")->visible) << c.page;
@@ -205,12 +207,34 @@ TEST_F(StoredSettingsTest, AreTakenAsAGroupAndSpeedDefaultsToOne) {
     };
     const Case cases[] = {
         {"nothing stored", json::object(), true, true, 1, {"O2"}, 25, 1},
-        {"the switches", {{"sExp", false}, {"sFml", false}, {"sSound", false}}, false, false, 1, {"O2"}, 25, 1},
+        {"the switches",
+         {{"sExp", false}, {"sFml", false}, {"sSound", false}},
+         false,
+         false,
+         1,
+         {"O2"},
+         25,
+         1},
         {"an atmosphere without speed",
-         {{"sHasAtm", true}, {"sAtm", {"O2", "N2"}}, {"sAtmPct", {0.2, 0.8}}, {"sAtmN", 3}, {"sTemp", -10}},
-         true, true, 3, {"O2", "N2"}, -10, 1},
-        {"an atmosphere not marked saved", {{"sAtmN", 5}, {"sAtm", {"H2"}}, {"sTemp", 80}, {"cSpeed", 2}},
-         true, true, 1, {"O2"}, 25, 1},
+         {{"sHasAtm", true},
+          {"sAtm", {"O2", "N2"}},
+          {"sAtmPct", {0.2, 0.8}},
+          {"sAtmN", 3},
+          {"sTemp", -10}},
+         true,
+         true,
+         3,
+         {"O2", "N2"},
+         -10,
+         1},
+        {"an atmosphere not marked saved",
+         {{"sAtmN", 5}, {"sAtm", {"H2"}}, {"sTemp", 80}, {"cSpeed", 2}},
+         true,
+         true,
+         1,
+         {"O2"},
+         25,
+         1},
     };
     for (const Case& c : cases) {
         store = MemoryStore();

@@ -1,7 +1,7 @@
 // The desktop window: its keys, and the size, place and full screen it keeps between runs.
+#include "platform/gui/StageWindow.h"
 #include "platform/gui/Accelerometer.h"
 #include "platform/gui/Stage.h"
-#include "platform/gui/StageWindow.h"
 #include "platform/gui/TextField.h"
 
 #include <QCoreApplication>

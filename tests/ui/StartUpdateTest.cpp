@@ -19,9 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // An update to version 7 that brings two new substances.
-const std::string kTwoNew =
-    "A|7|2|Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium*"
-    "Zy~Zy~400~~2~~~~50~700~60~0~~~~~65280~1~~~~~2~~~~~~~~Zyrium|";
+const std::string kTwoNew = "A|7|2|Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium*"
+                            "Zy~Zy~400~~2~~~~50~700~60~0~~~~~65280~1~~~~~2~~~~~~~~Zyrium|";
 
 // The version that the request asked for.
 std::string askedVersion(const TestHttpServer::Request& request) {
@@ -79,7 +78,8 @@ TEST_F(StartUpdateTest, ACountThatComesWhileTheSubstanceChooserIsOpenWaitsForItT
     server.answerWith(TestHttpServer::Answer::whole(200, kTwoNew, 300ms));
     root.reset();
     stage = std::make_shared<Stage>();
-    root = std::make_shared<AppRoot>(AppServices{*stage, store, sound, tilt, desktop, &http, server.base()});
+    root = std::make_shared<AppRoot>(
+        AppServices{*stage, store, sound, tilt, desktop, &http, server.base()});
     stage->addChild(root);
     frames(AppRoot::kIntroFrames + 10);
     panel().add_Sub();
@@ -100,18 +100,21 @@ class HeadlessUpdateTest : public ::testing::Test {
 
     void SetUp() override {
         std::filesystem::create_directories(folder / "config/corvane");
-        std::ofstream(folder / "config/corvane/corvane.ini") << "[cloud]\nservice = " << server.base() << "\n";
+        std::ofstream(folder / "config/corvane/corvane.ini")
+            << "[cloud]\nservice = " << server.base() << "\n";
     }
 
     // Runs the program headless on the script; the state it dumped at its end.
     nlohmann::json run(const std::string& script) {
-        std::ofstream(folder / "play.txt") << script << "dump " << (folder / "state.json").string() << "\n";
+        std::ofstream(folder / "play.txt")
+            << script << "dump " << (folder / "state.json").string() << "\n";
         QProcess app;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
         app.setProcessEnvironment(env);
-        app.start(CORVANE_APP, {"--headless", "--data-dir", QString::fromStdString((folder / "data").string()),
-                                "--script", QString::fromStdString((folder / "play.txt").string())});
+        app.start(CORVANE_APP,
+                  {"--headless", "--data-dir", QString::fromStdString((folder / "data").string()),
+                   "--script", QString::fromStdString((folder / "play.txt").string())});
         EXPECT_TRUE(runEventsUntil([&app] { return app.state() == QProcess::NotRunning; }, 60s));
         EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
         std::ifstream in(folder / "state.json");

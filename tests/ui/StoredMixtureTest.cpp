@@ -86,8 +86,9 @@ TEST_F(StoredMixtureTest, AnEmptiedNameDisablesSaving) {
 TEST_F(StoredMixtureTest, NewMixturesAreNumberedAfterTheStoredOnes) {
     nlohmann::json three = nlohmann::json::object();
     for (int i = 1; i <= 3; ++i)
-        three["Chem" + std::to_string(i)] = {{"nm", "m"}, {"nm2", "Chem" + std::to_string(i)}, {"id", i},
-                                             {"ctn", "Beaker1"}, {"mix", {{"NaCl", 1, 25}}}, {"mixn", ""}};
+        three["Chem" + std::to_string(i)] = {
+            {"nm", "m"},        {"nm2", "Chem" + std::to_string(i)}, {"id", i},
+            {"ctn", "Beaker1"}, {"mix", {{"NaCl", 1, 25}}},          {"mixn", ""}};
     store.set(cDb::kMixtureStore, "MDb", three);
     start();
     frames(AppRoot::kIntroFrames + 10);
@@ -129,8 +130,13 @@ TEST_F(StoredMixtureTest, AStoredMixtureSurvivesARestartAndPoursInProportion) {
 
 TEST_F(StoredMixtureTest, AMixtureWhoseSubstancesAreGoneIsGreyed) {
     store.set(cDb::kMixtureStore, "MDb",
-              {{"Chem1", {{"nm", "old"}, {"nm2", "Chem1"}, {"id", 1}, {"ctn", "Beaker1"},
-                          {"mix", {{"Unobtainium", 1, 25}}}, {"mixn", ""}}}});
+              {{"Chem1",
+                {{"nm", "old"},
+                 {"nm2", "Chem1"},
+                 {"id", 1},
+                 {"ctn", "Beaker1"},
+                 {"mix", {{"Unobtainium", 1, 25}}},
+                 {"mixn", ""}}}});
     start();
     frames(AppRoot::kIntroFrames + 10);
     panel().add_Sub();

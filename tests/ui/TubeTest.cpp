@@ -16,15 +16,17 @@ class TubeTest : public BenchFixture {
 
     iDevice& flask(const std::string& name, QPointF at) {
         auto g = world.cCreateGroup("g" + name);
-        auto* v = static_cast<iDevice*>(lab->iCreate(name, "iDevice", world.cCreateDevice("d" + name, g, "Boiler")));
+        auto* v = static_cast<iDevice*>(
+            lab->iCreate(name, "iDevice", world.cCreateDevice("d" + name, g, "Boiler")));
         v->x = at.x();
         v->y = at.y();
         v->iSetDown();
         return *v;
     }
     iTube& tube() {
-        auto* t = static_cast<iTube*>(lab->iCreate("idT" + std::to_string(++tubes_), "iTube",
-                                                   world.cCreate("dT" + std::to_string(tubes_), "cTube")));
+        auto* t = static_cast<iTube*>(
+            lab->iCreate("idT" + std::to_string(++tubes_), "iTube",
+                         world.cCreate("dT" + std::to_string(tubes_), "cTube")));
         t->x = 400;
         t->y = 300;
         return *t;
@@ -69,7 +71,9 @@ TEST_F(TubeTest, HydrogenFromZincAndAcidPassesToTheLinkedFlask) {
     frames(600);
     EXPECT_GT(gasOf(b, "H2"), 0) << "hydrogen came across";
     frames(1);
-    EXPECT_NEAR(std::hypot(t.secondEnd().x() - t.mouthOf(b).x(), t.secondEnd().y() - t.mouthOf(b).y()), 0, 1e-6)
+    EXPECT_NEAR(
+        std::hypot(t.secondEnd().x() - t.mouthOf(b).x(), t.secondEnd().y() - t.mouthOf(b).y()), 0,
+        1e-6)
         << "the tube is drawn to the second mouth";
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::vector<std::string> kTypes{"Beaker1", "Beaker2", "Awl",  "Awl2", "Boiler", "Boiler2",
-                                      "GasBottle", "TT", "Watch", "Bowl", "Funnel"};
+const std::vector<std::string> kTypes{"Beaker1",   "Beaker2", "Awl",   "Awl2", "Boiler", "Boiler2",
+                                      "GasBottle", "TT",      "Watch", "Bowl", "Funnel"};
 
 // The average colour of the stage picture in a box.
 QColor average(const QImage& image, QRectF box) {
@@ -22,7 +22,8 @@ QColor average(const QImage& image, QRectF box) {
             b += c.blue();
             ++n;
         }
-    return n ? QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)) : QColor();
+    return n ? QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n))
+             : QColor();
 }
 
 } // namespace
@@ -53,7 +54,8 @@ TEST_F(VesselLooksTest, ASolutionTintsTheInsideOfTheVessel) {
     labels.shown = true;
     for (size_t i = 0; i < vessels.size(); ++i) {
         if (i % 2) vessels[i]->iSetLid(true);
-        else vessels[i]->iLidUp();
+        else
+            vessels[i]->iLidUp();
     }
     frames(2);
     keep(shot(), "vessels-lids-labels");
@@ -61,8 +63,7 @@ TEST_F(VesselLooksTest, ASolutionTintsTheInsideOfTheVessel) {
     const QRectF inside(vessels[0]->x - 20, vessels[0]->y - 40, 40, 12);
     const QColor before = average(empty, inside), after = average(blue, inside);
     auto purple = [](QColor c) { return c.red() + c.blue() - 2 * c.green(); };
-    EXPECT_GT(purple(after), purple(before) + 40)
-        << "permanganate solution is purple";
+    EXPECT_GT(purple(after), purple(before) + 40) << "permanganate solution is purple";
 }
 
 TEST_F(VesselLooksTest, EffectsPrecipitateAndExplosionsAreDrawn) {

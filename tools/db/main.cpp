@@ -92,7 +92,8 @@ const std::map<std::string, Shape> kShapes{
 // The first "--name" that no command takes, skipping the values of those they take.
 std::optional<std::string> unknownOption(const std::vector<std::string>& args) {
     std::set<std::string> known;
-    for (const auto& [name, shape] : kShapes) known.insert(shape.options.begin(), shape.options.end());
+    for (const auto& [name, shape] : kShapes)
+        known.insert(shape.options.begin(), shape.options.end());
     for (size_t i = 0; i < args.size(); ++i) {
         if (!args[i].starts_with("--")) continue;
         if (!known.contains(args[i])) return args[i];
@@ -138,14 +139,11 @@ class Lab {
 int dump(const cDb& db, const std::string& table) {
     nlohmann::json out = nlohmann::json::object();
     if (table == "substances")
-        for (const auto& [key, s] : db.SDb)
-            out[key] = s.row;
+        for (const auto& [key, s] : db.SDb) out[key] = s.row;
     else if (table == "reactions")
-        for (const auto& [key, r] : db.RDb)
-            out[key] = r.row;
+        for (const auto& [key, r] : db.RDb) out[key] = r.row;
     else if (table == "apparatus")
-        for (const auto& [type, row] : db.cData)
-            out[type] = row;
+        for (const auto& [type, row] : db.cData) out[type] = row;
     else
         return usage();
     std::cout << asText(out, 2) << "\n";
@@ -156,8 +154,7 @@ int check(const cDb& db) {
     auto problems = checkSubstances(db);
     const auto reactionProblems = checkReactions(db);
     problems.insert(problems.end(), reactionProblems.begin(), reactionProblems.end());
-    for (const auto& p : problems)
-        std::cout << p << "\n";
+    for (const auto& p : problems) std::cout << p << "\n";
     std::cout << db.SDb.size() << " substances, " << db.RDb.size() << " reactions, "
               << db.cData.size() << " apparatus types: "
               << (problems.empty() ? "ok" : std::to_string(problems.size()) + " problems") << "\n";

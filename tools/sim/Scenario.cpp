@@ -6,8 +6,8 @@
 
 namespace {
 
-const std::set<std::string> kSettings{"sTemp",  "sAtmN", "cSpeed",   "sExp",    "sIgn",
-                                      "sFml",   "sSound", "sFilter", "sIgnTemp", "sFrzTemp"};
+const std::set<std::string> kSettings{"sTemp", "sAtmN",  "cSpeed",  "sExp",     "sIgn",
+                                      "sFml",  "sSound", "sFilter", "sIgnTemp", "sFrzTemp"};
 
 const std::set<std::string> kContainerActions{"add",  "heat", "ignite", "freeze",
                                               "stir", "lid",  "clear"};
@@ -33,7 +33,8 @@ const std::set<double> kSpeeds{0, 0.5, 1, 2, 4};
 void checkSettings(const nlohmann::json& settings, const std::string& where) {
     if (!settings.is_object()) throw ScenarioError(where + ": settings must be an object");
     for (const auto& [key, value] : settings.items()) {
-        if (!kSettings.contains(key)) throw ScenarioError(where + ": unknown setting \"" + key + "\"");
+        if (!kSettings.contains(key))
+            throw ScenarioError(where + ": unknown setting \"" + key + "\"");
         if (!value.is_number() && !value.is_boolean())
             throw ScenarioError(where + ": setting \"" + key + "\" must be a number or a boolean");
         if (key == "cSpeed" && !(value.is_number() && kSpeeds.contains(value.get<double>())))
@@ -47,7 +48,8 @@ ScenarioMatter parseMatter(const nlohmann::json& entry, const cDb& db, const std
         throw ScenarioError(where + ": a matter is [substance key, grams, optional °C]");
     ScenarioMatter m{entry[0].get<std::string>(), entry[1].get<double>(), std::nullopt};
     if (entry.size() == 3) m.temp = entry[2].get<double>();
-    if (!db.SDb.contains(m.key)) throw ScenarioError(where + ": unknown substance \"" + m.key + "\"");
+    if (!db.SDb.contains(m.key))
+        throw ScenarioError(where + ": unknown substance \"" + m.key + "\"");
     if (m.grams < 0) throw ScenarioError(where + ": a mass cannot be negative");
     return m;
 }
@@ -84,9 +86,12 @@ ScenarioAction parseAction(const nlohmann::json& a, const cDb& db,
         out.container = optional<std::string>(a, "container", "", where);
         requireContainer(out.container, names, where);
     }
-    if (out.what == "add") out.matter = parseMatter(required<nlohmann::json>(a, "matter", where), db, where);
-    else if (out.what == "heat") out.temp = required<double>(a, "temp", where);
-    else if (out.what == "stir" || out.what == "lid") out.on = required<bool>(a, "on", where);
+    if (out.what == "add")
+        out.matter = parseMatter(required<nlohmann::json>(a, "matter", where), db, where);
+    else if (out.what == "heat")
+        out.temp = required<double>(a, "temp", where);
+    else if (out.what == "stir" || out.what == "lid")
+        out.on = required<bool>(a, "on", where);
     else if (out.what == "link" || out.what == "unlink") {
         out.a = optional<std::string>(a, "a", "", where);
         out.b = optional<std::string>(a, "b", "", where);
@@ -125,12 +130,14 @@ Scenario parseScenario(const std::string& text, const cDb& db) {
             throw ScenarioError("container " + std::to_string(i) + ": the name \"" +
                                 s.containers.back().name + "\" is used twice");
     }
-    const auto actions = optional<nlohmann::json>(doc, "actions", nlohmann::json::array(), "scenario");
+    const auto actions =
+        optional<nlohmann::json>(doc, "actions", nlohmann::json::array(), "scenario");
     if (!actions.is_array()) throw ScenarioError("scenario: actions must be a list");
     for (size_t i = 0; i < actions.size(); ++i)
         s.actions.push_back(parseAction(actions[i], db, names, i));
     s.steps = required<long>(doc, "steps", "scenario");
     s.every = optional<long>(doc, "every", 0, "scenario");
-    if (s.steps < 0 || s.every < 0) throw ScenarioError("scenario: steps and every cannot be negative");
+    if (s.steps < 0 || s.every < 0)
+        throw ScenarioError("scenario: steps and every cannot be negative");
     return s;
 }

@@ -36,14 +36,22 @@ void applySettings(cDomain& domain, const nlohmann::json& settings) {
     for (const auto& [key, value] : settings.items()) {
         const double v = value.is_boolean() ? value.get<bool>() : value.get<double>();
         if (key == "sTemp") domain.sTemp = v;
-        else if (key == "cSpeed") domain.cSpeed = v;
-        else if (key == "sExp") domain.sExp = v != 0;
-        else if (key == "sIgn") domain.sIgn = v != 0;
-        else if (key == "sFml") domain.sFml = v != 0;
-        else if (key == "sSound") domain.sSound = v != 0;
-        else if (key == "sFilter") domain.sFilter = v;
-        else if (key == "sIgnTemp") domain.sIgnTemp = v;
-        else if (key == "sFrzTemp") domain.sFrzTemp = v;
+        else if (key == "cSpeed")
+            domain.cSpeed = v;
+        else if (key == "sExp")
+            domain.sExp = v != 0;
+        else if (key == "sIgn")
+            domain.sIgn = v != 0;
+        else if (key == "sFml")
+            domain.sFml = v != 0;
+        else if (key == "sSound")
+            domain.sSound = v != 0;
+        else if (key == "sFilter")
+            domain.sFilter = v;
+        else if (key == "sIgnTemp")
+            domain.sIgnTemp = v;
+        else if (key == "sFrzTemp")
+            domain.sFrzTemp = v;
         else if (key == "sAtmN") {
             if (auto preset = atmospherePreset(static_cast<int>(v))) {
                 domain.sAtmN = preset->number;
@@ -116,26 +124,33 @@ class Run {
 
     void act(const ScenarioAction& a) {
         if (a.what == "add") addMatter(domain_, *device(a.container).cMt, *a.matter);
-        else if (a.what == "heat") device(a.container).cHeat(a.temp);
-        else if (a.what == "ignite") heatEveryLayer(device(a.container), domain_.sIgnTemp, false);
-        else if (a.what == "freeze") heatEveryLayer(device(a.container), domain_.sFrzTemp, true);
-        else if (a.what == "stir") device(a.container).cMix(a.on);
-        else if (a.what == "lid") device(a.container).cLid = a.on;
-        else if (a.what == "clear") device(a.container).cClear();
+        else if (a.what == "heat")
+            device(a.container).cHeat(a.temp);
+        else if (a.what == "ignite")
+            heatEveryLayer(device(a.container), domain_.sIgnTemp, false);
+        else if (a.what == "freeze")
+            heatEveryLayer(device(a.container), domain_.sFrzTemp, true);
+        else if (a.what == "stir")
+            device(a.container).cMix(a.on);
+        else if (a.what == "lid")
+            device(a.container).cLid = a.on;
+        else if (a.what == "clear")
+            device(a.container).cClear();
         else if (a.what == "link") {
             device(a.a).cLink(views_.at(a.b)->device());
             device(a.b).cLink(views_.at(a.a)->device());
         } else if (a.what == "unlink") {
             unlink(device(a.a), device(a.b));
             unlink(device(a.b), device(a.a));
-        } else if (a.what == "set") applySettings(domain_, a.settings);
+        } else if (a.what == "set")
+            applySettings(domain_, a.settings);
     }
 
     // What the flame and the freeze spray do: the flame drives layers 0 to the bottom, the
     // spray layers 0 to one less than the number of matters.
     static void heatEveryLayer(cDevice& d, double target, bool byMatterCount) {
-        const int last = byMatterCount ? static_cast<int>(d.cMt->cStack.size()) - 1
-                                       : d.cMt->cGetMaxDepth();
+        const int last =
+            byMatterCount ? static_cast<int>(d.cMt->cStack.size()) - 1 : d.cMt->cGetMaxDepth();
         for (int depth = 0; depth <= last; ++depth) d.cMt->cHeat(target, depth);
     }
 

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         std::cout << "corvane-sim " << corvane::kVersion << "\n";
         return 0;
     }
-    if (path.starts_with("-") && path != "-") return fail("unknown option " + path + " (usage: corvane-sim --help)");
+    if (path.starts_with("-") && path != "-")
+        return fail("unknown option " + path + " (usage: corvane-sim --help)");
     std::stringstream text;
     if (path == "-") {
         text << std::cin.rdbuf();
