@@ -166,6 +166,7 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
             continue;
         }
         if (command == "keydown" || command == "keyup") {
+            if (!hooks.arrow) return fail(command + " is not available here");
             hooks.arrow(*Accelerometer::arrowNamed(line.rest), command == "keydown");
             continue;
         }
@@ -174,6 +175,8 @@ bool InputScript::run(Stage& stage, const Hooks& hooks, std::string& error) cons
             if (!write(QString::fromStdString(line.rest))) return fail("cannot write " + line.rest);
             continue;
         }
+        if ((command == "savelab" && !hooks.savelab) || (command == "openlab" && !hooks.openlab))
+            return fail(command + " is not available here");
         if (command == "savelab") {
             if (!hooks.savelab(line.rest)) return fail("cannot save the lab to " + line.rest);
             continue;

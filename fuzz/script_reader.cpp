@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hooks.tilt = [](double, double) {};
     hooks.shot = [](const QString&) { return true; };
     hooks.dump = [](const QString&) { return true; };
+    hooks.arrow = [](Accelerometer::Arrow, bool) {};
+    hooks.savelab = [](const std::string&) { return true; };
+    hooks.openlab = [](const std::string&) { return true; };
     try {
         script->run(*stage, hooks, error);
     } catch (const TooLong&) {
