@@ -696,3 +696,7 @@ void iDevice::iProg() {
     }
     device->cLife = iLife;
 }
+
+void iDevice::iShowClamp(bool on) {
+    if (DisplayObject* clamp = Device_1->child("Str")) clamp->visible = on;
+}

@@ -104,7 +104,11 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     void iPutDownQuick();
     void iSetDown() override;
     void ref(double holderY) override;
-    void iRot(bool on);
+    void iRot(bool on) override;
+    // A stand's clamp holds a hung funnel or test tube: its drawing shows.
+    void iShowClamp(bool on) override;
+    // A funnel hung over a vessel drains into it (none stops the draining).
+    void iDrainTo(iBase* target) override { leakToObj = target; }
 
     // Lids, tools, removal.
     void iSetLid(bool on);

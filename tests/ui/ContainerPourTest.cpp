@@ -161,3 +161,20 @@ TEST_F(PourFlowTest, TheLastGramsArriveWhole) {
     ASSERT_EQ(target->cStack.size(), 1u);
     EXPECT_DOUBLE_EQ(target->cStack[0]->cMass, 0.1);
 }
+
+TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeepsTheSolid) {
+    iDevice& beaker = standing("Beaker1", QPointF(500, 600));
+    iDevice& funnel = standing("Funnel", QPointF(500, 420));
+    add(funnel, "H2O", 20);
+    add(funnel, "CaCO3", 2);
+    frames(3);
+    funnel.iShowClamp(true);
+    funnel.iDrainTo(&beaker);
+    frames(200);
+    ASSERT_TRUE(record(beaker, "H2O", 2));
+    EXPECT_NEAR(record(beaker, "H2O", 2)->cMass, 20, 0.5);
+    EXPECT_EQ(record(beaker, "CaCO3"), nullptr);
+    ASSERT_TRUE(record(funnel, "CaCO3"));
+    EXPECT_NEAR(record(funnel, "CaCO3")->cMass, 2, 0.01);
+    EXPECT_TRUE(funnel.Device_1->child("Str")->visible);
+}
