@@ -3,27 +3,8 @@
 # virtual display, as the best and the middle of five starts.
 #   benchmarks/start_time.sh [PATH/TO/corvane]     (default: build/release/bin/corvane)
 set -euo pipefail
-source "$(dirname "$0")/../scripts/common.sh"
+source "$(dirname "$0")/window_bench.sh"
 
-app="${1:-$corvane_root/build/release/bin/corvane}"
-[ -x "$app" ] || { echo "no app at $app (build it with -DCMAKE_BUILD_TYPE=Release)" >&2; exit 1; }
-if ! command -v Xvfb >/dev/null; then
-    corvane_packages=(xvfb)
-    corvane_install_packages
-fi
-
-work="$(mktemp -d)"
-cleanup() {
-    [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-"$app" --data-dir "$work/data" --headless --frames 200 >/dev/null 2>&1
-
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-x_pid=$!
-sleep 1
 times=()
 for run in 1 2 3 4 5; do
     started=$(date +%s%3N)

@@ -3,6 +3,7 @@
 #include "bench/NumberText.h"
 #include "bench/Palette.h"
 #include "bench/iBase.h"
+#include "panel/TextStyle.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDevice.h"
 #include "sim/cGroup.h"
@@ -13,19 +14,6 @@ namespace {
 
 constexpr int kBackFrames = 10;
 constexpr double kWide = 132, kNarrow = 112; // widths of the two forms
-
-std::shared_ptr<TextField> text(std::string name, QRectF box, double size, QColor colour,
-                                TextField::Align align) {
-    auto t = std::make_shared<TextField>(std::move(name), box.width(), box.height());
-    t->x = box.left();
-    t->y = box.top();
-    t->fontSize = size;
-    t->color = colour;
-    t->align = align;
-    t->bold = size > 16;
-    t->touchEnabled = false;
-    return t;
-}
 
 } // namespace
 
@@ -53,19 +41,19 @@ iAms::iAms() : Clip("Ams", 2) {
     txtGroup->setScript(1, [g = txtGroup.get()] { g->stop(); });
     auto txt1 = std::make_shared<DisplayObject>("txt1");
     // The read-out stands left of its point, clear of the substance parked on the right.
-    auto amount = text("txtAmount", QRectF(-kNarrow + 6, -25, 70, 28), 21, Palette::kText,
-                       TextField::Align::Right);
-    auto unit = text("txtAmount1", QRectF(-kNarrow + 78, -21, 40, 24), 15, Palette::kTeal,
-                     TextField::Align::Left);
+    auto amount = makeText("txtAmount", "", QRectF(-kNarrow + 6, -25, 70, 28),
+                           {21, Palette::kText, true, TextField::Align::Right});
+    auto unit = makeText("txtAmount1", "", QRectF(-kNarrow + 78, -21, 40, 24),
+                         {15, Palette::kTeal, false, TextField::Align::Left});
     txtAmount = amount.get();
     txtAmount1 = unit.get();
     txt1->addChild(amount);
     txt1->addChild(unit);
     auto txt2 = std::make_shared<DisplayObject>("txt2");
-    auto moles = text("txtAmount2", QRectF(-kNarrow + 6, 2, 70, 22), 14, Palette::kMuted,
-                      TextField::Align::Right);
-    auto mol = text("txtAmount3", QRectF(-kNarrow + 78, 3, 40, 20), 13, Palette::kMuted,
-                    TextField::Align::Left);
+    auto moles = makeText("txtAmount2", "", QRectF(-kNarrow + 6, 2, 70, 22),
+                          {14, Palette::kMuted, false, TextField::Align::Right});
+    auto mol = makeText("txtAmount3", "", QRectF(-kNarrow + 78, 3, 40, 20),
+                        {13, Palette::kMuted, false, TextField::Align::Left});
     txtAmount2 = moles.get();
     txtAmount3 = mol.get();
     txt2->addChild(moles);

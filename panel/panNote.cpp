@@ -3,6 +3,7 @@
 #include "bench/NumberText.h"
 #include "bench/Palette.h"
 #include "db/cDb.h"
+#include "panel/TextStyle.h"
 #include "platform/gui/TextField.h"
 
 #include <QPainterPath>
@@ -15,25 +16,9 @@ constexpr int kFrames = 20;
 constexpr double kWidth = 340, kHeight = 270;
 constexpr double kBodyTop = 52, kBodyHeight = kHeight - 104; // the reactions' box
 
-std::shared_ptr<TextField> text(std::string name, QRectF box, double size, QColor colour,
-                                TextField::Align align = TextField::Align::Left,
-                                bool bold = false) {
-    auto t = std::make_shared<TextField>(std::move(name), box.width(), box.height());
-    t->x = box.left();
-    t->y = box.top();
-    t->fontSize = size;
-    t->color = colour;
-    t->align = align;
-    t->bold = bold;
-    t->touchEnabled = false;
-    return t;
-}
-
 std::shared_ptr<TextField> words(const char* shown, QRectF box, double size, QColor colour,
                                  TextField::Align align = TextField::Align::Left) {
-    auto t = text("", box, size, colour, align);
-    t->setText(shown);
-    return t;
+    return makeText("", shown, box, {size, colour, false, align});
 }
 
 // A small flat button with a word on it.
@@ -66,8 +51,8 @@ std::string temperatureText(const nlohmann::json& v) {
 
 panNote::panNote(const cDb& db, std::function<std::string(const std::string&)> reactionsOf)
     : Clip("movNote", kFrames), db_(db), reactionsOf_(std::move(reactionsOf)) {
-    auto t = text("title", QRectF(-kWidth / 2 + 18, 14, kWidth - 80, 28), 19, Palette::kText,
-                  TextField::Align::Left, true);
+    auto t = makeText("title", "", QRectF(-kWidth / 2 + 18, 14, kWidth - 80, 28),
+                      {19, Palette::kText, true, TextField::Align::Left});
     title = t.get();
     addChild(t);
     TextField** rows[] = {&txtMm, &txtDensity, &txtMp, &txtBp, &txtSolu};
@@ -75,14 +60,15 @@ panNote::panNote(const cDb& db, std::function<std::string(const std::string&)> r
     for (int i = 0; i < 5; ++i) {
         const double y = 58 + i * 34;
         addChild(words(kRowNames[i], QRectF(-kWidth / 2 + 18, y, 130, 24), 14, Palette::kMuted));
-        auto value = text(names[i], QRectF(0, y - 2, 100, 26), 17, Palette::kText,
-                          TextField::Align::Right, true);
+        auto value = makeText(names[i], "", QRectF(0, y - 2, 100, 26),
+                              {17, Palette::kText, true, TextField::Align::Right});
         *rows[i] = value.get();
         addChild(value);
         addChild(words(kRowUnits[i], QRectF(104, y + 1, 60, 22), 12, Palette::kMuted));
     }
-    auto body = text("txtBody", QRectF(-kWidth / 2 + 18, kBodyTop, kWidth - 36, kBodyHeight), 13.5,
-                     Palette::kText);
+    auto body =
+        makeText("txtBody", "", QRectF(-kWidth / 2 + 18, kBodyTop, kWidth - 36, kBodyHeight),
+                 {13.5, Palette::kText, false, TextField::Align::Left});
     txtBody = body.get();
     // A long list scrolls under the finger.
     body->touchEnabled = true;
