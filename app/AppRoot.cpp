@@ -2,7 +2,7 @@
 
 #include "app/IntroClip.h"
 #include "app/iWelcome.h"
-#include "bench/LabFile.h"
+#include "labfile/LabFile.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "bench/iReport.h"

@@ -1,7 +1,7 @@
 // The bench written as lab text and rebuilt from it.
 #include "bench/iLab.h"
 
-#include "bench/LabText.h"
+#include "labfile/LabText.h"
 #include "bench/iBase.h"
 #include "bench/iControl.h"
 #include "bench/iDevice.h"

@@ -1,6 +1,6 @@
 // The lab text reader on any bytes: it never fails, and what it read is written as a text
 // that reads back to the same text.
-#include "bench/LabText.h"
+#include "labfile/LabText.h"
 
 #include <cstdint>
 #include <cstdlib>

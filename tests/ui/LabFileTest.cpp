@@ -1,6 +1,6 @@
 // The bench written as lab text and rebuilt from it.
 #include "bench/ActionType.h"
-#include "bench/LabText.h"
+#include "labfile/LabText.h"
 #include "bench/iFml.h"
 #include "tests/ui/ContainerFixture.h"
 

@@ -1,5 +1,5 @@
 // Reading a lab text, whatever it holds: what cannot be read is passed over and named.
-#include "bench/LabText.h"
+#include "labfile/LabText.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bench/LabText.h"
+#include "labfile/LabText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "bench/LabFile.h"
+#include "labfile/LabFile.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Writing the lab text from plain values.
-#include "bench/LabText.h"
+#include "labfile/LabText.h"
 
 namespace {
 
