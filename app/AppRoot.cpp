@@ -2,12 +2,12 @@
 
 #include "app/IntroClip.h"
 #include "app/iWelcome.h"
-#include "labfile/LabFile.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "bench/iReport.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
+#include "labfile/LabFile.h"
 #include "net/Uploader.h"
 #include "net/iPN.h"
 #include "panel/iPan.h"

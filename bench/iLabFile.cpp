@@ -1,13 +1,13 @@
 // The bench written as lab text and rebuilt from it.
 #include "bench/iLab.h"
 
-#include "labfile/LabText.h"
 #include "bench/iBase.h"
 #include "bench/iControl.h"
 #include "bench/iDevice.h"
 #include "bench/iFml.h"
 #include "bench/iTube.h"
 #include "db/cDb.h"
+#include "labfile/LabText.h"
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"

@@ -1,7 +1,7 @@
 // The bench written as lab text and rebuilt from it.
 #include "bench/ActionType.h"
-#include "labfile/LabText.h"
 #include "bench/iFml.h"
+#include "labfile/LabText.h"
 #include "tests/ui/ContainerFixture.h"
 
 #include <memory>
