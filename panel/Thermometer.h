@@ -10,10 +10,11 @@ class TextField;
 // the value part beside it that shows the reading in its text txtVal.
 class Thermometer : public DisplayObject {
   public:
-    static constexpr double kBulbY = 150; // the bulb below the origin, units
+    static constexpr double kBulbY = 124; // the bulb below the origin, units
 
     Thermometer();
 
     std::shared_ptr<DisplayObject> Value;
     TextField* txtVal = nullptr;
+    double celsius = 25; // what the red column shows, °C
 };

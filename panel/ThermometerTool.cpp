@@ -33,7 +33,8 @@ void ThermometerTool::moveDt() {
         iDting = true;
         myLab.myReport->NewAction(ActionType::TESTDT, container->iUID);
     }
-    iDt->txtVal->setText(QString::fromStdString(thermometerText(container->iGetTemp())));
+    iDt->celsius = container->iGetTemp();
+    iDt->txtVal->setText(QString::fromStdString(thermometerText(iDt->celsius)));
 }
 
 void ThermometerTool::stopDt() {

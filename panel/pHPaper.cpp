@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kFrames = 21;
-constexpr double kStripWide = 14, kStripLong = 110; // the paper strip, paper units
+constexpr double kStripWide = 14, kStripLong = 128; // the paper strip, paper units
 constexpr double kTipLong = 34;                     // the part that gets wet
 constexpr double kBand = 10.7;                      // one pH unit on the scale
 
@@ -93,7 +93,7 @@ void pHPaper::paintPaper(QPainter& p, int frame) const {
     p.setOpacity(appear);
     // The scale card: 13 bands from 1 to 14, numbered at both ends and at 7.
     const double left = pHScale::pointerX(pHScale::kLowest);
-    const QRectF card(left - 10, kCardY - 26, pHScale::kBands.size() * kBand + 20, 52);
+    const QRectF card(left - 10, kCardY - 24, pHScale::kBands.size() * kBand + 20, 58);
     p.setPen(QPen(QColor(0x2E, 0xC4, 0xB6, 160), 1.4));
     p.setBrush(QColor(0x14, 0x1E, 0x28, 225));
     p.drawRoundedRect(card, 9, 9);
@@ -109,12 +109,12 @@ void pHPaper::paintPaper(QPainter& p, int frame) const {
     p.setPen(QColor(0x9F, 0xB3, 0xC4));
     for (int n : {1, 7, 14}) {
         const double at = pHScale::pointerX(n);
-        p.drawText(QRectF(at - 10, kCardY + 9, 20, 12), Qt::AlignCenter, QString::number(n));
+        p.drawText(QRectF(at - 10, kCardY + 19, 20, 12), Qt::AlignCenter, QString::number(n));
     }
     if (frame == totalFrames()) {
         // No water to wet the paper: said in place of the pointers.
         p.setPen(QColor(0xFF, 0x8A, 0x7A));
-        p.drawText(QRectF(card.left(), kCardY - 24, card.width(), 16), Qt::AlignCenter,
+        p.drawText(QRectF(card.left(), kCardY - 23, card.width(), 14), Qt::AlignCenter,
                    QStringLiteral("No water"));
     }
     // The strip, lowered by the dip; its tip darkens while it is wet.

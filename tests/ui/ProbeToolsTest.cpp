@@ -94,6 +94,7 @@ TEST_F(ProbeToolsTest, ThePaperReadsAcidsWaterAndBases) {
         }
         frames(60);
         readpH(beaker);
+        keep(shot(), c.what);
         EXPECT_EQ(paper.ipH->currentFrame(), pHPaper::kReading) << c.what;
         EXPECT_GE(paper.ph, c.low) << c.what;
         EXPECT_LE(paper.ph, c.high) << c.what;
@@ -111,6 +112,7 @@ TEST_F(ProbeToolsTest, ThePaperSaysErrorWithoutWaterAndRestsAgainWhenItLeaves) {
     add(beaker, "NaCl", 10);
     frames(5);
     readpH(beaker);
+    keep(shot(), "pH paper without water");
     EXPECT_EQ(paper.ipH->currentLabel(), "error");
     paper.follow({900, 200});
     paper.movepH();
@@ -133,6 +135,7 @@ TEST_F(ProbeToolsTest, TheRodStirsOnlyWhileTheFingerMovesSideways) {
     EXPECT_DOUBLE_EQ(rod.iGr->Rod->rotation, 5);
     EXPECT_DOUBLE_EQ(rod.iGr->GrShadow->rotation, -5);
     EXPECT_TRUE(rod.iGr->Rotation->visible);
+    keep(shot(), "glass rod");
     EXPECT_DOUBLE_EQ(rod.iGr->y, 450) << "the rod stands in the container, not at the finger";
     rod.moveGr({520, 470});
     EXPECT_FALSE(contents.cIsMix) << "held still, it stops at the next move";
@@ -176,6 +179,7 @@ TEST_F(ProbeToolsTest, TheThermometerClimbsOverWaterOnALitLamp) {
         readings.push_back(std::stod(number));
         frames(60);
     }
+    keep(shot(), "thermometer");
     EXPECT_TRUE(std::is_sorted(readings.begin(), readings.end()));
     EXPECT_GT(readings.back(), readings.front() + 3) << "the reading climbs";
     EXPECT_EQ(actions(ActionType::TESTDT), 1);
@@ -205,6 +209,7 @@ TEST_F(ProbeToolsTest, TheDropperMovesFiveMillilitresBetweenBeakers) {
     };
     tool.d_dr({100, 300}, 3);
     work(from, -80);
+    keep(shot(), "dropper");
     EXPECT_TRUE(dropper->isSucked);
     tool.moveDr({500, 300});
     EXPECT_EQ(tool.contact, nullptr);
