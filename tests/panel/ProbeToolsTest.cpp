@@ -9,6 +9,7 @@
 #include "panel/GlassRod.h"
 #include "panel/GlassRodTool.h"
 #include "panel/ThermometerTool.h"
+#include "panel/iAms.h"
 #include "panel/pHPaper.h"
 #include "panel/pHPaperTool.h"
 #include "panel/pHScale.h"
@@ -106,7 +107,7 @@ TEST_F(ProbeToolsTest, TheRodStirsOnlyWhileTheFingerMovesSideways) {
     EXPECT_DOUBLE_EQ(rod.iGr->GrShadow->rotation, -5);
     EXPECT_TRUE(rod.iGr->Rotation->visible);
     EXPECT_DOUBLE_EQ(rod.iGr->y, 560 + GlassRodTool::kStand) << "it stands in the beaker";
-    frames(1);
+    frames(20);
     keep("glass rod");
     stage->touchMove(4, {520, 430});
     EXPECT_FALSE(contents.cIsMix) << "held still, it stops at the next move";
@@ -173,6 +174,10 @@ TEST_F(ProbeToolsTest, TheDropperMovesFiveMillilitresBetweenBeakers) {
     work(from, -80);
     keep("dropper");
     EXPECT_TRUE(dropper.isSucked);
+    const std::string amount = stateDump(*root, 0)["panel"]["amount"];
+    EXPECT_EQ(amount.substr(0, 2), "95") << "the read-out shows what is left: " << amount;
+    frames(90);
+    EXPECT_FALSE(panel().Ams->visible) << "and closes again";
     stage->touchMove(5, {500, 250});
     EXPECT_EQ(dumped("btnBu")["over"], nullptr);
     EXPECT_DOUBLE_EQ(dropper.y, 250 + DropperTool::kHangFull) << "full, it hangs lower";
