@@ -28,8 +28,10 @@ section { background: var(--slate-1); border-radius: 0.9rem; padding: 1rem 1.1re
 h1 { margin: 0 0 0.25rem; font-size: 1.6rem; }
 h2 { margin: 0 0 0.6rem; font-size: 1.15rem; color: var(--amber); }
 h3 { margin: 0; font-size: 1.05rem; }
-.apparatus { border-top: 1px solid var(--slate-3); padding: 0.7rem 0; }
-.apparatus:first-of-type { border-top: 0; padding-top: 0; }
+.side { display: grid; gap: 1.25rem; }
+.cards { display: grid; gap: 0.9rem; grid-template-columns: repeat(auto-fill, minmax(19rem, 1fr)); }
+.apparatus { background: var(--slate-2); border-radius: 0.7rem; padding: 0.75rem 0.9rem;
+  border-left: 4px solid var(--teal); }
 .kind { color: var(--glass); opacity: 0.75; font-size: 0.9rem; }
 .tag { display: inline-block; margin-left: 0.4rem; padding: 0 0.5rem; border-radius: 1rem;
   font-size: 0.8rem; background: var(--slate-3); color: var(--paper); vertical-align: 0.1rem; }
@@ -37,7 +39,8 @@ h3 { margin: 0; font-size: 1.05rem; }
 table { width: 100%; border-collapse: collapse; margin-top: 0.4rem; font-size: 0.95rem; }
 th { text-align: left; font-weight: normal; color: var(--glass); opacity: 0.75; font-size: 0.8rem; }
 th, td { padding: 0.2rem 0.4rem 0.2rem 0; }
-td.num { white-space: nowrap; text-align: right; padding-right: 0.8rem; }
+td.num { white-space: nowrap; text-align: right; padding-right: 0.9rem; }
+th.num { text-align: right; padding-right: 0.9rem; }
 td .name { display: block; font-size: 0.8rem; color: var(--glass); opacity: 0.75; }
 .empty { color: var(--glass); opacity: 0.75; margin: 0.3rem 0 0; }
 ol { margin: 0; padding-left: 1.6rem; }
@@ -50,7 +53,9 @@ dd { margin: 0; }
 .lost p { color: var(--glass); }
 footer { text-align: center; padding: 1rem; font-size: 0.85rem; color: var(--glass); opacity: 0.6; }
 @media (max-width: 600px) {
-  main { grid-template-columns: minmax(0, 1fr); padding: 0.75rem; gap: 0.9rem; }
+  main, .side { grid-template-columns: minmax(0, 1fr); padding: 0.75rem; gap: 0.9rem; }
+  .side { padding: 0; }
+  .cards { grid-template-columns: minmax(0, 1fr); }
   header { padding: 0.75rem 0.9rem; }
   figure img { border-radius: 0.6rem; }
 }

@@ -33,7 +33,7 @@ std::string contentsTable(const LabRecord& record, const cDb& tables) {
                 amount(matter.mass, "g") + "</td><td class=\"num\">" +
                 amount(matter.temp, "℃") + "</td><td>" +
                 stateName(matterState(matter, record, tables)) + "</td></tr>\n";
-    return "<table><thead><tr><th>Substance</th><th>Mass</th><th>Temperature</th>"
+    return "<table><thead><tr><th>Substance</th><th class=\"num\">Mass</th><th class=\"num\">Temperature</th>"
            "<th>State</th></tr></thead>\n<tbody>\n" +
            rows + "</tbody></table>\n";
 }
@@ -57,27 +57,33 @@ LabRecord withDisplayNames(LabRecord tube, const LabText& lab) {
     return tube;
 }
 
+// What the display name does not say: a vessel's capacity, a tube's ends.
+std::string apparatusDetail(const LabRecord& record, const LabText& lab, const cDb& tables) {
+    if (record.isTube()) return tubeNames(withDisplayNames(record, lab));
+    const double capacity = tables.apparatusField(record.modelType, "Vol"); // mL
+    if (record.isContainer() && capacity > 0)
+        return "Holds " + LabTextFormat::number(capacity) + " mL";
+    return {};
+}
+
 std::string apparatusEntry(const LabRecord& record, const LabText& lab, const cDb& tables) {
-    std::string title;
-    std::string detail;
-    if (record.isTube()) {
-        title = "Glass tube";
-        detail = "<p class=\"kind\">" + tubeNames(withDisplayNames(record, lab)) + "</p>\n";
-    } else {
-        title = escape(record.uid.empty() ? record.modelType : record.uid);
-        if (record.isContainer()) title += tag(record.flag ? "lid on" : "open", record.flag);
-        if (record.isHeater()) title += tag(record.flag ? "lit" : "out", record.flag);
-        detail = "<p class=\"kind\">" + escape(record.modelType) + "</p>\n";
-        if (record.isContainer()) detail += contentsTable(record, tables);
-    }
-    return "<div class=\"apparatus\"><h3>" + title + "</h3>\n" + detail + "</div>\n";
+    std::string title = record.isTube() ? "Glass tube" : escape(record.uid);
+    if (title.empty()) title = escape(record.modelType);
+    if (record.isContainer()) title += tag(record.flag ? "lid on" : "open", record.flag);
+    if (record.isHeater()) title += tag(record.flag ? "lit" : "out", record.flag);
+    std::string entry = "<div class=\"apparatus\"><h3>" + title + "</h3>\n";
+    if (const std::string detail = apparatusDetail(record, lab, tables); !detail.empty())
+        entry += "<p class=\"kind\">" + detail + "</p>\n";
+    if (record.isContainer()) entry += contentsTable(record, tables);
+    return entry + "</div>\n";
 }
 
 std::string apparatusSection(const LabText& lab, const cDb& tables) {
     std::string entries;
     for (const LabRecord& record : lab.records) entries += apparatusEntry(record, lab, tables);
-    if (entries.empty()) entries = "<p class=\"empty\">The bench is empty.</p>\n";
-    return "<section class=\"wide\"><h2>Apparatus</h2>\n" + entries + "</section>\n";
+    const std::string list = entries.empty() ? "<p class=\"empty\">The bench is empty.</p>\n"
+                                             : "<div class=\"cards\">\n" + entries + "</div>\n";
+    return "<section class=\"wide\"><h2>Apparatus</h2>\n" + list + "</section>\n";
 }
 
 std::string equationText(const std::string& reactionId, const cDb& tables) {
@@ -155,7 +161,7 @@ std::string lab(const LabText& lab, const cDb& tables, const ViewerAddress& addr
         "<main>\n<div class=\"wide\"><h1>A shared lab</h1></div>\n"
         "<figure><img src=\"" + picture +
         "\" width=\"1024\" height=\"768\" alt=\"The lab bench\"></figure>\n"
-        "<div>\n" + equationsSection(lab, tables) + settingsSection(lab) + "</div>\n" +
+        "<div class=\"side\">\n" + equationsSection(lab, tables) + settingsSection(lab) + "</div>\n" +
         apparatusSection(lab, tables) + "</main>\n";
     return pageFrame("A shared lab · Corvane", previewTags(lab, tables, address), body);
 }

@@ -47,6 +47,7 @@ TEST_F(ViewerPageTest, ListsApparatusContentsEquationsAndSettings) {
         "<h3>Flask1<span class=\"tag on\">lid on</span></h3>",
         "<h3>Alcohol lamp1<span class=\"tag on\">lit</span></h3>",
         "Links Beaker(250mL)1 and Flask1",
+        "<p class=\"kind\">Holds 250 mL</p>",
         "<td>O<sub>2</sub><span class=\"name\">Oxygen</span></td><td class=\"num\">0.05 g</td>"
         "<td class=\"num\">25 ℃</td><td>gas</td>",
         "<td>H<sub>2</sub>O<span class=\"name\">Water</span></td><td class=\"num\">50 g</td>"
