@@ -11,6 +11,7 @@ corvane_packages=(
     scdoc desktop-file-utils appstream shared-mime-info lintian dpkg-dev file
     ca-certificates
     graphviz
+    libpq-dev postgresql
 )
 
 # What scripts/check-format and scripts/lint need beyond the build.
