@@ -1,8 +1,8 @@
 #include "server/viewer/BenchPicture.h"
 
 #include "labfile/LabFile.h"
+#include "server/LabUpload.h"
 #include "server/viewer/ChildProcess.h"
-#include "server/viewer/LabId.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -32,17 +32,21 @@ fs::path makeScratchFolder(const fs::path& parent) {
 // the welcome and lets the bench settle and the opening message fade before the picture.
 constexpr const char* kSettleScript = "wait 120\ntap @btnDone\nwait 200\n";
 
-bool isPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+bool isPng(const std::string& bytes) {
+    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
 
 } // namespace
 
 BenchPicture::BenchPicture(fs::path app, fs::path folder, std::chrono::milliseconds limit)
     : app_(std::move(app)), folder_(std::move(folder)), limit_(limit) {}
 
-fs::path BenchPicture::keptFile(const std::string& id) const { return folder_ / (id + ".png"); }
+fs::path BenchPicture::keptFile(const std::string& id) const {
+    return folder_ / (id + ".png");
+}
 
 std::optional<std::string> BenchPicture::png(const std::string& id, const std::string& labText) {
-    if (!isLabId(id)) return std::nullopt;
+    if (!LabUpload::isLabId(id)) return std::nullopt;
     const fs::path kept = keptFile(id);
     if (auto bytes = readWhole(kept)) return bytes;
 
@@ -72,10 +76,8 @@ bool BenchPicture::draw(const std::string& labText, const fs::path& target) {
         // The renderer gets a settings folder of its own, so that it asks no online service.
         const ChildExit exit = runChild(
             {app_.string(), "--headless", "--open", lab.string(), "--script", script.string(),
-             "--shot", shot.string(),
-             "--data-dir", (scratch / "data").string()},
-            {"XDG_CONFIG_HOME=" + (scratch / "config").string()},
-            scratch / "log.txt", limit_);
+             "--shot", shot.string(), "--data-dir", (scratch / "data").string()},
+            {"XDG_CONFIG_HOME=" + (scratch / "config").string()}, scratch / "log.txt", limit_);
         const auto bytes = readWhole(shot);
         drawn = exit.code == 0 && bytes && isPng(*bytes);
         if (drawn) {
@@ -83,12 +85,11 @@ bool BenchPicture::draw(const std::string& labText, const fs::path& target) {
             fs::rename(shot, target, error);
             drawn = !error;
         }
-        lastProblem_ = drawn                ? ""
-                       : !exit.started      ? "cannot start " + app_.string()
-                       : exit.timedOut      ? "drawing took longer than the limit"
-                       : error              ? "cannot keep the picture: " + error.message()
-                                            : "drawing failed with exit code " +
-                                                  std::to_string(exit.code);
+        lastProblem_ = drawn           ? ""
+                       : !exit.started ? "cannot start " + app_.string()
+                       : exit.timedOut ? "drawing took longer than the limit"
+                       : error         ? "cannot keep the picture: " + error.message()
+                               : "drawing failed with exit code " + std::to_string(exit.code);
     }
     fs::remove_all(scratch, error);
     return drawn;

@@ -34,10 +34,15 @@ int matterState(const LabMatter& matter, const LabRecord& container, const cDb& 
 
 std::string stateName(int state) {
     switch (state) {
-    case 1: return "solid";
-    case 2: return "liquid";
-    case 3: return "gas";
-    case 4: return "dissolved";
-    default: return "—";
+    case 1:
+        return "solid";
+    case 2:
+        return "liquid";
+    case 3:
+        return "gas";
+    case 4:
+        return "dissolved";
+    default:
+        return "—";
     }
 }

@@ -69,5 +69,6 @@ std::string pageFrame(const std::string& title, const std::string& head, const s
            HtmlText::escape(title) + "</title>\n" + head + "<style>" + kStyle +
            "</style>\n</head>\n<body>\n<header><span class=\"app\">Corvane</span>"
            "<span class=\"what\">virtual chemistry lab</span></header>\n" +
-           body + "<footer>Made with the Corvane virtual chemistry lab</footer>\n</body>\n</html>\n";
+           body +
+           "<footer>Made with the Corvane virtual chemistry lab</footer>\n</body>\n</html>\n";
 }

@@ -1,15 +1,17 @@
 #include "server/viewer/Viewer.h"
 
 #include "labfile/LabText.h"
+#include "server/LabUpload.h"
 #include "server/viewer/BenchPicture.h"
-#include "server/viewer/LabId.h"
 #include "server/viewer/ViewerPage.h"
 
 namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 
-ViewerReply notFound() { return {404, kHtml, ViewerPage::notFound()}; }
+ViewerReply notFound() {
+    return {404, kHtml, ViewerPage::notFound()};
+}
 
 } // namespace
 
@@ -17,7 +19,7 @@ Viewer::Viewer(LabLookup labs, const cDb& tables, BenchPicture& pictures)
     : labs_(std::move(labs)), tables_(tables), pictures_(pictures) {}
 
 std::optional<std::string> Viewer::storedLab(const std::string& id) const {
-    if (!isLabId(id)) return std::nullopt;
+    if (!LabUpload::isLabId(id)) return std::nullopt;
     return labs_(id);
 }
 

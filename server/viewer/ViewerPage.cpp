@@ -30,10 +30,10 @@ std::string contentsTable(const LabRecord& record, const cDb& tables) {
     std::string rows;
     for (const LabMatter& matter : record.contents)
         rows += "<tr><td>" + substanceCell(matter, tables) + "</td><td class=\"num\">" +
-                amount(matter.mass, "g") + "</td><td class=\"num\">" +
-                amount(matter.temp, "℃") + "</td><td>" +
-                stateName(matterState(matter, record, tables)) + "</td></tr>\n";
-    return "<table><thead><tr><th>Substance</th><th class=\"num\">Mass</th><th class=\"num\">Temperature</th>"
+                amount(matter.mass, "g") + "</td><td class=\"num\">" + amount(matter.temp, "℃") +
+                "</td><td>" + stateName(matterState(matter, record, tables)) + "</td></tr>\n";
+    return "<table><thead><tr><th>Substance</th><th class=\"num\">Mass</th><th "
+           "class=\"num\">Temperature</th>"
            "<th>State</th></tr></thead>\n<tbody>\n" +
            rows + "</tbody></table>\n";
 }
@@ -96,8 +96,8 @@ std::string equationsSection(const LabText& lab, const cDb& tables) {
     for (const std::string& id : lab.stripIds)
         if (!id.empty())
             items += "<li>" + HtmlText::subscripts(equationText(id, tables)) + "</li>\n";
-    const std::string list =
-        items.empty() ? "<p class=\"empty\">No reaction was found.</p>\n" : "<ol>\n" + items + "</ol>\n";
+    const std::string list = items.empty() ? "<p class=\"empty\">No reaction was found.</p>\n"
+                                           : "<ol>\n" + items + "</ol>\n";
     return "<section><h2>Equations</h2>\n" + list + "</section>\n";
 }
 
@@ -113,10 +113,9 @@ std::string settingsSection(const LabText& lab) {
     };
     const std::string explosions = !lab.sExp ? "—" : *lab.sExp ? "allowed" : "off";
     return "<section><h2>Settings</h2>\n<dl>\n<dt>Room temperature</dt><dd>" +
-           orDash(lab.sTemp, " ℃") + "</dd>\n<dt>Atmosphere</dt><dd>" +
-           atmosphereName(lab.sAtmN) + "</dd>\n<dt>Simulation speed</dt><dd>" +
-           orDash(lab.cSpeed, " ×") + "</dd>\n<dt>Explosions</dt><dd>" + explosions +
-           "</dd>\n</dl>\n</section>\n";
+           orDash(lab.sTemp, " ℃") + "</dd>\n<dt>Atmosphere</dt><dd>" + atmosphereName(lab.sAtmN) +
+           "</dd>\n<dt>Simulation speed</dt><dd>" + orDash(lab.cSpeed, " ×") +
+           "</dd>\n<dt>Explosions</dt><dd>" + explosions + "</dd>\n</dl>\n</section>\n";
 }
 
 // A short plain line of what the lab holds, for the link preview.
@@ -133,8 +132,7 @@ std::string summary(const LabText& lab, const cDb& tables) {
 }
 
 std::string meta(const char* property, const std::string& value) {
-    return std::string("<meta property=\"") + property + "\" content=\"" + escape(value) +
-           "\">\n";
+    return std::string("<meta property=\"") + property + "\" content=\"" + escape(value) + "\">\n";
 }
 
 std::string previewTags(const LabText& lab, const cDb& tables, const ViewerAddress& address) {
@@ -157,12 +155,13 @@ namespace ViewerPage {
 std::string lab(const LabText& lab, const cDb& tables, const ViewerAddress& address) {
     // Relative, so that a saved copy of the page finds the picture beside it as well.
     const std::string picture = "viewer/" + escape(address.id) + ".png";
-    const std::string body =
-        "<main>\n<div class=\"wide\"><h1>A shared lab</h1></div>\n"
-        "<figure><img src=\"" + picture +
-        "\" width=\"1024\" height=\"768\" alt=\"The lab bench\"></figure>\n"
-        "<div class=\"side\">\n" + equationsSection(lab, tables) + settingsSection(lab) + "</div>\n" +
-        apparatusSection(lab, tables) + "</main>\n";
+    const std::string body = "<main>\n<div class=\"wide\"><h1>A shared lab</h1></div>\n"
+                             "<figure><img src=\"" +
+                             picture +
+                             "\" width=\"1024\" height=\"768\" alt=\"The lab bench\"></figure>\n"
+                             "<div class=\"side\">\n" +
+                             equationsSection(lab, tables) + settingsSection(lab) + "</div>\n" +
+                             apparatusSection(lab, tables) + "</main>\n";
     return pageFrame("A shared lab · Corvane", previewTags(lab, tables, address), body);
 }
 

@@ -48,11 +48,8 @@ TEST(BenchPictureTest, AFailedDrawingIsA503AndIsTriedAgain) {
         const char* problem;
     };
     const Case cases[] = {
-        {fails, "exit code 1"},
-        {hangs, "longer than the limit"},
-        {noPicture, "exit code 0"},
-        {notPng, "exit code 0"},
-        {folder / "missing", "cannot start"},
+        {fails, "exit code 1"},  {hangs, "longer than the limit"},     {noPicture, "exit code 0"},
+        {notPng, "exit code 0"}, {folder / "missing", "cannot start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.app);

@@ -30,7 +30,8 @@ inline std::optional<std::pair<int, int>> pngSize(const std::string& bytes) {
     if (bytes.size() < 24 || bytes.rfind("\x89PNG\r\n\x1a\n", 0) != 0) return std::nullopt;
     const auto word = [&](size_t at) {
         int value = 0;
-        for (size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+        for (size_t i = 0; i < 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
         return value;
     };
     return std::pair{word(16), word(20)};

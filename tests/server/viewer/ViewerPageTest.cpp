@@ -75,7 +75,8 @@ TEST_F(ViewerPageTest, ListsApparatusContentsEquationsAndSettings) {
         "Alcohol lamp1. HCl + NaOH = H₂O + NaCl. 2C + O₂ = 2CO.\">",
         "@media (max-width: 600px)",
     };
-    for (const char* snippet : expected) EXPECT_NE(reply.body.find(snippet), std::string::npos) << snippet;
+    for (const char* snippet : expected)
+        EXPECT_NE(reply.body.find(snippet), std::string::npos) << snippet;
     EXPECT_EQ(reply.body.find("<script"), std::string::npos);
 }
 

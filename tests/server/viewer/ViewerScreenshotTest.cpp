@@ -49,13 +49,13 @@ TEST(ViewerScreenshotTest, ThePageShowsOnADesktopAndOnAPhone) {
         SCOPED_TRACE(screen.name);
         const fs::path shot = folder / (std::string(screen.name) + ".png");
         const ChildExit exit = runChild(
-            {CORVANE_CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu",
-             "--hide-scrollbars", "--user-data-dir=" + (folder / "profile").string(),
-             "--screenshot=" + shot.string(),
+            {CORVANE_CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+             "--user-data-dir=" + (folder / "profile").string(), "--screenshot=" + shot.string(),
              "--window-size=" + std::to_string(screen.width) + "," + std::to_string(screen.height),
              "file://" + page.string()},
             {"HOME=" + folder.string()}, folder / (std::string(screen.name) + ".log"), 60s);
-        ASSERT_EQ(exit.code, 0) << ViewerFixture::readFile(folder / (std::string(screen.name) + ".log"));
+        ASSERT_EQ(exit.code, 0) << ViewerFixture::readFile(folder /
+                                                           (std::string(screen.name) + ".log"));
         const QImage image(QString::fromStdString(shot.string()));
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.width(), screen.width);
@@ -63,7 +63,8 @@ TEST(ViewerScreenshotTest, ThePageShowsOnADesktopAndOnAPhone) {
         // A page of text and a picture, not one flat colour.
         EXPECT_GT(colours(image, 200), 100u);
         // Kept where a person can look at it.
-        fs::copy_file(shot, fs::path(CORVANE_SHOTS) / ("viewer-" + std::string(screen.name) + ".png"),
+        fs::copy_file(shot,
+                      fs::path(CORVANE_SHOTS) / ("viewer-" + std::string(screen.name) + ".png"),
                       fs::copy_options::overwrite_existing);
     }
 }
