@@ -512,6 +512,10 @@ void iPan::showVolumeReadout(const iBase& container) {
     Ams->iMag();
 }
 
+void iPan::closeAmountReadout() {
+    Ams->iClose();
+}
+
 void iPan::addTool(std::unique_ptr<HandTool> handTool) {
     const std::string button = handTool->button;
     tools[button] = std::move(handTool);
