@@ -166,6 +166,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     void startFlame(const char* key);
     void stopFlame();
     void stopPourSound();
+    void closeAmountReadout();
     void applyEffect(const iSub* layer, const std::string& effect);
     void listenToStage();
     void placeStream();

@@ -90,6 +90,7 @@ void iDevice::iProgExp() {
         iLabs->myReport->NewAction(ActionType::EXPLODE, iUID);
         g.cStopMix();
         if (iLabs->iPans) iLabs->iPans->iStopByExp();
+        closeAmountReadout();
         iExp->visible = true;
         iExp->gotoAndPlay(g.cIsGExp ? ExplosionClip::kGas : ExplosionClip::kNormal);
         label->visible = false;

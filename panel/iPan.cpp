@@ -501,6 +501,11 @@ void iPan::showVolumeReadout(const iBase& container) {
     if (Ams->iN == 1) return;
     Ams->iSet(container);
     Ams->iStart(2);
+    Ams->iMag();
+}
+
+void iPan::closeAmountReadout() {
+    Ams->iClose();
 }
 
 void iPan::addTool(std::unique_ptr<HandTool> handTool) {
