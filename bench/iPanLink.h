@@ -44,4 +44,6 @@ class iPanLink {
     // A container exploded: the dropper tool ends and the clean-up broom is offered.
     virtual void iStopByExp() {}
     virtual void doExp() {}
+    // A view leaves the bench for good: the panel lets go of every pointer it keeps to it.
+    virtual void iForget(iBase& /*gone*/) {}
 };

@@ -486,6 +486,12 @@ void iPan::showVolumeReadout(const iBase& container) {
     Ams->iStart(2);
 }
 
+void iPan::iForget(iBase& gone) {
+    if (iDr) iDr->iForget(gone);
+    if (iTapper->iHasObj == &gone) iTapper->iGoBack();
+    Ams->iForget(gone);
+}
+
 void iPan::pCreateDropper() {
     cDomain& world = *myLab.cDm;
     const std::string n = std::to_string(num++);

@@ -121,6 +121,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void showVolumeReadout(const iBase& container) override;
+    void iForget(iBase& gone) override;
     // Makes the dropper with its own contents and model, hidden on the bench.
     void pCreateDropper();
     void setRefreshVisible(bool shown) override;
