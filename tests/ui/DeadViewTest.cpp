@@ -1,5 +1,10 @@
 // Views taken off the bench are dropped once nothing can reach them.
+#include "tests/ui/ChooserFixture.h"
 #include "tests/ui/ContainerFixture.h"
+
+#include "bench/iDropper.h"
+#include "panel/iAms.h"
+#include "panel/iDragger.h"
 
 #include "bench/iControl.h"
 #include "bench/iHeater.h"
@@ -153,6 +158,28 @@ TEST_F(DeadViewBench, ExplodedRemainsStayUntilTheyAreCleanedUp) {
     lab->iClear(1);
     frames(1);
     EXPECT_TRUE(lab->views().empty());
+}
+
+// The panel's dropper, substance dragger and amount read-out over a beaker that is deleted.
+class PanelOverDeadViewTest : public ChooserFixture {};
+
+TEST_F(PanelOverDeadViewTest, ThePanelLetsGoOfADeletedBeaker) {
+    openApparatus();
+    iBase& beaker = *panel().equip->pCreate("Beaker1", "cDevice", nullptr);
+    beaker.iFirst = false;
+    stage->stopDrag();
+    panel().doblack1();
+    frames(30);
+    panel().iDr->iStart(beaker);
+    panel().iTapper->iHasObj = &beaker;
+    panel().showVolumeReadout(beaker);
+    const std::string name = beaker.iName;
+    beaker.iDelete(false);
+    frames(2);
+    EXPECT_EQ(root->myLab->view(name), nullptr);
+    EXPECT_EQ(panel().iDr->leakToObj, nullptr);
+    EXPECT_EQ(panel().iTapper->iHasObj, nullptr);
+    EXPECT_EQ(panel().Ams->iN, 0) << "the read-out closed";
 }
 
 } // namespace
