@@ -122,6 +122,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     void iScanTool();
     void iClear() override;
     void iDelete(bool quiet) override;
+    void iForget(iBase& gone) override;
 
     // Frame step, layers, explosion, effects.
     void iProg() override;

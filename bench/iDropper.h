@@ -38,6 +38,7 @@ class iDropper : public iBase {
     void iGesture(double fingerY);
     void iTrySuck();
     void iTryLeak();
+    void iForget(iBase& gone) override;
 
     cDevice& device() const;
     cGroup& contents() const;

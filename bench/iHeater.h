@@ -50,6 +50,7 @@ class iHeater : public iBase, public Ignitable {
     void iSetDown() override;
     void iDelete(bool quiet) override;
     void iProg() override;
+    void iForget(iBase& gone) override;
     void iHeatDv();
 
   private:

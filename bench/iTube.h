@@ -32,6 +32,7 @@ class iTube : public iBase {
     void iLinkUp() override;
     void iDelete(bool quiet) override;
     void iProg() override;
+    void iForget(iBase& gone) override;
 
     // The mouth of a container, in the tube's units.
     QPointF mouthOf(const iDevice& container) const;
