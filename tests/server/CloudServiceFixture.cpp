@@ -2,7 +2,7 @@
 
 #include "server/CloudLabRoutes.h"
 #include "server/LabStoreOpen.h"
-#include "tests/net/TestHttpServer.h"
+#include "tests/fixtures/TestHttpServer.h"
 #include "tests/server/PostgresServer.h"
 
 #include <QProcess>

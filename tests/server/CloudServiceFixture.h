@@ -3,7 +3,7 @@
 #include "platform/http/QtHttpClient.h"
 #include "server/LabStore.h"
 #include "server/WebListener.h"
-#include "tests/net/TempFolder.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -12,6 +12,10 @@
 #include <sstream>
 
 enum class Backend { sqlite, postgres };
+
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::sqlite ? "SQLite" : "PostgreSQL");
+}
 
 // The cloud lab service with its routes, running in the test's event loop on a free port of
 // 127.0.0.1 over a fresh store of either kind, and an HTTP client to ask it.

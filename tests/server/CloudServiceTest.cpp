@@ -10,7 +10,7 @@
 #include "server/LabUpload.h"
 #include "server/UpdatePublisher.h"
 #include "sim/cDomain.h"
-#include "tests/net/TestHttpServer.h"
+#include "tests/fixtures/TestHttpServer.h"
 #include "tests/server/CloudServiceFixture.h"
 
 #include <fstream>

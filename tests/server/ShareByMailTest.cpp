@@ -21,8 +21,10 @@ class ShareByMailTest : public CloudServiceFixture {
         sqlite3* db = nullptr;
         sqlite3_open((folder / SqliteLabStore::kFileName).c_str(), &db);
         std::vector<std::string> ids;
-        SqliteStatement select(db, "SELECT id FROM labs");
-        while (select.step() == SQLITE_ROW) ids.push_back(select.text(0));
+        {
+            SqliteStatement select(db, "SELECT id FROM labs");
+            while (select.step() == SQLITE_ROW) ids.push_back(select.text(0));
+        }
         sqlite3_close(db);
         return ids;
     }
