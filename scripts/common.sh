@@ -12,6 +12,8 @@ corvane_packages=(
     ca-certificates
     graphviz
     libpq-dev postgresql
+    # The tests of the cloud service's web viewer look at its pages in a headless browser.
+    chromium
 )
 
 # What scripts/check-format and scripts/lint need beyond the build.

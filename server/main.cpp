@@ -4,8 +4,12 @@
 #include "server/LabStoreOpen.h"
 #include "server/UpdatePublisher.h"
 #include "server/WebListener.h"
+#include "server/viewer/BenchPicture.h"
+#include "server/viewer/ViewerRoutes.h"
+#include "server/viewer/ViewerTables.h"
 
 #include <QCoreApplication>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -21,8 +25,8 @@ constexpr const char* kUsage =
        corvane-cloud publish [--data-dir DIR | --database URL] FILE.json
        corvane-cloud --help | --version
 
-Serves the cloud lab service: database updates under /CloudLab/DDbRequest.aspx and shared
-labs under /CloudLab/LabSend.aspx.
+Serves the cloud lab service: database updates under /CloudLab/DDbRequest.aspx, shared
+labs under /CloudLab/LabSend.aspx, and their web viewer under /viewer?id=ID.
 
   publish FILE.json     check the update in the file against the built-in tables and every
                         earlier update and publish it under the next version; a failing
@@ -32,6 +36,8 @@ labs under /CloudLab/LabSend.aspx.
                         instance that names the same database
   --listen HOST:PORT    where to listen (the default: 127.0.0.1:8080; port 0 takes a free
                         one, told on stderr)
+  --app PATH            the app that draws the viewer's pictures of benches (the default:
+                        corvane beside corvane-cloud)
 )";
 
 constexpr const char* kDefaultListen = "127.0.0.1:8080";
@@ -53,7 +59,7 @@ int usageError(const std::string& why) {
 
 // The words and options, or the error to stop with.
 std::variant<Command, std::string> parse(const std::vector<std::string>& args) {
-    static const std::set<std::string> known{"--data-dir", "--database", "--listen"};
+    static const std::set<std::string> known{"--data-dir", "--database", "--listen", "--app"};
     Command command;
     for (size_t i = 0; i < args.size(); ++i) {
         if (!args[i].starts_with("--")) {
@@ -80,13 +86,23 @@ std::optional<std::pair<QHostAddress, quint16>> listenAddress(const std::string&
     return std::pair{host, static_cast<quint16>(port)};
 }
 
-int serve(LabStore& store, const std::string& listen, int argc, char** argv) {
+// Where the viewer's service keeps what it serves besides the store.
+struct ViewerPlaces {
+    std::filesystem::path app;      // draws the benches' pictures
+    std::filesystem::path pictures; // keeps them
+};
+
+int serve(LabStore& store, const std::string& listen, const ViewerPlaces& viewer, int argc,
+          char** argv) {
     const auto address = listenAddress(listen);
     if (!address)
         return usageError("--listen wants HOST:PORT, such as " + std::string(kDefaultListen));
     QCoreApplication app(argc, argv);
     WebService service(store);
     addCloudLabRoutes(service);
+    ViewerTables tables;
+    BenchPicture pictures(viewer.app, viewer.pictures);
+    addViewerRoutes(service, tables.tables(), pictures);
     WebListener listener(service, std::cerr);
     if (!listener.listen(address->first, address->second)) {
         std::cerr << "corvane-cloud: cannot listen on " << listen << ": "
@@ -117,8 +133,8 @@ int main(int argc, char** argv) {
     if (publishing && command.words.size() != 2) return usageError("publish takes one FILE.json");
     if (!publishing && !command.words.empty())
         return usageError("unknown command " + command.words[0]);
-    if (publishing && command.options.contains("--listen"))
-        return usageError("publish takes no --listen");
+    if (publishing && (command.options.contains("--listen") || command.options.contains("--app")))
+        return usageError("publish takes no --listen or --app");
     const auto database = option(command, "--database");
     const auto dataDir = option(command, "--data-dir");
     if (database && dataDir) return usageError("give --data-dir or --database, not both");
@@ -126,7 +142,14 @@ int main(int argc, char** argv) {
     try {
         const auto store = openLabStore(dataDir.value_or("."), database);
         if (publishing) return publishUpdateFile(*store, command.words[1], std::cout, std::cerr);
-        return serve(*store, option(command, "--listen").value_or(kDefaultListen), argc, argv);
+        const ViewerPlaces viewer{
+            option(command, "--app")
+                .value_or(
+                    (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "corvane")
+                        .string()),
+            std::filesystem::path(dataDir.value_or(".")) / "pictures"};
+        return serve(*store, option(command, "--listen").value_or(kDefaultListen), viewer, argc,
+                     argv);
     } catch (const LabStoreError& error) {
         std::cerr << "corvane-cloud: " << error.what() << "\n";
         return 1;
