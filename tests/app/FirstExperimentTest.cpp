@@ -1,8 +1,7 @@
 // A new user's first experiment, played as a script through the whole app: a beaker out of
 // the apparatus strip, water and salt out of the substance strip, a second beaker poured.
-#include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/ScriptFixture.h"
 
-#include "app/InputScript.h"
 #include "bench/ActionType.h"
 #include "bench/ContentsLayer.h"
 #include "bench/iDevice.h"
@@ -16,52 +15,13 @@
 #include "sim/cMatter.h"
 
 #include <cstdlib>
-#include <sstream>
 
-namespace {
-
-std::string at(QPointF p) {
-    std::ostringstream out;
-    out << p.x() << ' ' << p.y();
-    return out.str();
-}
-
-// A finger pressed at `from`, pulled down by 12, 30 and 45 and then to `to`, let go there.
-std::string pull(const std::string& from, QPointF start, QPointF to) {
-    std::ostringstream s;
-    s << "down 0 " << from << "\n";
-    for (double dy : {12.0, 30.0, 45.0})
-        s << "move 0 " << at(start + QPointF(0, dy)) << "\nwait 1\n";
-    s << "move 0 " << at(to) << "\nwait 1\nup 0 " << at(to) << "\nwait 2\n";
-    return s.str();
-}
-
-} // namespace
-
-class FirstExperimentTest : public AppFixture {
+class FirstExperimentTest : public ScriptFixture {
   protected:
-    void SetUp() override {
-        iDevice::registerKind();
-        store.set(AppRoot::kWelcomeStore, "pass", 1);
-        start();
-        frames(AppRoot::kIntroFrames + 10);
-    }
-
-    void play(const std::string& text) {
-        std::string error;
-        auto script = InputScript::parse(text, error);
-        ASSERT_TRUE(script) << error;
-        InputScript::Hooks hooks{[this] { frames(1); }, [](double, double) {}, nullptr, nullptr};
-        ASSERT_TRUE(script->run(*stage, hooks, error)) << error;
-    }
-    QPointF centreOf(const std::string& name) { return stage->find(name)->bounds().center(); }
     int actions(const std::string& code) {
         const auto& list = root->myLab->myReport->dlist;
         return static_cast<int>(std::count_if(
             list.begin(), list.end(), [&](const iReportQuery& q) { return q.iAction == code; }));
-    }
-    iDevice* beaker(const std::string& name) {
-        return dynamic_cast<iDevice*>(root->myLab->view(name));
     }
 
     // Opens the substance strip on a tab and brings a tile into view.
@@ -85,11 +45,6 @@ class FirstExperimentTest : public AppFixture {
         play("down 0 " + at(tile) + "\nmove 0 " + at(tile + QPointF(0, 30)) + "\nwait 1\nmove 0 " +
              at(over) + "\nwait 1\nmove 0 " + at(over + QPointF(0, 0.1)) + "\nwait 1\nup 0 " +
              at(over) + "\nwait 30\n");
-    }
-    void closeTray() {
-        if (panel().trayPage() == 2) panel().doblack1();
-        if (panel().trayPage() == 3) panel().doblack2();
-        frames(30);
     }
     double scaleHeight(const iDevice& o) { return 0.8 * o.Device_3->bounds(&o).height(); }
 };
@@ -129,11 +84,7 @@ TEST_F(FirstExperimentTest, ABeakerWaterAndSaltThenASecondBeakerPoursIntoIt) {
     iDevice* second = beaker("id3");
     ASSERT_NE(second, nullptr);
     frames(20);
-    const QPointF grip = second->iTouchArea->bounds().center();
-    const QPointF offset = QPointF(second->x, second->y) - grip;
-    const QPointF over = QPointF(first->x, first->y - 100) - offset;
-    play("down 0 " + at(grip) + "\nwait 1\nmove 0 " + at((grip + over) / 2) + "\nwait 1\nmove 0 " +
-         at(over) + "\nwait 26\nup 0 " + at(over) + "\nwait 30\n");
+    hoverOver(*second, *first);
     EXPECT_TRUE(second->iPouring);
     EXPECT_DOUBLE_EQ(second->x, first->x + 80);
     EXPECT_DOUBLE_EQ(second->y, first->y + 5);
