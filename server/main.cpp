@@ -102,7 +102,7 @@ int serve(LabStore& store, const std::string& listen, const ViewerPlaces& viewer
     addCloudLabRoutes(service);
     ViewerTables tables;
     BenchPicture pictures(viewer.app, viewer.pictures);
-    addViewerRoutes(service, tables.tables(), pictures);
+    addViewerRoutes(service, tables, pictures);
     WebListener listener(service, std::cerr);
     if (!listener.listen(address->first, address->second)) {
         std::cerr << "corvane-cloud: cannot listen on " << listen << ": "

@@ -59,16 +59,11 @@ TEST_F(ShareByMailTest, TheMailLinkCarriesTheViewerLinkOfTheStoredLab) {
                                "Corvane%0ALink:%20" +
                                base + "/viewer?id=";
     ASSERT_EQ(link.substr(0, prefix.size()), prefix) << link;
-    // The log shows a long link's start and its length: the id is what follows the prefix.
-    const std::string idStart = link.substr(prefix.size(), link.find("...") - prefix.size());
-    EXPECT_NE(link.find("(" + std::to_string(prefix.size() + 36) + " characters)"),
-              std::string::npos)
-        << link;
+    // The log shows the whole link: the id is what follows the prefix.
     const auto ids = storedIds();
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_TRUE(LabUpload::isLabId(ids[0])) << ids[0];
-    EXPECT_FALSE(idStart.empty());
-    EXPECT_TRUE(ids[0].starts_with(idStart)) << ids[0] << " shown as " << idStart;
+    EXPECT_EQ(link.substr(prefix.size()), ids[0]);
     EXPECT_TRUE(LabTextFormat::read(store->lab(ids[0]).value()).passedOver.empty());
 }
 
