@@ -49,6 +49,13 @@ class ChildProcess {
         pid_ = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Whether it has ended; its end is then taken in.
+    bool ended() {
+        int status = 0;
+        if (pid_ == 0 || waitpid(pid_, &status, WNOHANG) != pid_) return pid_ == 0;
+        pid_ = 0;
+        return true;
+    }
     void kill() {
         if (pid_ != 0) ::kill(pid_, SIGKILL);
         finish();

@@ -268,14 +268,18 @@ TEST_F(SettingsTest, TheLabFileButtonsSaveToAndOpenTheChosenFile) {
     };
     root->myLab->iLoadMain("id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1");
     const std::string bench = root->myLab->iCode();
-    tap(part("main", "btnSaveLab"));
+    openPage("btnShare");
+    tap(part("share", "btnSaveLab"));
     EXPECT_EQ(asked, std::vector<bool>{true});
     std::string problem;
     EXPECT_EQ(LabFile::read(file, problem), bench) << problem;
 
     root->myLab->iClear(2);
+    frames(movSetting::kPageFrames);
     tap(*panel().pMenu);
-    tap(part("main", "btnOpenLab"));
+    frames(movSetting::kPageFrames);
+    openPage("btnShare");
+    tap(part("share", "btnOpenLab"));
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
     ASSERT_TRUE(root->myLab->view("id30"));
     EXPECT_TRUE(root->myLab->view("id30")->iLife);
@@ -284,7 +288,8 @@ TEST_F(SettingsTest, TheLabFileButtonsSaveToAndOpenTheChosenFile) {
 TEST_F(SettingsTest, WithoutAChoiceTheLabFileButtonsLeaveTheBench) {
     root->myLab->iLoadMain("id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1");
     root->chooseLabFile = [](bool) { return std::string(); }; // the dialog was cancelled
-    tap(part("main", "btnOpenLab"));
+    openPage("btnShare");
+    tap(part("share", "btnOpenLab"));
     ASSERT_TRUE(root->myLab->view("id30"));
     EXPECT_TRUE(root->myLab->view("id30")->iLife);
 }
