@@ -104,7 +104,7 @@ void iDevice::iProgExp() {
             iLink = nullptr;
         }
         iLabs->cancelAll();
-        if (iLabs->iPans) iLabs->iPans->doExp();
+        if (iLabs->iPans) iLabs->iPans->doExp(*this);
         return;
     }
     if (g.cIsDet) {

@@ -45,5 +45,10 @@ class iPanLink {
     virtual int labelType() const { return 0; }
     // A container exploded: the dropper tool ends and the clean-up broom is offered.
     virtual void iStopByExp() {}
-    virtual void doExp() {}
+    virtual void doExp(iBase& /*exploded*/) {}
+    // The hand flame over a container: it blasts over hydrogen, burns stronger over pure
+    // oxygen, or goes out without oxygen.
+    virtual void iBlastIgn() {}
+    virtual void iMoreIgn() {}
+    virtual void iStopIgn() {}
 };

@@ -1,7 +1,9 @@
 #include "tests/fixtures/AppFixture.h"
 
 #include "bench/ActionType.h"
+#include "bench/iBase.h"
 #include "bench/iReport.h"
+#include "labfile/LabFile.h"
 #include "panel/CheckBox.h"
 #include "panel/MenuClip.h"
 #include "panel/iBtnCo.h"
@@ -9,6 +11,8 @@
 #include "panel/movSetting.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDomain.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -252,4 +256,35 @@ TEST_F(StoredSettingsTest, AreTakenAsAGroupAndSpeedDefaultsToOne) {
         EXPECT_EQ(w.sTemp, c.temperature) << c.what;
         EXPECT_EQ(w.cSpeed, c.speed) << c.what;
     }
+}
+
+TEST_F(SettingsTest, TheLabFileButtonsSaveToAndOpenTheChosenFile) {
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("class.corvane").toStdString();
+    std::vector<bool> asked; // true: asked for a file to save to
+    root->chooseLabFile = [&](bool save) {
+        asked.push_back(save);
+        return file;
+    };
+    root->myLab->iLoadMain("id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1");
+    const std::string bench = root->myLab->iCode();
+    tap(part("main", "btnSaveLab"));
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    std::string problem;
+    EXPECT_EQ(LabFile::read(file, problem), bench) << problem;
+
+    root->myLab->iClear(2);
+    tap(*panel().pMenu);
+    tap(part("main", "btnOpenLab"));
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(root->myLab->view("id30"));
+    EXPECT_TRUE(root->myLab->view("id30")->iLife);
+}
+
+TEST_F(SettingsTest, WithoutAChoiceTheLabFileButtonsLeaveTheBench) {
+    root->myLab->iLoadMain("id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1");
+    root->chooseLabFile = [](bool) { return std::string(); }; // the dialog was cancelled
+    tap(part("main", "btnOpenLab"));
+    ASSERT_TRUE(root->myLab->view("id30"));
+    EXPECT_TRUE(root->myLab->view("id30")->iLife);
 }
