@@ -561,6 +561,12 @@ void iPan::iStopIgn() {
     if (FlameTool* f = flame()) f->iStopIgn();
 }
 
+void iPan::iForget(iBase& gone) {
+    if (iDr) iDr->iForget(gone);
+    if (iTapper->iHasObj == &gone) iTapper->iGoBack();
+    Ams->iForget(gone);
+}
+
 void iPan::pCreateDropper() {
     cDomain& world = *myLab.cDm;
     const std::string n = std::to_string(num++);

@@ -1,5 +1,6 @@
 // The corvane program run headless, as scripts and tools run it.
 #include "app/InputScript.h"
+#include "platform/gui/BandedPicture.h"
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Stage.h"
 
@@ -269,8 +270,7 @@ TEST(InputScriptTest, PathsNameTheCentreOfTheFirstShownMatch) {
 TEST(HeadlessDesktopTest, KeepsPicturesInTheDataFolderAndLinksInTheLog) {
     const fs::path dir = freshFolder("album");
     HeadlessDesktopServices desktop(QString::fromStdString(dir.string()));
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::white);
+    const BandedPicture picture(8, 8, [](QPainter&) {});
     const QString saved = desktop.addToAlbum(picture, "LabReport");
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(fs::path(saved.toStdString()).parent_path(), dir / "pictures");
