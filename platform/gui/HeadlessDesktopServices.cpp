@@ -22,6 +22,6 @@ bool HeadlessDesktopServices::openUrl(const QString& url) {
     return true;
 }
 
-QString HeadlessDesktopServices::addToAlbum(const QImage& picture, const QString& baseName) {
+QString HeadlessDesktopServices::addToAlbum(const BandedPicture& picture, const QString& baseName) {
     return saveStamped(picture, pictures_, baseName);
 }
