@@ -230,3 +230,8 @@ void iDropper::paintDropper(QPainter& p, int frame) const {
     p.drawEllipse(QPointF(-w * 0.4, -166), w * 0.25, 8);
     p.restore();
 }
+
+void iDropper::iForget(iBase& gone) {
+    iBase::iForget(gone);
+    if (leakToObj == &gone) iStop();
+}
