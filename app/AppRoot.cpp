@@ -21,9 +21,15 @@
 #include "sim/cDomain.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <charconv>
 #include <utility>
+
+namespace {
+// The lab's autosaves (info) and what a load passed over (warnings).
+Q_LOGGING_CATEGORY(labLog, "corvane.lab", QtWarningMsg)
+} // namespace
 
 AppRoot::AppRoot(AppServices services, OnlineServices online)
     : Clip("AppRoot", kIntroFrames), services_(std::move(services)), online_(std::move(online)) {
@@ -120,6 +126,8 @@ void AppRoot::build() {
     pPan->d_loadConfig();
     pPan->d_loadAtm();
     myLab->iStore = [this] { iStore(); };
+    pPan->movSet->saveLabFile = [this] { chooseAndUseLabFile(true); };
+    pPan->movSet->openLabFile = [this] { chooseAndUseLabFile(false); };
     if (labFile.empty() || !openLab(labFile)) iLoad();
     pPan->pCreateDropper();
     services_.tilt.listen([this](double x, double y) { myLab->accelRollingAvg(x, y); });
@@ -166,7 +174,9 @@ void AppRoot::frameHandler() {
 
 void AppRoot::iStore() {
     LocalStore& store = services_.store;
-    store.set(kLabStore, "main", myLab->iCode());
+    const std::string lab = myLab->iCode();
+    qCInfo(labLog, "storing the lab %s", lab.c_str());
+    store.set(kLabStore, "main", lab);
     store.set(kLabStore, "Num", pPan->num);
     store.set(kLabStore, "report", myLab->myReport->MainTxt);
     store.flush(kLabStore);
@@ -191,6 +201,8 @@ std::optional<int> panelNumberOf(const std::string& viewName) {
 
 void AppRoot::loadLab(const std::string& text, std::vector<std::string>& passedOver) {
     passedOver = myLab->iLoadMain(text);
+    for (const std::string& line : passedOver)
+        qCWarning(labLog, "passed over in the lab: %s", line.c_str());
     // New apparatus must never take the name of a loaded one.
     for (const auto& v : myLab->views())
         if (auto n = panelNumberOf(v->iName); n && v->iLife)
@@ -224,6 +236,18 @@ bool AppRoot::openLab(const std::string& file) {
                    : "Opened the lab " + file + "; " + std::to_string(passedOver.size()) +
                          " damaged entries were passed over");
     return true;
+}
+
+void AppRoot::chooseAndUseLabFile(bool save) {
+    if (!chooseLabFile) {
+        showNotice("There is no file dialog here to choose a lab file in");
+        return;
+    }
+    const std::string file = chooseLabFile(save);
+    if (file.empty()) return;
+    if (save) saveLab(file);
+    else
+        openLab(file);
 }
 
 bool AppRoot::saveLab(const std::string& file) {

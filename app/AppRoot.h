@@ -58,6 +58,8 @@ class AppRoot : public Clip {
     // no lab the bench stays as it was. Either way, what happened is shown on the screen.
     bool openLab(const std::string& file);
     bool saveLab(const std::string& file);
+    // Asks for a lab file with `chooseLabFile`, then saves the bench to it or opens it.
+    void chooseAndUseLabFile(bool save);
     // Shows a line for a few seconds over everything; empty hides it.
     void showNotice(const std::string& text);
     // Whether the start-up database update has been asked for and not yet answered.

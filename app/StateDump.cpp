@@ -15,10 +15,12 @@
 #include "bench/iTube.h"
 #include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
+#include "panel/HandTool.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/iAms.h"
 #include "panel/iPan.h"
 #include "panel/panNote.h"
+#include "platform/gui/Clip.h"
 #include "platform/gui/TextField.h"
 #include "sim/Box.h"
 #include "sim/cDevice.h"
@@ -139,6 +141,22 @@ nlohmann::json panel(const iPan& pan) {
                                                     : std::string{}}};
 }
 
+// Every hand tool by its button: held, by which touch, over which apparatus, the picture's
+// frame, and what the tool adds of its own.
+nlohmann::json tools(const iPan& pan) {
+    nlohmann::json byButton = nlohmann::json::object();
+    for (const auto& [button, tool] : pan.tools) {
+        nlohmann::json state = {
+            {"held", tool->held()},
+            {"touch", tool->held() ? nlohmann::json(tool->touchId()) : nlohmann::json()},
+            {"over", viewName(tool->contact())},
+            {"frame", tool->picture()->currentFrame()}};
+        tool->describe(state);
+        byButton[button] = state;
+    }
+    return byButton;
+}
+
 nlohmann::json overlay(const iControl& control) {
     return {{"page", control.page()},
             {"object", control.iDv ? nlohmann::json(control.iDv->iName) : nlohmann::json()},
@@ -159,6 +177,7 @@ nlohmann::json stateDump(const AppRoot& root, long frame) {
     out["formulas"] = root.myLab->iFmls->iGetFml();
     out["panel"] = panel(*root.pPan);
     out["overlay"] = overlay(*root.myLab->iCtrl);
+    out["tools"] = tools(*root.pPan);
     if (root.pPan->iDr) out["dropper"] = dropper(*root.pPan->iDr);
     out["report"] = root.myLab->myReport->DoReport();
     return out;

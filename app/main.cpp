@@ -2,10 +2,12 @@
 #include "AppIdentity.h"
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
+#include "app/LabFileDialog.h"
 #include "app/Monkey.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
 #include "bench/iLab.h"
+#include "labfile/LabFile.h"
 #include "net/DesktopNotifier.h"
 #include "panel/iPan.h"
 #include "panel/iReporter.h"
@@ -23,7 +25,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
                   << "\n";
         return 1;
     }
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName("corvane");
     QGuiApplication::setApplicationVersion(corvane::kVersion);
     QGuiApplication::setDesktopFileName(corvane::kAppId);
@@ -267,7 +269,16 @@ int main(int argc, char** argv) {
     root->labFile = options->lab;
     stage->addChild(root);
 
-    if (options->headless) return runHeadless(*options, *stage, *root, tilt, sound);
+    if (options->headless) {
+        // No dialog headless: the lab file buttons save to and open one file in the data folder.
+        root->chooseLabFile = [labs = folder / "labs"](bool) {
+            std::error_code ignored; // a folder that cannot be made is told by the save
+            std::filesystem::create_directories(labs, ignored);
+            return (labs / (std::string("lab") + LabFile::kSuffix)).string();
+        };
+        return runHeadless(*options, *stage, *root, tilt, sound);
+    }
+    root->chooseLabFile = chooseLabFileInDialog;
 
     tilt.startSensor();
     StageWindow window(*stage, tilt);

@@ -397,6 +397,7 @@ void iDevice::iTouchMove() {
             iLink->iDisLink(*this);
             iLink = nullptr;
         }
+        closeAmountReadout();
         iRaise();
         iMove = true;
     }
@@ -409,6 +410,8 @@ void iDevice::iTouchEnd() {
     pendingDrag_ = false;
     stopPourSound();
     if (!iMove) {
+        // A tap: the pointer is no longer followed.
+        if (Stage* s = stageOf()) s->stopDrag();
         dragging_ = false;
         const iLab& lab = *iLabs;
         if (!(lab.iIgn() || lab.iFrz() || lab.ipH || lab.iIsTube || lab.iGr))
@@ -419,6 +422,7 @@ void iDevice::iTouchEnd() {
 }
 
 void iDevice::iStopDrag() {
+    closeAmountReadout();
     if (Stage* s = stageOf()) s->stopDrag();
     dragging_ = false;
     iTestHit();
@@ -650,6 +654,10 @@ void iDevice::iScanTool() {
     }
 }
 
+void iDevice::closeAmountReadout() {
+    if (iLabs->iPans) iLabs->iPans->closeAmountReadout();
+}
+
 void iDevice::iClear() {
     device->cClear();
     iLabs->myReport->NewAction(ActionType::CLEARSUB, iUID);
@@ -668,6 +676,7 @@ void iDevice::iDelete(bool quiet) {
     stopPourSound();
     world().cRemove2(device->cName);
     world().cRemove2(device->cMt->cName);
+    closeAmountReadout();
     iLabs->iDvNumSet(-1);
     iLabs->iRemove(*this);
 }

@@ -110,6 +110,11 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     // A funnel hung over a vessel drains into it (none stops the draining).
     void iDrainTo(iBase* target) override { leakToObj = target; }
 
+    // The hand flame and the freezer over the container: for one frame every layer is heated
+    // toward the ignition (with oxygen only) or the freezing temperature.
+    void iDoIgn(bool on);
+    void iDoFrz(bool on);
+
     // Lids, tools, removal.
     void iSetLid(bool on);
     void iLidUp();
@@ -162,6 +167,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     void startFlame(const char* key);
     void stopFlame();
     void stopPourSound();
+    void closeAmountReadout();
     void applyEffect(const iSub* layer, const std::string& effect);
     void listenToStage();
     void placeStream();

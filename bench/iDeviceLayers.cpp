@@ -90,6 +90,7 @@ void iDevice::iProgExp() {
         iLabs->myReport->NewAction(ActionType::EXPLODE, iUID);
         g.cStopMix();
         if (iLabs->iPans) iLabs->iPans->iStopByExp();
+        closeAmountReadout();
         iExp->visible = true;
         iExp->gotoAndPlay(g.cIsGExp ? ExplosionClip::kGas : ExplosionClip::kNormal);
         label->visible = false;
@@ -103,7 +104,7 @@ void iDevice::iProgExp() {
             iLink = nullptr;
         }
         iLabs->cancelAll();
-        if (iLabs->iPans) iLabs->iPans->doExp();
+        if (iLabs->iPans) iLabs->iPans->doExp(*this);
         return;
     }
     if (g.cIsDet) {

@@ -8,6 +8,7 @@
 #include "bench/VesselShape.h"
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
+#include "bench/iPanLink.h"
 #include "bench/iReport.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
@@ -139,6 +140,7 @@ void iDevice::iLeakTo(double volume) {
     const int moved = PourFlow::move(mine, *target->device->cMt, world(), volume, filtering);
     if (filtering && moved && movLeakObj->currentFrame() != moved + 1)
         movLeakObj->gotoAndStop(moved + 1);
+    if (iLabs->iPans) iLabs->iPans->showVolumeReadout(*target);
     const auto& list = mine.cG();
     const int lastState = list.empty() ? 0 : list.back()->cState;
     const double loud = (-rotation() + kPourStart) / 50 * iValue;

@@ -146,8 +146,7 @@ class iLab : public DisplayObject {
     void forget(iBase& gone);
     template <typename Test> iBase* firstLive(Test test) const;
     iBase* loadRecord(const LabRecord& record, std::vector<std::string>& passedOver);
-    void fillContents(cGroup& contents, const LabRecord& record,
-                      std::vector<std::string>& passedOver);
+    void fillContents(cGroup& contents, const LabRecord& record);
     void finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string>& passedOver);
 
     std::vector<std::shared_ptr<iBase>> iBox_;

@@ -7,11 +7,14 @@
 #include "bench/iFml.h"
 #include "bench/iTube.h"
 #include "db/cDb.h"
+#include "labfile/LabLoadable.h"
 #include "labfile/LabText.h"
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
+
+#include <set>
 
 namespace {
 
@@ -35,8 +38,10 @@ const WrittenKind* writtenKindOf(const std::string& viewKind) {
 
 std::vector<LabMatter> contentsOf(const iDevice& container) {
     std::vector<LabMatter> contents;
+    // Traces that round to 0 g are left out: a load would sweep them at once.
     for (const auto& m : container.device->cMt->cStack)
-        if (m && m->cLife) contents.push_back({m->cName, m->cMass, m->cTemp, m->cDepth});
+        if (m && m->cLife && LabTextFormat::iRound(m->cMass) > 0)
+            contents.push_back({m->cName, m->cMass, m->cTemp, m->cDepth});
     return contents;
 }
 
@@ -83,6 +88,14 @@ std::string iLab::iCode() const {
 
 std::vector<std::string> iLab::iLoadMain(const std::string& text) {
     LabText lab = LabTextFormat::read(text);
+    const LabBench bench{
+        [this](const std::string& key) { return db->isPlainSubstance(key); },
+        [this](const std::string& type) { return db->cData.contains(type); },
+        [this](const std::string& name) {
+            const iBase* present = view(name);
+            return present && present->iLife ? present->iKind : std::string();
+        }};
+    LabTextFormat::keepLoadable(lab, bench);
     std::vector<std::string> passedOver = std::move(lab.passedOver);
     if (lab.hasStrip) iFmls->iLoad(lab.stripIds, lab.stripCount);
     if (lab.sTemp) cDm->sTemp = *lab.sTemp;
@@ -101,11 +114,7 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
         passedOver.push_back("apparatus " + r.name + ": " + why);
         return nullptr;
     };
-    if (const iBase* present = view(r.name); present && present->iLife)
-        return refuse("a view of that name is already on the bench");
     if (!hasKind(r.viewKind)) return refuse("this bench has no view of the kind " + r.viewKind);
-    if (r.isContainer() && !db->cData.contains(r.modelType))
-        return refuse("the container type \"" + r.modelType + "\" is unknown");
     auto contents = r.isContainer() ? cDm->cCreateGroup("G" + r.name) : nullptr;
     auto model = cDm->cCreate("D" + r.name, r.modelKind, contents, r.modelType);
     iBase* v = model ? iCreate(r.name, r.viewKind, model) : nullptr;
@@ -114,7 +123,7 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
         if (contents) cDm->cRemove2(contents->cName);
         return refuse("its model could not be made");
     }
-    if (contents) fillContents(*contents, r, passedOver);
+    if (contents) fillContents(*contents, r);
     if (auto* container = dynamic_cast<iDevice*>(v); container && r.flag) container->iLidUp();
     if (r.isHeater() && r.flag) v->iDoIgn2();
     if (auto* tube = dynamic_cast<iTube*>(v)) {
@@ -128,20 +137,28 @@ iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver
     return v;
 }
 
-void iLab::fillContents(cGroup& contents, const LabRecord& r,
-                        std::vector<std::string>& passedOver) {
+void iLab::fillContents(cGroup& contents, const LabRecord& r) {
     // The stored contents hold the container's air: the room air a new model takes in goes.
     for (const auto& [position, air] : contents.cAddSubList) cDm->cRemove(air->registryKey());
     contents.cAddSubList.clear();
-    // Queued in their stored order, so that records sharing a layer keep it; the layers are
-    // numbered again at the next step.
-    int position = 0;
+    std::vector<std::pair<std::shared_ptr<cMatter>, int>> made; // each with its stored layer
+    std::set<int> waterLayers;
     for (const LabMatter& m : r.contents) {
-        if (auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp))
-            contents.cAddSub(matter, position++);
-        else
-            passedOver.push_back("contents of " + r.name + ": the substance \"" + m.name +
-                                 "\" is unknown");
+        auto matter = cDm->cCreatMatter(m.name, m.mass, m.temp);
+        if (!matter) continue;
+        matter->cInitState();
+        matter->cReAtt();
+        if (matter->isWater()) waterLayers.insert(m.depth);
+        made.emplace_back(matter, m.depth);
+    }
+    // Queued in their stored order, so that records sharing a layer keep it; the layers are
+    // numbered again at the next step. What was stored in the layer of liquid water was
+    // dissolved in it, and stays so.
+    int position = 0;
+    for (const auto& [matter, depth] : made) {
+        if (!matter->isWater() && matter->cSolu > 0 && waterLayers.contains(depth))
+            matter->cFlowSolu(true);
+        contents.cAddSub(matter, position++);
     }
 }
 

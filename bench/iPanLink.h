@@ -29,9 +29,11 @@ class iPanLink {
     // The control overlay's tube button: a tube without the chooser's gesture; none when
     // the bench has no tube view.
     virtual iBase* cCreateTubeSuper() { return nullptr; }
-    // The dropper works over a beaker or flask: the amount read-out shows its volume, unless
-    // it shows the chooser's amount.
+    // A pour or the dropper changed a container: the amount read-out shows its volume for a
+    // while, unless it shows the chooser's amount.
     virtual void showVolumeReadout(const iBase& /*container*/) {}
+    // A container is moved, put down, deleted or bursts: the amount read-out closes.
+    virtual void closeAmountReadout() {}
     // The Store dialog: the name it offers for a container's contents, and storing them.
     virtual std::string iGetName(const iBase& /*container*/) const { return {}; }
     virtual void cAddM(const iBase& /*container*/, const std::string& /*name*/) {}
@@ -43,7 +45,12 @@ class iPanLink {
     virtual int labelType() const { return 0; }
     // A container exploded: the dropper tool ends and the clean-up broom is offered.
     virtual void iStopByExp() {}
-    virtual void doExp() {}
+    virtual void doExp(iBase& /*exploded*/) {}
+    // The hand flame over a container: it blasts over hydrogen, burns stronger over pure
+    // oxygen, or goes out without oxygen.
+    virtual void iBlastIgn() {}
+    virtual void iMoreIgn() {}
+    virtual void iStopIgn() {}
     // A view leaves the bench for good: the panel lets go of every pointer it keeps to it.
     virtual void iForget(iBase& /*gone*/) {}
 };

@@ -39,6 +39,8 @@ endfunction()
 corvane_install_program(corvane)
 corvane_install_program(corvane-db)
 corvane_install_program(corvane-sim)
+corvane_install_program(corvane-cloud)
+corvane_install_program(corvane-lab)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/data)
 include(${CMAKE_SOURCE_DIR}/cmake/Package.cmake)

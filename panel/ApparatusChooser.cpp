@@ -105,9 +105,12 @@ void ApparatusChooser::listenOnStage() {
         if (!panel.expired() && watchingMoves_) setmm(e);
     });
     pan_.iStage.on(TouchKind::End, [this, panel](const TouchEvent&) {
-        if (panel.expired()) return;
-        if (watchingRelease_) setmu();
-        if (toolDragged_) endToolDrag();
+        if (!panel.expired() && watchingRelease_) setmu();
+    });
+    // The release reaches the container under the finger before the stage, so the container
+    // takes the tube or lid before the image goes.
+    pan_.iStage.on(TouchKind::Release, [this, panel](const TouchEvent&) {
+        if (!panel.expired() && toolDragged_) endToolDrag();
     });
 }
 
@@ -208,7 +211,6 @@ void ApparatusChooser::dragTool(ArtObject& image, bool isTube) {
 }
 
 void ApparatusChooser::endToolDrag() {
-    // The container under the finger has had the release first.
     toolDragged_ = false;
     pan_.iStage.stopDrag();
     iTube->visible = iLid->visible = false;

@@ -87,8 +87,8 @@ std::shared_ptr<iBtnCo> conditionTile(const char* name, const char* icon, const 
 }
 
 std::shared_ptr<iBtnCo> pill(const char* name, const char* element, const char* icon,
-                             const QString& text, double x, const QColor& ink) {
-    return pillButton(name, "settings", element, icon, text, QPointF(x, 150), 28, {18, ink, true});
+                             const QString& text, QPointF at, const QColor& ink) {
+    return pillButton(name, "settings", element, icon, text, at, 28, {18, ink, true});
 }
 
 // A selector: a ring that stands on the tile of its frame.
@@ -167,9 +167,14 @@ std::shared_ptr<DisplayObject> mainPage() {
         makeText("txtSpeed", "", lineBox(QPointF(0, 32), 150, 20), {20, Palette::kInk, true}));
     for (const auto& tile : {temp, gas, speed}) p->addChild(tile);
 
-    p->addChild(pill("btnAbout", "pillSlate", "icoInfo", "About", -204, Palette::kText));
-    p->addChild(pill("btnShare", "pillSlate", "icoShare", "Share", 0, Palette::kText));
-    p->addChild(pill("btnReport", "pillAmber", "icoReport", "Lab report", 204, Palette::kInk));
+    p->addChild(pill("btnAbout", "pillSlate", "icoInfo", "About", {-204, 150}, Palette::kText));
+    p->addChild(pill("btnShare", "pillSlate", "icoShare", "Share", {0, 150}, Palette::kText));
+    p->addChild(
+        pill("btnReport", "pillAmber", "icoReport", "Lab report", {204, 150}, Palette::kInk));
+    p->addChild(pill("btnSaveLab", "pillSlate", "icoSave", "Save lab to file", {-102, 214},
+                     Palette::kText));
+    p->addChild(
+        pill("btnOpenLab", "pillSlate", "icoOpen", "Open lab file", {102, 214}, Palette::kText));
     return p;
 }
 

@@ -2,7 +2,7 @@
 
 #include "bench/NumberText.h"
 #include "bench/Palette.h"
-#include "bench/iBase.h"
+#include "bench/iDevice.h"
 #include "panel/TextStyle.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDevice.h"
@@ -66,13 +66,13 @@ iAms::iAms() : Clip("Ams", 2) {
 }
 
 void iAms::iSet(const iBase& container) {
-    container_ = &container;
+    container_ = container.weak_from_this();
     x = container.x - 46;
     y = container.y - 60;
 }
 
 void iAms::iForget(const iBase& gone) {
-    if (container_ == &gone) iClose();
+    if (container_.lock().get() == &gone) iClose();
 }
 
 void iAms::iStart(int mode) {
@@ -85,11 +85,11 @@ void iAms::iClose() {
     visible = false;
     iN = 0;
     magFrames_ = 0;
-    container_ = nullptr;
+    container_.reset();
 }
 
 void iAms::iMag() {
-    magFrames_ = 90;
+    magFrames_ = kMagFrames;
 }
 
 void iAms::show(const std::string& amount, const std::string& unit, const std::string& moles) {
@@ -107,11 +107,13 @@ void iAms::setNarrow(bool wanted) {
 
 void iAms::advance() {
     Clip::advance();
-    if (magFrames_ <= 0 || !container_) return;
-    const auto* device = dynamic_cast<const cDevice*>(container_->cDv.get());
-    if (device && device->cMt) {
-        show(numberText(std::round(device->cMt->cGetTotalMVol() * 10) / 10), "mL", "");
-        y = container_->y - 150;
+    if (magFrames_ <= 0) return;
+    const auto* container = dynamic_cast<const iDevice*>(container_.lock().get());
+    if (!container || !container->iLife) {
+        iClose();
+        return;
     }
+    show(numberText(std::round(container->device->cMt->cGetTotalMVol() * 10) / 10), "mL", "");
+    y = container->y - container->iHt;
     if (--magFrames_ == 0) iClose();
 }

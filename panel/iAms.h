@@ -22,7 +22,7 @@ class iAms : public Clip {
     void iForget(const iBase& gone);
     void iStart(int mode);
     void iClose();
-    // Shows the container's volume in mL for 90 frames.
+    // Shows the container's volume in mL, at the top of its contents, for 90 frames.
     void iMag();
     // The chooser's amount: the number and unit, and the moles when given.
     void show(const std::string& amount, const std::string& unit, const std::string& moles);
@@ -32,6 +32,8 @@ class iAms : public Clip {
     void advance() override;
 
   private:
-    const iBase* container_ = nullptr;
-    int magFrames_ = 0;
+    static constexpr int kMagFrames = 90;
+
+    std::weak_ptr<const DisplayObject> container_; // the container view it stands beside
+    int magFrames_ = 0;                             // frames the volume is still shown
 };

@@ -1,6 +1,8 @@
 #include "panel/iPan.h"
 
 #include "bench/ActionType.h"
+#include "bench/PourStream.h"
+#include "bench/iDevice.h"
 #include "bench/iDropper.h"
 #include "bench/iFml.h"
 #include "bench/iLab.h"
@@ -9,7 +11,11 @@
 #include "panel/ApparatusChooser.h"
 #include "panel/ButtonSet.h"
 #include "panel/ChooserTray.h"
+#include "panel/CleanUp.h"
 #include "panel/DarkOverlay.h"
+#include "panel/FlameTool.h"
+#include "panel/FreezeTool.h"
+#include "panel/HandTool.h"
 #include "panel/MenuClip.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/eAlpha.h"
@@ -87,9 +93,7 @@ void iPan::buildButtons() {
     pLabel->addChild(iconLabel);
     pMenu = roundButton("pMenu", QPointF(976, 46));
     iMenu = std::make_shared<MenuClip>();
-    mClean = std::make_shared<ArtObject>("mClean", "panel", "pRefresh");
-    mClean->visible = false;
-    mClean->x = 595;
+    mClean = std::make_shared<ArtObject>("mClean", "tools", "broom");
     mClean->y = 700;
     // The tray slides over the corner buttons; the menu pages lie on top of everything.
     for (const auto& part : {std::static_pointer_cast<DisplayObject>(iBlack),
@@ -114,7 +118,18 @@ void iPan::buildButtons() {
     addChild(Ams);
     movSet = std::make_shared<movSetting>(*this);
     iMenu->page("StSet1")->addChild(movSet);
+    buildTools();
+    cleaner = std::make_unique<CleanUp>(*this);
     iBtnCo::attachAll(*this, iStage);
+}
+
+void iPan::buildTools() {
+    auto flameTool = std::make_unique<FlameTool>(*this);
+    auto freezeTool = std::make_unique<FreezeTool>(*this);
+    flameTool->excludes = freezeTool.get();
+    freezeTool->excludes = flameTool.get();
+    addTool(std::move(flameTool));
+    addTool(std::move(freezeTool));
 }
 
 void iPan::connectPages() {
@@ -129,10 +144,14 @@ void iPan::connectPages() {
         DisplayObject* page = iMenu->page(label);
         page->child("pClose")->on(TouchKind::Press, [this](const TouchEvent&) { d_quit(); });
     }
-    DisplayObject* tools = iMenu->page("Tool");
-    for (const char* tool : MenuClip::kTools) {
-        // The tools themselves take over from here; starting one closes the menu.
-        tools->child(tool)->on(TouchKind::Begin, [this](const TouchEvent&) { d_quit(); });
+    DisplayObject* toolPage = iMenu->page("Tool");
+    for (const char* button : MenuClip::kTools) {
+        // The tool takes over from here; starting one closes the menu.
+        toolPage->child(button)->on(TouchKind::Begin, [this, button](const TouchEvent& e) {
+            if (HandTool* t = tool(button)) t->start(e);
+            else
+                d_quit();
+        });
     }
     iMenu->page("Reset")->child("btnReset")->on(TouchKind::Click, [this](const TouchEvent&) {
         iMenu->iReset();
@@ -291,9 +310,7 @@ void iPan::d_quit() {
 }
 
 void iPan::d_ac() {
-    mClean->visible = false;
-    mClean->x = 595;
-    mClean->clearListeners(TouchKind::Press);
+    cleaner->reset();
     myLab.iFmls->iClear();
     myLab.iClear(2);
     if (auto* sweep = dynamic_cast<Clip*>(myLab.iDsk->child("iReset"))) sweep->gotoAndPlay(2);
@@ -484,6 +501,56 @@ void iPan::showVolumeReadout(const iBase& container) {
     if (Ams->iN == 1) return;
     Ams->iSet(container);
     Ams->iStart(2);
+    Ams->iMag();
+}
+
+void iPan::closeAmountReadout() {
+    Ams->iClose();
+}
+
+void iPan::addTool(std::unique_ptr<HandTool> handTool) {
+    const std::string button = handTool->button;
+    tools[button] = std::move(handTool);
+}
+
+HandTool* iPan::tool(const std::string& button) const {
+    auto it = tools.find(button);
+    return it == tools.end() ? nullptr : it->second.get();
+}
+
+void iPan::forgetHighlight() {
+    highlighted.reset();
+}
+
+void iPan::restoreHighlight() {
+    if (auto* container = dynamic_cast<iDevice*>(highlighted.lock().get()))
+        container->movLeak->alpha = 1; // shown dimmed while highlighted
+    forgetHighlight();
+}
+
+void iPan::iStopByExp() {
+    // The dropper tool's own put-away runs from its end hook.
+    if (HandTool* dropper = tool("btnBu")) dropper->stop();
+}
+
+void iPan::doExp(iBase& exploded) {
+    cleaner->doExp(exploded);
+}
+
+FlameTool* iPan::flame() const {
+    return dynamic_cast<FlameTool*>(tool("btnMa"));
+}
+
+void iPan::iBlastIgn() {
+    if (FlameTool* f = flame()) f->iBlastIgn();
+}
+
+void iPan::iMoreIgn() {
+    if (FlameTool* f = flame()) f->iMoreIgn();
+}
+
+void iPan::iStopIgn() {
+    if (FlameTool* f = flame()) f->iStopIgn();
 }
 
 void iPan::iForget(iBase& gone) {

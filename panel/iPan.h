@@ -10,12 +10,15 @@
 #include <string>
 
 class ApparatusChooser;
+class FlameTool;
+class HandTool;
 class SubstanceChooser;
 class iAms;
 class iDragger;
 class iDropper;
 class iElement;
 class ButtonSet;
+class CleanUp;
 class ChooserTray;
 class Clip;
 class DarkOverlay;
@@ -68,7 +71,12 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::unique_ptr<SubstanceChooser> subs;  // page 3 of the tray
     std::shared_ptr<iDragger> iTapper;
     std::shared_ptr<iAms> Ams;
-    std::shared_ptr<iDropper> iDr; // the one dropper, made at start
+    std::shared_ptr<iDropper> iDr;    // the one dropper, made at start
+    std::unique_ptr<CleanUp> cleaner; // drives the debris sweeper mClean
+    // The hand tools of the menu's tool page, by their button's name ("btnMa").
+    std::map<std::string, std::unique_ptr<HandTool>> tools;
+    // The container a tool shows as highlighted (its leak picture dimmed), or none.
+    std::weak_ptr<DisplayObject> highlighted;
     // Shows the report window (the application root's Report).
     std::function<void()> openReport;
 
@@ -122,6 +130,23 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iRollingClear() override;
     void showVolumeReadout(const iBase& container) override;
     void iForget(iBase& gone) override;
+    // Adds a hand tool; its menu button starts it from then on. The tool of a button, or none.
+    void addTool(std::unique_ptr<HandTool> tool);
+    HandTool* tool(const std::string& button) const;
+    // A tool starts: the highlighted container is forgotten; a tool ends: it gets its leak
+    // picture back at full opacity and is forgotten.
+    void forgetHighlight();
+    void restoreHighlight();
+    // A container exploded: the dropper tool is put away.
+    void iStopByExp() override;
+    // A container exploded: the broom is offered to sweep its remains away.
+    void doExp(iBase& exploded) override;
+    // The flame tool, and what the container under it asks of it.
+    FlameTool* flame() const;
+    void iBlastIgn() override;
+    void iMoreIgn() override;
+    void iStopIgn() override;
+    void closeAmountReadout() override;
     // Makes the dropper with its own contents and model, hidden on the bench.
     void pCreateDropper();
     void setRefreshVisible(bool shown) override;
@@ -136,6 +161,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
 
   private:
     void buildButtons();
+    void buildTools();
     void connectPages();
     void openPage(const char* label);
     void openChooser(int page, const char* overlay);

@@ -65,6 +65,12 @@ void movSetting::connectMain() {
         if (panel_.openReport) panel_.openReport();
         panel_.d_quit();
     });
+    for (auto [name, action] :
+         {std::pair{"btnSaveLab", &saveLabFile}, std::pair{"btnOpenLab", &openLabFile}})
+        onEvent(main, name, TouchKind::Click, [this, action = action] {
+            panel_.d_quit();
+            if (*action) (*action)();
+        });
 }
 
 void movSetting::connectSubPages() {

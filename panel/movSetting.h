@@ -44,6 +44,9 @@ class movSetting : public Clip {
     explicit movSetting(iPan& panel);
 
     Sharing sharing;
+    // The lab file buttons, set by the app: save the bench to a file, open one. Unset, the
+    // buttons only close the menu.
+    std::function<void()> saveLabFile, openLabFile;
     std::string updir; // the chosen share target: "fb", "tt" or "em"
     std::string id;    // the lab's id for this share
 

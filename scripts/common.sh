@@ -11,6 +11,9 @@ corvane_packages=(
     scdoc desktop-file-utils appstream shared-mime-info lintian dpkg-dev file
     ca-certificates
     graphviz
+    libpq-dev postgresql
+    # The tests of the cloud service's web viewer look at its pages in a headless browser.
+    chromium
 )
 
 # What scripts/check-format and scripts/lint need beyond the build.

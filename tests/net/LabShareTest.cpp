@@ -4,7 +4,7 @@
 #include "net/UIDUtil.h"
 #include "net/Uploader.h"
 #include "platform/http/QtHttpClient.h"
-#include "tests/net/TestHttpServer.h"
+#include "tests/fixtures/TestHttpServer.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>

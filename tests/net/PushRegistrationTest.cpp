@@ -3,7 +3,7 @@
 #include "net/DesktopNotifier.h"
 #include "net/iPN.h"
 #include "platform/http/QtHttpClient.h"
-#include "tests/net/TestHttpServer.h"
+#include "tests/fixtures/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 

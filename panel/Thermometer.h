@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/gui/DisplayObject.h"
+
+#include <memory>
+
+class TextField;
+
+// The thermometer: a glass tube hanging from the finger with its bulb at the bottom, and
+// the value part beside it that shows the reading in its text txtVal.
+class Thermometer : public DisplayObject {
+  public:
+    static constexpr double kBulbY = 124; // the bulb below the origin, units
+
+    Thermometer();
+
+    std::shared_ptr<DisplayObject> Value;
+    TextField* txtVal = nullptr;
+    double celsius = 25; // what the red column shows, °C
+};

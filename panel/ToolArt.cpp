@@ -1,0 +1,114 @@
+#include "panel/ToolArt.h"
+
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A flame outline from its base (0, 0) up to its tip, `lean` to the side at the top.
+QPainterPath flameOutline(double width, double height, double lean) {
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.quadTo(-width, -height * 0.25, -width * 0.35, -height * 0.65);
+    path.quadTo(lean * 0.5, -height * 0.8, lean, -height);
+    path.quadTo(width * 0.45, -height * 0.7, width * 0.7, -height * 0.45);
+    path.quadTo(width, -height * 0.1, 0, 0);
+    return path;
+}
+
+void softDisc(QPainter& p, QPointF at, double radius, QColor centre, QColor edge) {
+    QRadialGradient g(at, radius);
+    g.setColorAt(0, centre);
+    g.setColorAt(1, edge);
+    p.setBrush(g);
+    p.drawEllipse(at, radius, radius);
+}
+
+QColor withAlpha(QColor c, double alpha) {
+    c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
+    return c;
+}
+
+} // namespace
+
+namespace ToolArt {
+
+void flameTongue(QPainter& p, int frame) {
+    const double grow = std::min(1.0, frame / 9.0);
+    const double t = frame * 2 * M_PI / 10;
+    const double h = 46 * grow * (1 + 0.09 * std::sin(3 * t) + 0.04 * std::sin(7 * t));
+    const double lean = 4 * std::sin(2 * t);
+    p.setPen(Qt::NoPen);
+    softDisc(p, QPointF(0, -h * 0.4), h * 0.75, QColor(255, 170, 60, 80), QColor(255, 120, 30, 0));
+    QLinearGradient body(0, 0, 0, -h);
+    body.setColorAt(0, QColor(80, 130, 255, 230));
+    body.setColorAt(0.2, QColor(255, 210, 100, 240));
+    body.setColorAt(0.65, QColor(255, 140, 40, 220));
+    body.setColorAt(1, QColor(255, 80, 20, 0));
+    p.setBrush(body);
+    p.drawPath(flameOutline(12, h, lean));
+    p.setBrush(QColor(255, 250, 220, 210));
+    p.drawPath(flameOutline(5, h * 0.45, lean * 0.4));
+}
+
+void putOutWisp(QPainter& p, int frame) {
+    const double f = frame / 41.0;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+        const double rise = 10 + f * 60 + i * 12;
+        const double sway = 6 * std::sin(f * 6 + i * 1.7);
+        softDisc(p, QPointF(sway, -rise), 7 + f * 14 + i * 3,
+                 withAlpha(QColor(170, 176, 184), 0.45 * (1 - f)), QColor(170, 176, 184, 0));
+    }
+    p.setBrush(withAlpha(QColor(255, 120, 40), 0.8 * (1 - f * 3)));
+    p.drawEllipse(QPointF(0, -2), 2.5, 2.5); // the last ember at the nozzle
+}
+
+void blastBall(QPainter& p, int frame) {
+    const double f = frame / 20.0;
+    const double r = 20 + 70 * std::sqrt(f);
+    p.setPen(Qt::NoPen);
+    softDisc(p, QPointF(0, -r * 0.3), r, withAlpha(QColor(255, 245, 200), 1 - f),
+             withAlpha(QColor(255, 110, 20), 0));
+    softDisc(p, QPointF(0, -r * 0.3), r * 0.55, withAlpha(QColor(255, 255, 240), 1 - f * 1.4),
+             withAlpha(QColor(255, 200, 80), 0));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withAlpha(QColor(255, 220, 150), 0.7 * (1 - f)), 3));
+    p.drawEllipse(QPointF(0, -r * 0.3), r * 1.1, r * 0.9);
+}
+
+void strongGlow(QPainter& p, int frame) {
+    const double pulse = 1 + 0.12 * std::sin(frame * 2 * M_PI / 9);
+    p.setPen(Qt::NoPen);
+    softDisc(p, QPointF(0, -24), 46 * pulse, QColor(235, 245, 255, 150), QColor(150, 190, 255, 0));
+    QLinearGradient core(0, 0, 0, -70 * pulse);
+    core.setColorAt(0, QColor(140, 190, 255, 240));
+    core.setColorAt(0.35, QColor(255, 255, 255, 250));
+    core.setColorAt(1, QColor(200, 220, 255, 0));
+    p.setBrush(core);
+    p.drawPath(flameOutline(14, 70 * pulse, 2 * std::sin(frame * 1.3)));
+}
+
+void flameSmoke(QPainter& p, int frame) {
+    if (frame < 35) return;
+    const double f = (frame - 35) / 43.0;
+    p.setPen(Qt::NoPen);
+    softDisc(p, QPointF(5 * std::sin(f * 5), -50 - f * 90), 8 + f * 20,
+             withAlpha(QColor(120, 126, 134), 0.35 * std::sin(f * M_PI)), QColor(120, 126, 134, 0));
+}
+
+void sprayPuff(QPainter& p, int frame) {
+    const double f = frame / 19.0;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        const double spread = (i - 1.5) * 9 * (0.3 + f);
+        softDisc(p, QPointF(spread, 8 + f * 70 + i * 4), 5 + f * 16,
+                 withAlpha(QColor(225, 245, 255), 0.75 * (1 - f * 0.8)), QColor(180, 225, 255, 0));
+    }
+    p.setBrush(withAlpha(QColor(255, 255, 255), 0.9 * (1 - f)));
+    for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF((i - 1) * 12 * f, 14 + f * 60), 1.6, 1.6);
+}
+
+} // namespace ToolArt

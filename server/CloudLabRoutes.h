@@ -1,0 +1,6 @@
+#pragma once
+
+class WebService;
+
+// The paths the app asks under "/CloudLab/": database updates and lab uploads.
+void addCloudLabRoutes(WebService& service);

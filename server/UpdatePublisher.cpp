@@ -1,0 +1,34 @@
+#include "server/UpdatePublisher.h"
+
+#include "server/UpdateCheck.h"
+#include "server/UpdateFile.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+int publishUpdateFile(LabStore& store, const std::string& path, std::ostream& out,
+                      std::ostream& errors) {
+    std::ifstream in(path);
+    if (!in) {
+        errors << "corvane-cloud: cannot read " << path << "\n";
+        return 1;
+    }
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) {
+        errors << "corvane-cloud: " << path << " is no JSON\n";
+        return 1;
+    }
+    const auto file = UpdateFile::read(json);
+    auto problems = file.problems;
+    if (problems.empty()) problems = checkUpdate(file.rows, store.updatesAfter(0));
+    if (!problems.empty()) {
+        for (const auto& problem : problems) errors << path << ": " << problem << "\n";
+        errors << "corvane-cloud: the update is refused, nothing was published\n";
+        return 1;
+    }
+    const auto version = store.publish(file.rows.substanceRows, file.rows.reactionRows);
+    out << "published version " << version << ": " << file.rows.substanceRows.size()
+        << " substances, " << file.rows.reactionRows.size() << " reactions\n";
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The pictures of shared labs' benches, drawn by the app's own headless renderer and kept in
+// a folder: a shared lab never changes, so each is drawn once.
+class BenchPicture {
+  public:
+    // `app` is the app's program, `folder` where pictures are kept, `limit` how long one
+    // drawing may take.
+    BenchPicture(std::filesystem::path app, std::filesystem::path folder,
+                 std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+    // The PNG of the lab with the id and lab text, drawn now when not kept yet; none when it
+    // cannot be drawn (it is tried again at the next call).
+    std::optional<std::string> png(const std::string& id, const std::string& labText);
+
+    // What the last failed drawing said, for the service's log.
+    const std::string& lastProblem() const { return lastProblem_; }
+
+  private:
+    std::filesystem::path keptFile(const std::string& id) const;
+    bool draw(const std::string& labText, const std::filesystem::path& target);
+
+    std::filesystem::path app_;
+    std::filesystem::path folder_;
+    std::chrono::milliseconds limit_;
+    std::mutex drawing_; // one drawing at a time
+    std::string lastProblem_;
+};

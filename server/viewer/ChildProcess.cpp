@@ -1,0 +1,86 @@
+#include "server/viewer/ChildProcess.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& added) {
+    std::vector<std::string> merged = added;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const std::string& own : added)
+            replaced = replaced || own.compare(0, name.size() + 1, name + "=") == 0;
+        if (!replaced) merged.push_back(text);
+    }
+    return merged;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+// Waits for the child until the deadline; its wait status, none when it still runs.
+std::optional<int> waitUntil(pid_t child, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return status;
+        if (done < 0) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+} // namespace
+
+ChildExit runChild(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::filesystem::path& log,
+                   std::chrono::milliseconds limit) {
+    ChildExit exit;
+    if (arguments.empty()) return exit;
+    std::vector<std::string> argumentTexts = arguments;
+    std::vector<std::string> environmentTexts = mergedEnvironment(environment);
+    auto argv = pointers(argumentTexts);
+    auto envp = pointers(environmentTexts);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    // A group of its own, so that whatever it starts stops with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &files, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) return exit;
+    exit.started = true;
+
+    auto status = waitUntil(child, std::chrono::steady_clock::now() + limit);
+    if (!status) {
+        exit.timedOut = true;
+        kill(-child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return exit;
+    }
+    if (WIFEXITED(*status)) exit.code = WEXITSTATUS(*status);
+    return exit;
+}

@@ -1,0 +1,45 @@
+#include "server/viewer/ViewerRoutes.h"
+
+#include "server/WebService.h"
+#include "server/viewer/Viewer.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// A host name or address with an optional port, and nothing else.
+bool isHost(const std::string& text) {
+    return !text.empty() && text.size() <= 255 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' ||
+               c == '[' || c == ']';
+    });
+}
+
+Viewer viewerOver(LabStore& store, const cDb& tables, BenchPicture& pictures) {
+    return Viewer([&store](const std::string& id) { return store.lab(id); }, tables, pictures);
+}
+
+WebResponse asResponse(ViewerReply reply) {
+    return {reply.status, std::move(reply.contentType), std::move(reply.body), {}};
+}
+
+} // namespace
+
+std::string publicBase(const WebRequest& request) {
+    const auto host = request.headers.find("host");
+    return "http://" + (host != request.headers.end() && isHost(host->second)
+                            ? host->second
+                            : std::string("127.0.0.1"));
+}
+
+void addViewerRoutes(WebService& service, const cDb& tables, BenchPicture& pictures) {
+    service.route("/viewer", [&](const WebRequest& request, LabStore& store) {
+        const std::string id = request.queryValue("id").value_or("");
+        return asResponse(viewerOver(store, tables, pictures).page(id, publicBase(request)));
+    });
+    service.routeUnder("/viewer/", [&](const WebRequest& request, LabStore& store) {
+        const std::string file = request.path.substr(std::string("/viewer/").size());
+        return asResponse(viewerOver(store, tables, pictures).picture(file));
+    });
+}

@@ -1,0 +1,3 @@
+#include "server/viewer/ViewerTables.h"
+
+ViewerTables::ViewerTables() : db_(world_) {}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/TableWorld.h"
+#include "db/cDb.h"
+
+// The chemical tables the viewer names substances and equations from: the built-in tables,
+// over which the service may lay the rows it has published.
+class ViewerTables {
+  public:
+    ViewerTables();
+    ViewerTables(const ViewerTables&) = delete;
+    ViewerTables& operator=(const ViewerTables&) = delete;
+
+    cDb& tables() { return db_; }
+    const cDb& tables() const { return db_; }
+
+  private:
+    // The tables serve no world here: no matters are made, the room is at 25 °C.
+    class NoWorld : public TableWorld {
+      public:
+        void useTables(cDb&) override {}
+        double roomTemperature() const override { return 25; }
+        std::shared_ptr<cMatter> makeMatter(const std::string&, double, double) override {
+            return nullptr;
+        }
+        MatterAmount amountOf(const cMatter&) const override { return {}; }
+    };
+
+    NoWorld world_;
+    cDb db_;
+};

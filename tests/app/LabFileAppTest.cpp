@@ -1,0 +1,193 @@
+// The app keeps its bench in the store and opens lab files.
+#include "bench/ActionType.h"
+#include "bench/iBase.h"
+#include "bench/iControl.h"
+#include "bench/iDevice.h"
+#include "bench/iReport.h"
+#include "bench/iSteelRing.h"
+#include "bench/iStructure.h"
+#include "bench/iTube.h"
+#include "platform/gui/TextField.h"
+#include "tests/fixtures/AppFixture.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+
+namespace {
+
+constexpr const char* kLab = "id3_420_600_iDevice_Beaker1_cDevice_true_H2O~80~25~1^_Beaker(250mL)1*"
+                             "$$0$30$2$1$1";
+
+class LabFileAppTest : public AppFixture {
+  protected:
+    std::string file(const std::string& name, const std::string& text) {
+        const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path) << text;
+        return path;
+    }
+    void startBuilt() {
+        start();
+        frames(AppRoot::kIntroFrames + 2);
+    }
+    std::string notice() const {
+        const auto* shown = dynamic_cast<const TextField*>(root->find("saveNotice"));
+        return shown && shown->visible ? shown->text().toStdString() : std::string{};
+    }
+    // Saves the bench to a file and opens that file on a cleared bench, as a teacher's lab
+    // is handed out; the text the bench was saved as.
+    std::string saveAndOpen() {
+        const std::string saved = file("round.corvane", "");
+        EXPECT_TRUE(root->saveLab(saved));
+        const std::string text = root->myLab->iCode();
+        root->myLab->iClear(2);
+        EXPECT_TRUE(root->openLab(saved));
+        frames(1); // the contents take in their records
+        return text;
+    }
+    // The live view of that name as a T; none when there is no such view.
+    template <typename T = iBase> T* live(const std::string& name) const {
+        iBase* v = root->myLab->view(name);
+        return v && v->iLife ? dynamic_cast<T*>(v) : nullptr;
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(LabFileAppTest, TheStoredBenchComesBackAndTheCounterGoesOn) {
+    store.set(AppRoot::kLabStore, "main", kLab);
+    store.set(AppRoot::kLabStore, "Num", 2);
+    startBuilt();
+    const iBase* beaker = root->myLab->view("id3");
+    ASSERT_TRUE(beaker);
+    EXPECT_TRUE(beaker->iIsLid);
+    EXPECT_EQ(panel().num, 5); // past the loaded id3 and the dropper made after it
+    frames(31);
+    EXPECT_EQ(store.afterCrash().value(AppRoot::kLabStore, "main"), root->myLab->iCode());
+}
+
+TEST_F(LabFileAppTest, AFileThatHoldsNoLabLeavesTheBenchAndSaysWhy) {
+    store.set(AppRoot::kLabStore, "main", kLab);
+    for (const std::string& text :
+         {std::string("no lab here"), std::string("a$b\nc$d$e$f$g"), std::string("\xff$$$$$$")}) {
+        SCOPED_TRACE(text);
+        startBuilt();
+        EXPECT_FALSE(root->openLab(file("bad.corvane", text)));
+        EXPECT_NE(notice().find("cannot be opened"), std::string::npos) << notice();
+        ASSERT_TRUE(root->myLab->view("id3"));
+        EXPECT_TRUE(root->myLab->view("id3")->iLife);
+    }
+}
+
+TEST_F(LabFileAppTest, ASavedLabFileOpensAsTheBenchItWas) {
+    store.set(AppRoot::kLabStore, "main", kLab);
+    startBuilt();
+    const std::string saved = file("saved.corvane", "");
+    ASSERT_TRUE(root->saveLab(saved));
+    const std::string text = root->myLab->iCode();
+    root->myLab->iClear(2);
+    EXPECT_TRUE(root->openLab(saved));
+    frames(1); // the contents take in their records
+    EXPECT_EQ(root->myLab->iCode(), text);
+}
+
+TEST_F(LabFileAppTest, ALitHeaterReadsBackLitWithoutAnIgniteLine) {
+    store.set(AppRoot::kLabStore, "main",
+              "id1_500_640_iHeater1_Heater_cHeater_true_Alcohol lamp1*"
+              "id2_700_640_iHeater2_Heater_cHeater_false_Burner1*$$0$25$1$1$1");
+    startBuilt();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "saved and opened" : "stored");
+        const auto* lamp = live<Ignitable>("id1");
+        const auto* burner = live<Ignitable>("id2");
+        ASSERT_TRUE(lamp && burner);
+        EXPECT_TRUE(lamp->burning());
+        EXPECT_FALSE(burner->burning());
+        EXPECT_EQ(root->myLab->myReport->DoReport().find(ActionType::IGNITE), std::string::npos);
+        saveAndOpen();
+    }
+}
+
+TEST_F(LabFileAppTest, ALinkedTubeReloadsLinkedToTheSameContainers) {
+    store.set(AppRoot::kLabStore, "main",
+              "id1_300_620_iDevice_Boiler_cDevice_false_H2O~50~25~1^_Boiler1*"
+              "id2_600_620_iDevice_Boiler_cDevice_false__Boiler2*"
+              "id3_450_560_iTube_Tube_cTube_id1_id2*$$0$25$1$1$1");
+    startBuilt();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "saved and opened" : "stored");
+        const auto* tube = live<iTube>("id3");
+        ASSERT_TRUE(tube);
+        ASSERT_TRUE(tube->iDv1 && tube->iDv2);
+        EXPECT_EQ(tube->iDv1->iName, "id1");
+        EXPECT_EQ(tube->iDv2->iName, "id2");
+        EXPECT_GT(tube->iDv1->iLidNum, 0u) << "its stopper closes the first flask";
+        EXPECT_GT(tube->iDv2->iLidNum, 0u) << "and the second";
+        saveAndOpen();
+    }
+}
+
+// The ring's height is not kept: a beaker on a ring moved a little is hung again at the
+// ring's starting height; moved far, the beaker no longer meets the ring and stands free.
+TEST_F(LabFileAppTest, AContainerOnAMovedRingReloadsAtTheStartingHeightOrStandsFree) {
+    const struct {
+        double ringHeight; // stand body units
+        bool hungAfter;
+    } cases[] = {{iSteelRing::kStart - 8, true}, {iSteelRing::kTop, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ringHeight);
+        store.set(AppRoot::kLabStore, "main",
+                  "id1_400_650_iStructure_SteelStand_cStructure_Steel stand1*"
+                  "id2_800_620_iDevice_Beaker1_cDevice_false_H2O~40~25~1^_Beaker1*$$0$25$1$1$1");
+        startBuilt();
+        auto* stand = live<iStructure>("id1");
+        iBase* beaker = live("id2");
+        ASSERT_TRUE(stand && beaker);
+        root->myLab->iLink(*stand, *beaker, 2);
+        const QPointF hungAtStart(beaker->x, beaker->y);
+        stand->iSr->height = c.ringHeight;
+        stand->iDragLink();
+        ASSERT_NE(beaker->y, hungAtStart.y()) << "the beaker rides on the moved ring";
+
+        saveAndOpen();
+        stand = live<iStructure>("id1");
+        beaker = live("id2");
+        ASSERT_TRUE(stand && beaker);
+        EXPECT_EQ(stand->iSr->height, iSteelRing::kStart);
+        EXPECT_EQ(beaker->iLink == stand, c.hungAfter);
+        if (c.hungAfter) {
+            EXPECT_DOUBLE_EQ(beaker->x, hungAtStart.x());
+            EXPECT_DOUBLE_EQ(beaker->y, hungAtStart.y());
+        } else {
+            EXPECT_EQ(beaker->iLink, nullptr);
+        }
+    }
+}
+
+// One apparatus of every kind, contents in every state, a tube, a lid, a lit heater and three
+// equations on the strip.
+TEST_F(LabFileAppTest, AFullBenchSavedAndOpenedGivesTheSameLabTextAgain) {
+    store.set(AppRoot::kLabStore, "main",
+              "id1_250_620_iDevice_Beaker1_cDevice_false_H2O~80~25~1^NaCl~5~25~1^Fe~3~25~2^"
+              "_Beaker1*"
+              "id2_420_640_iDevice_Boiler_cDevice_true_H2O~20~-15~1^_Boiler1*"
+              "id3_560_560_iDevice_GasBottle_cDevice_true_CO2~0.2~25~1^_Gas bottle1*"
+              "id4_700_640_iDevice_Boiler_cDevice_false_H2O~30~25~1^_Boiler2*"
+              "id5_860_640_iDevice_Boiler_cDevice_false__Boiler3*"
+              "id6_780_560_iTube_Tube_cTube_id4_id5*"
+              "id7_130_700_iHeater1_Heater_cHeater_true_Alcohol lamp1*"
+              "id8_950_700_iHeater2_Heater_cHeater_false_Burner1*"
+              "id9_560_720_iTripod_Tripod_cTripod_Tripod1*"
+              "id10_330_720_iStructure_SteelStand_cStructure_Steel stand1*"
+              "$Ag2S_HNO3,AgI,AgNO3_HCl$3$22$2$1$0");
+    startBuilt();
+    frames(40);
+    const std::string first = saveAndOpen();
+    const std::string second = saveAndOpen();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(root->myLab->iCode(), first);
+    for (const char* kind :
+         {"iDevice", "iTube", "iHeater1", "iHeater2", "iTripod", "iStructure", "_true_"})
+        EXPECT_NE(first.find(kind), std::string::npos) << kind << " in " << first;
+    EXPECT_NE(first.find("$Ag2S_HNO3,AgI,AgNO3_HCl"), std::string::npos) << first;
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "tests/fixtures/ContainerFixture.h"
+
+#include "bench/ActionType.h"
+#include "bench/ContentsLayer.h"
+#include "bench/ExplosionClip.h"
+#include "bench/iLabelBg.h"
+#include "bench/iSub.h"
+
+class ContainerContentsTest : public ContainerFixture {
+  protected:
+    iSub* layerOf(iDevice& v, const std::string& key, int state) {
+        cMatter* m = record(v, key, state);
+        if (!m) return nullptr;
+        auto it = v.iBox.find(m->cSignReturn());
+        return it == v.iBox.end() ? nullptr : it->second.get();
+    }
+};
+
+TEST_F(ContainerContentsTest, DissolvedSaltIsDrawnOverTheWaterBand) {
+    iDevice& beaker = standing("Beaker1", {400, 560});
+    add(beaker, "H2O", 100);
+    frames(5);
+    add(beaker, "NaCl", 10);
+    frames(45);
+    iSub* water = layerOf(beaker, "H2O", 2);
+    iSub* salt = layerOf(beaker, "NaCl", 4);
+    ASSERT_TRUE(water && salt);
+    EXPECT_DOUBLE_EQ(salt->y, water->y);
+    const auto& order = beaker.iCtn->children();
+    const auto at = [&](const iSub* s) {
+        return std::find_if(order.begin(), order.end(),
+                            [s](const auto& c) { return c.get() == s; });
+    };
+    EXPECT_GT(at(salt), at(water)) << "the solution is drawn over the water";
+    EXPECT_DOUBLE_EQ(salt->iGetHt(2), water->iGetHt(2)) << "it shows the whole body of water";
+}
+
+TEST_F(ContainerContentsTest, LabelsShowMassThenTemperature) {
+    iDevice& beaker = standing("Beaker1", {400, 560});
+    add(beaker, "H2O", 100);
+    frames(3);
+    EXPECT_TRUE(beaker.label->lines().empty()) << "labels off: no lines";
+    labels.shown = true;
+    labels.type = 1;
+    frames(1);
+    auto water = [&]() -> const iLabelBg* {
+        for (const iLabelBg* line : beaker.label->lines())
+            if (line->nameText() == QString::fromUtf8("H₂O")) return line;
+        return nullptr;
+    };
+    ASSERT_NE(water(), nullptr);
+    EXPECT_EQ(water()->valueText(), "100");
+    EXPECT_EQ(water()->nameColor(), 0x5AAEFFu) << "liquids are named in blue";
+    labels.type = 4;
+    frames(1);
+    EXPECT_EQ(water()->valueText(), "25");
+}
+
+TEST_F(ContainerContentsTest, HydrogenInAWarmGasBottleOfAirBurstsIt) {
+    world.sTemp = 30;
+    iDevice& bottle = standing("GasBottle", {500, 560});
+    frames(2);
+    add(bottle, "H2", 0.05, 30);
+    frames(40);
+    EXPECT_TRUE(bottle.iIsExp);
+    EXPECT_FALSE(bottle.iLife);
+    EXPECT_TRUE(bottle.iExp->visible) << "the remains stay on the bench";
+    EXPECT_FALSE(bottle.iD->visible);
+    EXPECT_FALSE(bottle.device->cLife);
+    EXPECT_EQ(std::count_if(lab->myReport->dlist.begin(), lab->myReport->dlist.end(),
+                            [](const iReportQuery& q) { return q.iAction == ActionType::EXPLODE; }),
+              1);
+    lab->iClear(1);
+    EXPECT_EQ(bottle.parent(), nullptr) << "the clean-up takes the remains away";
+}
+
+TEST_F(ContainerContentsTest, WithExplosionsOffAFlaggedContainerStays) {
+    world.sExp = false;
+    iDevice& beaker = standing("Beaker1", {500, 560});
+    beaker.device->cMt->cIsExp = true;
+    frames(3);
+    EXPECT_TRUE(beaker.iLife);
+    EXPECT_FALSE(beaker.iIsExp);
+}

@@ -1,0 +1,180 @@
+#include "tests/fixtures/ContainerFixture.h"
+
+#include "bench/ActionType.h"
+#include "bench/PourFlow.h"
+
+namespace {
+
+int countActions(const iReport& report, const std::string& action) {
+    return static_cast<int>(
+        std::count_if(report.dlist.begin(), report.dlist.end(),
+                      [&](const iReportQuery& q) { return q.iAction == action; }));
+}
+
+} // namespace
+
+class ContainerPourTest : public ContainerFixture {
+  protected:
+    // Picks up a container by its drawing and carries it so that its origin comes to `to`.
+    void carry(iDevice& v, QPointF to, int holdFrames) {
+        const QPointF grip = v.iTouchArea->bounds().center();
+        stage->touchBegin(0, grip);
+        frames(1);
+        const QPointF offset = QPointF(v.x, v.y) - grip;
+        for (int i = 1; i <= 10; ++i) {
+            stage->touchMove(0, grip + (to - offset - grip) * (i / 10.0));
+            frames(1);
+        }
+        frames(holdFrames);
+        stage->touchEnd(0, to - offset);
+    }
+    // Brings `pourer` into pouring position over `target`.
+    void pourOver(iDevice& pourer, iDevice& target) {
+        carry(pourer, QPointF(target.x, target.y - 100), 26);
+        frames(30);
+    }
+    void tipFully(iDevice& pourer) {
+        const QPointF knob = pourer.btnPour->bounds().center();
+        stage->touchBegin(0, knob);
+        stage->touchMove(0, knob - QPointF(0, 300));
+    }
+    double waterIn(iDevice& v) {
+        cMatter* w = record(v, "H2O", 2);
+        return w ? w->cMass : 0;
+    }
+};
+
+TEST_F(ContainerPourTest, ANewContainerLetGoOverTheChooserVanishesAndRecordsNothing) {
+    const size_t before = lab->myReport->dlist.size();
+    iDevice& high = place("Beaker1", {400, 250});
+    EXPECT_FALSE(high.iLife);
+    EXPECT_EQ(high.parent(), nullptr);
+    EXPECT_EQ(lab->myReport->dlist.size(), before);
+    EXPECT_EQ(lab->iDvNum, 0);
+
+    iDevice& low = place("Beaker1", {400, 500});
+    EXPECT_TRUE(low.iLife);
+    EXPECT_FALSE(low.iFirst);
+    EXPECT_EQ(low.iUID, "Beaker(250mL)2") << "each beaker takes the next number of its type";
+    EXPECT_EQ(lab->myReport->dlist.size(), before);
+}
+
+TEST_F(ContainerPourTest, DisplayNamesFollowTheCapacities) {
+    const std::vector<std::pair<std::string, std::string>> names{
+        {"Awl", "Erlenmeyer flask(250mL)1"}, {"Awl2", "Erlenmeyer flask(100mL)1"},
+        {"Boiler", "Flask(250mL)1"},         {"Boiler2", "Flask(100mL)1"},
+        {"GasBottle", "Gas bottle1"},        {"Watch", "Watch glass1"}};
+    double at = 100;
+    for (const auto& [type, name] : names) EXPECT_EQ(standing(type, {at += 120, 600}).iUID, name);
+}
+
+TEST_F(ContainerPourTest, HoveringLongEnoughMovesIntoPouringPosition) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& brief = standing("Beaker2", {700, 560});
+    carry(brief, QPointF(target.x, target.y - 100), 10);
+    frames(30);
+    EXPECT_FALSE(brief.iPouring) << "fewer than 25 frames: it just stands there";
+
+    iDevice& pourer = standing("Beaker1", {800, 600});
+    pourOver(pourer, target);
+    EXPECT_TRUE(pourer.iPouring);
+    EXPECT_DOUBLE_EQ(pourer.x, target.x + 80);
+    EXPECT_DOUBLE_EQ(pourer.y, target.y + 5);
+    EXPECT_DOUBLE_EQ(pourer.iD->y, iDevice::kPourLift);
+    EXPECT_TRUE(pourer.iPour->visible);
+    EXPECT_EQ(pourer.leakToObj, &target);
+}
+
+TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& pourer = standing("Beaker1", {800, 600});
+    add(pourer, "H2O", 100);
+    add(pourer, "CuCl2", 12);
+    frames(5);
+    pourOver(pourer, target);
+    ASSERT_TRUE(pourer.iPouring);
+    tipFully(pourer);
+    EXPECT_DOUBLE_EQ(pourer.btnPour->y, iDevice::kHandleTop);
+    EXPECT_NEAR(pourer.rotation(), -119.9, 1e-9);
+    frames(3);
+    const double before = waterIn(pourer);
+    frames(10);
+    EXPECT_NEAR(before - waterIn(pourer), 10 * 0.798, 0.02) << "0.798 mL of water a frame";
+    EXPECT_GT(waterIn(target), 0);
+    EXPECT_EQ(countActions(*lab->myReport, ActionType::POUR), 1);
+    labels.shown = true;
+    frames(1);
+    keep(shot(), "pouring");
+
+    pourer.iLidUp();
+    frames(2);
+    const double closed = waterIn(pourer);
+    frames(10);
+    EXPECT_DOUBLE_EQ(waterIn(pourer), closed) << "a lid stops the flow";
+}
+
+TEST_F(ContainerPourTest, AHandleBelow80DegreesPoursNothing) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& pourer = standing("Beaker1", {800, 600});
+    add(pourer, "H2O", 100);
+    frames(5);
+    pourOver(pourer, target);
+    const QPointF knob = pourer.btnPour->bounds().center();
+    stage->touchBegin(0, knob);
+    stage->touchMove(0, knob - QPointF(0, 72));
+    EXPECT_NEAR(pourer.rotation(), -79.2, 1e-9);
+    frames(10);
+    EXPECT_DOUBLE_EQ(waterIn(target), 0);
+}
+
+// Pours between two contents of the world directly, one frame at a time.
+class PourFlowTest : public ContainerFixture {
+  protected:
+    std::shared_ptr<cGroup> with(const std::string& name, double mass, double temp) {
+        auto g = world.cCreateGroup(name);
+        g->cAddSub(world.cCreatMatter("H2O", mass, temp), 0);
+        g->cExist();
+        return g;
+    }
+};
+
+TEST_F(PourFlowTest, ThePouredWaterTakesTheMassWeightedMeanTemperature) {
+    struct Case {
+        double t1, t2; // what the target holds, what arrives (degrees C)
+    };
+    for (const Case c : {Case{60, 10}, Case{10, 60}}) {
+        auto target = with("t", 50, c.t1);
+        auto source = with("s", 50, c.t2);
+        PourFlow::move(*source, *target, world, 0.798, false);
+        const double expected = (50 * c.t1 + 0.798 * c.t2) / 50.798;
+        EXPECT_NEAR(target->cStack[0]->cTemp, expected, 1e-6) << c.t1 << " <- " << c.t2;
+    }
+}
+
+TEST_F(PourFlowTest, TheLastGramsArriveWhole) {
+    auto target = world.cCreateGroup("t");
+    auto source = world.cCreateGroup("s");
+    source->cAddSub(world.cCreatMatter("NaCl", 0.1, 25), 0);
+    source->cExist();
+    PourFlow::move(*source, *target, world, 0.798, false);
+    target->cExist();
+    ASSERT_EQ(target->cStack.size(), 1u);
+    EXPECT_DOUBLE_EQ(target->cStack[0]->cMass, 0.1);
+}
+
+TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeepsTheSolid) {
+    iDevice& beaker = standing("Beaker1", QPointF(500, 600));
+    iDevice& funnel = standing("Funnel", QPointF(500, 420));
+    add(funnel, "H2O", 20);
+    add(funnel, "CaCO3", 2);
+    frames(3);
+    funnel.iShowClamp(true);
+    funnel.iDrainTo(&beaker);
+    frames(200);
+    ASSERT_TRUE(record(beaker, "H2O", 2));
+    EXPECT_NEAR(record(beaker, "H2O", 2)->cMass, 20, 0.5);
+    EXPECT_EQ(record(beaker, "CaCO3"), nullptr);
+    ASSERT_TRUE(record(funnel, "CaCO3"));
+    EXPECT_NEAR(record(funnel, "CaCO3")->cMass, 2, 0.01);
+    EXPECT_TRUE(funnel.Device_1->child("Str")->visible);
+}

@@ -1,0 +1,142 @@
+#include "tests/fixtures/ChooserFixture.h"
+
+#include "app/InputScript.h"
+#include "bench/ActionType.h"
+#include "bench/iControl.h"
+#include "db/cDb.h"
+#include "panel/SubstanceChooser.h"
+#include "platform/gui/SvgArt.h"
+
+namespace {
+
+// A bench view of any genre and type, for the overlay's pages.
+class PlainView : public iBase {
+  public:
+    PlainView(iLab& lab, const std::string& genre, const std::string& type)
+        : iBase("v" + type, lab, nullptr) {
+        iGenr = genre;
+        iType = type;
+    }
+};
+
+class ControlOverlayTest : public ChooserFixture {
+  protected:
+    iControl& overlay() { return *root->myLab->iCtrl; }
+    iBase& placed(const std::string& type) {
+        openApparatus();
+        iBase* v = panel().equip->pCreate(type, "cDevice", nullptr);
+        v->x = 400;
+        v->y = 520;
+        v->iFirst = false;
+        stage->stopDrag();
+        panel().doblack1();
+        frames(30);
+        return *v;
+    }
+};
+
+TEST_F(ControlOverlayTest, EachKindOfObjectHasItsPage) {
+    iLab& lab = *root->myLab;
+    struct Case {
+        const char* genre;
+        const char* type;
+        const char* page;
+    };
+    for (const Case c :
+         {Case{"Container", "Beaker1", "TT"}, Case{"Container", "TT", "TT"},
+          Case{"Container", "Funnel", "Funnel"}, Case{"Container", "Watch", "Funnel"},
+          Case{"Container", "Bowl", "Funnel"}, Case{"Heater", "Heater", "Heater"},
+          Case{"Structure", "SteelStand", "SteelStand"}, Case{"Structure", "Tripod", "Tripod"},
+          Case{"Structure", "SteelRing", ""}}) {
+        PlainView v(lab, c.genre, c.type);
+        EXPECT_EQ(iControl::pageOf(v), c.page) << c.type;
+    }
+}
+
+TEST_F(ControlOverlayTest, ItFadesInBesideTheSelectionAndOutWithoutOne) {
+    iBase& v = placed("Beaker1");
+    root->myLab->iSelected(&v);
+    frames(1);
+    EXPECT_TRUE(overlay().visible);
+    EXPECT_LT(overlay().alpha, 1);
+    frames(10);
+    EXPECT_DOUBLE_EQ(overlay().alpha, 1);
+    EXPECT_DOUBLE_EQ(overlay().x, v.x);
+    EXPECT_TRUE(overlay().child("btnStore")->visible);
+    EXPECT_FALSE(overlay().child("btnLit")->visible);
+    root->myLab->cancelAll();
+    frames(11);
+    EXPECT_FALSE(overlay().visible);
+}
+
+TEST_F(ControlOverlayTest, DeleteRemovesTheObject) {
+    iBase& v = placed("Beaker2");
+    root->myLab->iSelected(&v);
+    frames(10);
+    const std::string name = v.iName;
+    tap(overlay().child("btnClose")->localToStage(QPointF()));
+    frames(1);
+    EXPECT_EQ(root->myLab->view(name), nullptr);
+}
+
+TEST_F(ControlOverlayTest, CancelInTheStoreDialogGoesBackToTheContainersPage) {
+    iBase& v = placed("Beaker1");
+    root->myLab->iSelected(&v);
+    frames(10);
+    tap(overlay().child("btnStore")->localToStage(QPointF()));
+    EXPECT_EQ(overlay().page(), "Save");
+    tap(overlay().find("btnCancel")->localToStage(QPointF()));
+    EXPECT_EQ(overlay().page(), "TT");
+    EXPECT_TRUE(root->myDb->MDb.empty());
+}
+
+TEST_F(ControlOverlayTest, TheRingReadoutFallsOffWithHeightAboveTheFlame) {
+    EXPECT_EQ(iControl::ringReadout(500, -163), "500\u2103");
+    EXPECT_EQ(iControl::ringReadout(500, -336), "184\u2103");
+}
+
+TEST_F(ControlOverlayTest, ALidPulledDownFollowsTheFingerAndClosesTheChooser) {
+    openApparatus();
+    panel().equip->strip->x = ApparatusChooser::kStart - ApparatusChooser::kTravel;
+    const QPointF at = buttonAt("btnLid");
+    press(at,
+          {at + QPointF(0, 12), at + QPointF(0, 30), at + QPointF(0, 45), QPointF(at.x(), 400)});
+    EXPECT_TRUE(panel().equip->iLid->visible);
+    EXPECT_TRUE(root->myLab->iIsLid);
+    EXPECT_DOUBLE_EQ(panel().equip->iLid->y, 400);
+    EXPECT_EQ(panel().pRefresh->alpha, 1) << "the chooser closes";
+    stage->touchEnd(0, QPointF(at.x(), 400));
+    EXPECT_FALSE(panel().equip->iLid->visible);
+    EXPECT_FALSE(root->myLab->iIsLid);
+}
+
+TEST_F(ControlOverlayTest, AGlassTubeLetGoOverAContainerIsMadeForItsFirstEnd) {
+    iBase& target = placed("Beaker1");
+    openApparatus();
+    panel().equip->strip->x = ApparatusChooser::kStart - ApparatusChooser::kTravel;
+    const QPointF at = buttonAt("btnTube");
+    press(at, {at + QPointF(0, 12), at + QPointF(0, 40), QPointF(target.x, target.y - 40)});
+    EXPECT_TRUE(root->myLab->iIsTube);
+    panel().cCreateTube();
+    stage->touchEnd(0, QPointF(target.x, target.y - 40));
+    EXPECT_FALSE(root->myLab->iIsTube);
+    EXPECT_EQ(root->myLab->iDoLink, 1);
+    ASSERT_NE(root->myLab->iTheLink, nullptr);
+    EXPECT_EQ(root->myLab->iTheLink->iType, "Tube");
+}
+
+TEST_F(ControlOverlayTest, ScriptsReachStripButtonsAndTilesByName) {
+    openApparatus();
+    EXPECT_TRUE(InputScript::resolve(*stage, "btnBeaker"));
+    panel().doblack1();
+    frames(30);
+    panel().add_Sub();
+    frames(30);
+    panel().subs->rank(2);
+    const auto salt = InputScript::resolve(*stage, "NaCl");
+    ASSERT_TRUE(salt);
+    panel().subs->strip->x = SubstanceChooser::kStart;
+    EXPECT_FALSE(InputScript::resolve(*stage, "btnBeaker")) << "page 2 is not shown";
+}
+
+} // namespace

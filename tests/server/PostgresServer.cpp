@@ -1,0 +1,100 @@
+#include "tests/server/PostgresServer.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char* kUser = "corvane";
+
+std::filesystem::path findBinaries() {
+    const std::filesystem::path root = "/usr/lib/postgresql";
+    std::error_code error;
+    for (const auto& version : std::filesystem::directory_iterator(root, error))
+        if (std::filesystem::exists(version.path() / "bin" / "pg_ctl"))
+            return version.path() / "bin";
+    return {};
+}
+
+// A port that was free a moment ago.
+int freePort() {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(sock, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size);
+    close(sock);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+PostgresServer* PostgresServer::shared(std::string& whyNot) {
+    static std::unique_ptr<PostgresServer> server;
+    static std::string failure;
+    if (!server && failure.empty()) {
+        server.reset(new PostgresServer());
+        failure = server->start();
+        if (!failure.empty()) server.reset();
+    }
+    whyNot = failure;
+    return server.get();
+}
+
+std::string PostgresServer::start() {
+    bin_ = findBinaries();
+    if (bin_.empty())
+        return "the PostgreSQL server binaries are missing (apt-get install postgresql)";
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvane-pg-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "cannot make a temporary folder";
+    folder_ = pattern;
+    asNobody_ = geteuid() == 0;
+    if (asNobody_) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody || chown(folder_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+            return "cannot hand the temporary folder to the user nobody";
+    }
+    port_ = freePort();
+    const std::string data = (folder_ / "data").string();
+    if (!run("initdb -D " + data + " -A trust -U " + kUser + " -E UTF8 --locale=C --no-sync"))
+        return "initdb failed (see " + (folder_ / "log").string() + ")";
+    running_ = run("pg_ctl -D " + data + " -w -l " + (folder_ / "log").string() + " -o '-p " +
+                   std::to_string(port_) + " -k " + folder_.string() +
+                   " -c listen_addresses=127.0.0.1 -c fsync=off' start");
+    return running_ ? ""
+                    : "pg_ctl could not start the server (see its log in " + folder_.string() + ")";
+}
+
+bool PostgresServer::run(const std::string& command) const {
+    const std::string line =
+        (bin_ / command).string() + " >> " + (folder_ / "log").string() + " 2>&1";
+    const std::string full = asNobody_ ? "runuser -u nobody -- sh -c \"" + line + "\"" : line;
+    return std::system(full.c_str()) == 0;
+}
+
+PostgresServer::~PostgresServer() {
+    if (running_) run("pg_ctl -D " + (folder_ / "data").string() + " -m immediate -w stop");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string PostgresServer::newDatabase() {
+    const std::string base =
+        "postgresql://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(port_) + "/";
+    const std::string name = "lab" + std::to_string(++databases_);
+    PGconn* admin = PQconnectdb((base + "postgres").c_str());
+    PGresult* result = PQexec(admin, ("CREATE DATABASE " + name).c_str());
+    const bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(admin);
+    if (!made) throw std::runtime_error("cannot make the database " + name);
+    return base + name;
+}
