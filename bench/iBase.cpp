@@ -26,3 +26,12 @@ bool iBase::iScanLink(const iBase* held, int slot) const {
     const auto& s = iLinkBox[static_cast<size_t>(slot)];
     return s.view && s.view != held;
 }
+
+void iBase::iForget(iBase& gone) {
+    if (iLink == &gone) iLink = nullptr;
+    for (auto& slot : iLinkBox) {
+        if (slot.view != &gone) continue;
+        iDisLink(gone);
+        slot = {};
+    }
+}

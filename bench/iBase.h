@@ -86,4 +86,7 @@ class iBase : public DisplayObject {
     virtual void iLinkTo2(iBase& /*container*/) {}
     // Heaters: lights without sound or report entry (loading).
     virtual void iDoIgn2() {}
+    // Another view is leaving the bench for good: every pointer this view keeps to it is
+    // cleared (and what rests on it undone).
+    virtual void iForget(iBase& gone);
 };

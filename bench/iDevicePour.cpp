@@ -221,3 +221,12 @@ void iDevice::stopPourSound() {
     if (mSc >= 0) iLabs->sound->stop(mSc);
     mSc = -1;
 }
+
+void iDevice::iForget(iBase& gone) {
+    iBase::iForget(gone);
+    if (iPotObj == &gone) iPotObj = nullptr;
+    if (leakMeObj == &gone) leakMeObj = nullptr;
+    if (leakToObj != &gone) return;
+    iPutDown();
+    leakToObj = nullptr;
+}

@@ -241,3 +241,8 @@ void iDropper::paintDropper(QPainter& p, int frame) const {
     p.drawEllipse(QPointF(-lobe * 0.4, top + 14), lobe * 0.25, 7);
     p.restore();
 }
+
+void iDropper::iForget(iBase& gone) {
+    iBase::iForget(gone);
+    if (leakToObj == &gone) iStop();
+}

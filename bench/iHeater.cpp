@@ -278,3 +278,8 @@ void iHeater::iDelete(bool quiet) {
     iLabs->iRemove(*this);
     if (quiet) iLabs->playSound("inmDelete", iValue, iValueX);
 }
+
+void iHeater::iForget(iBase& gone) {
+    iBase::iForget(gone);
+    if (leakToObj == &gone) leakToObj = nullptr;
+}

@@ -144,6 +144,7 @@ int iLab::playLoop(const std::string& key, int loops, double volume, double pan)
 void iLab::iProg() {
     const auto views = iBox_; // a step may create or remove views
     for (const auto& v : views) v->iProg();
+    dropDead();
     iFmlShow();
     if (++iStoreTime > 30) {
         if (iStore) iStore();
@@ -169,6 +170,33 @@ void iLab::iRemove(iBase& view) {
     view.removeFromParent();
     view.iLife = false;
     if (view.cDv) view.cDv->cLife = false;
+}
+
+void iLab::dropDead() {
+    std::vector<std::shared_ptr<iBase>> dead;
+    for (const auto& v : iBox_)
+        if (!v->iLife && !v->parent()) dead.push_back(v);
+    if (dead.empty()) return;
+    for (const auto& gone : dead) forget(*gone);
+    std::erase_if(iBox_, [&dead](const auto& v) {
+        return std::find(dead.begin(), dead.end(), v) != dead.end();
+    });
+    index_.clear();
+    for (size_t i = 0; i < iBox_.size(); ++i) index_[iBox_[i]->iName] = i;
+}
+
+void iLab::forget(iBase& gone) {
+    for (const auto& v : iBox_)
+        if (v.get() != &gone) v->iForget(gone);
+    if (iSelect_ == &gone) iSelected(nullptr);
+    if (iCtrl->iDv == &gone) iCtrl->iSet(nullptr);
+    if (iDoLink1 == &gone) iDoLink1 = nullptr;
+    if (iDoLink2 == &gone) iDoLink2 = nullptr;
+    if (iTheLink == &gone) {
+        iTheLink = nullptr;
+        iDoLink = 0;
+    }
+    if (iPans) iPans->iForget(gone);
 }
 
 void iLab::iDvNumSet(int n) {

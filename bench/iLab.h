@@ -68,7 +68,7 @@ class iLab : public DisplayObject {
     // Writes the bench to the local store; run every 31 frames.
     std::function<void()> iStore;
 
-    // Views in creation order; a removed view stays, not alive.
+    // Views in creation order; a removed view stays, not alive, until the end of the frame.
     const std::vector<std::shared_ptr<iBase>>& views() const { return iBox_; }
     iBase* view(const std::string& name) const;
 
@@ -86,6 +86,8 @@ class iLab : public DisplayObject {
     iBase* iCreate(const std::string& name, const std::string& kind, std::shared_ptr<Box> model);
     // Takes a view off the bench, not alive, its model dead; adds n to the apparatus count.
     void iRemove(iBase& view);
+    // Drops the views taken off the bench, after every pointer to them is cleared.
+    void dropDead();
     void iDvNumSet(int n);
 
     iBase* iSelected() const { return iSelect_; }
@@ -140,6 +142,8 @@ class iLab : public DisplayObject {
 
   private:
     void buildDesk();
+    // Clears every pointer the bench, its views and the panel keep to a view leaving for good.
+    void forget(iBase& gone);
     template <typename Test> iBase* firstLive(Test test) const;
     iBase* loadRecord(const LabRecord& record, std::vector<std::string>& passedOver);
     void fillContents(cGroup& contents, const LabRecord& record);

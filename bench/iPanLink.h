@@ -51,4 +51,6 @@ class iPanLink {
     virtual void iBlastIgn() {}
     virtual void iMoreIgn() {}
     virtual void iStopIgn() {}
+    // A view leaves the bench for good: the panel lets go of every pointer it keeps to it.
+    virtual void iForget(iBase& /*gone*/) {}
 };

@@ -292,3 +292,10 @@ void iTube::drawBetween(QPointF p1, QPointF p2) {
     else if (dx != 0 && dy > 0)
         d3->rotation = 180 - std::atan(dx / dy) * 180 / M_PI;
 }
+
+void iTube::iForget(iBase& gone) {
+    iBase::iForget(gone);
+    if (&gone != iDv1 && &gone != iDv2) return;
+    iDelete(false);
+    iDv1 = iDv2 = nullptr;
+}

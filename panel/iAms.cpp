@@ -71,6 +71,10 @@ void iAms::iSet(const iBase& container) {
     y = container.y - 60;
 }
 
+void iAms::iForget(const iBase& gone) {
+    if (container_ == &gone) iClose();
+}
+
 void iAms::iStart(int mode) {
     iN = mode;
     gotoAndStop(mode);

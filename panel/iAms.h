@@ -18,6 +18,8 @@ class iAms : public Clip {
 
     // Stands beside container; opens in a mode (see iN); closes.
     void iSet(const iBase& container);
+    // Closes if it shows that container.
+    void iForget(const iBase& gone);
     void iStart(int mode);
     void iClose();
     // Shows the container's volume in mL, at the top of its contents, for 90 frames.

@@ -146,6 +146,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iMoreIgn() override;
     void iStopIgn() override;
     void closeAmountReadout() override;
+    void iForget(iBase& gone) override;
     // Makes the dropper with its own contents and model, hidden on the bench.
     void pCreateDropper();
     void setRefreshVisible(bool shown) override;

@@ -82,15 +82,13 @@ void iReporter::scrollTo(double y) {
     MainTxt->scrollY = std::ceil(std::clamp(y, 0.0, most) / kRuling) * kRuling;
 }
 
-QImage iReporter::picture() const {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const SvgArt::OneOff notKept;
-    QPainter p(&image);
-    p.scale(kPictureScale, kPictureScale);
-    p.translate(-bounds(parent()).topLeft());
-    Renderer::paint(p, *this);
-    return image;
+BandedPicture iReporter::picture() const {
+    return BandedPicture(kPictureWidth, kPictureHeight, [this](QPainter& p) {
+        const SvgArt::OneOff notKept;
+        p.scale(kPictureScale, kPictureScale);
+        p.translate(-bounds(parent()).topLeft());
+        Renderer::paint(p, *this);
+    });
 }
 
 void iReporter::savePicture() {

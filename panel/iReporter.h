@@ -2,7 +2,8 @@
 
 #include "platform/gui/DisplayObject.h"
 
-#include <QImage>
+#include "platform/gui/BandedPicture.h"
+
 #include <optional>
 
 class DesktopServices;
@@ -29,8 +30,9 @@ class iReporter : public DisplayObject {
 
     // Shows a report built by the recorder (lines broken by "\n") and its date.
     void showReport(const std::string& text, const std::string& date);
-    // The window drawn on white at twice its size, its top-left corner at the origin.
-    QImage picture() const;
+    // The window drawn on white at twice its size, its top-left corner at the origin; it is
+    // drawn while it is written, so its controls must stay as they are until then.
+    BandedPicture picture() const;
 
   private:
     void scrollTo(double y);

@@ -9,7 +9,7 @@ class HeadlessDesktopServices : public DesktopServices {
     explicit HeadlessDesktopServices(const QString& dataFolder);
 
     bool openUrl(const QString& url) override;
-    QString addToAlbum(const QImage& picture, const QString& baseName) override;
+    QString addToAlbum(const BandedPicture& picture, const QString& baseName) override;
 
   private:
     QString pictures_; // the folder the album saves into

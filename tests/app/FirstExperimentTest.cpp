@@ -54,8 +54,7 @@ TEST_F(FirstExperimentTest, ABeakerWaterAndSaltThenASecondBeakerPoursIntoIt) {
     const QPointF strip = centreOf("btnBeaker");
     play(pull("@btnBeaker", strip, QPointF(strip.x(), 250)));
     EXPECT_EQ(actions(ActionType::ADDEQUIP), 1) << "the panel records the beaker it made";
-    ASSERT_NE(beaker("id1"), nullptr);
-    EXPECT_FALSE(beaker("id1")->iLife) << "let go above the desk it is gone";
+    EXPECT_EQ(beaker("id1"), nullptr) << "let go above the desk it is gone";
 
     play(pull("@btnBeaker", centreOf("btnBeaker"), QPointF(400, 520)));
     iDevice* first = beaker("id2");

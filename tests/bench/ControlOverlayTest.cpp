@@ -77,8 +77,10 @@ TEST_F(ControlOverlayTest, DeleteRemovesTheObject) {
     iBase& v = placed("Beaker2");
     root->myLab->iSelected(&v);
     frames(10);
+    const std::string name = v.iName;
     tap(overlay().child("btnClose")->localToStage(QPointF()));
-    EXPECT_FALSE(v.iLife);
+    frames(1);
+    EXPECT_EQ(root->myLab->view(name), nullptr);
 }
 
 TEST_F(ControlOverlayTest, CancelInTheStoreDialogGoesBackToTheContainersPage) {

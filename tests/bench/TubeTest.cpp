@@ -89,9 +89,10 @@ TEST_F(TubeTest, DeletingAFlaskRemovesTheTubeOnTheNextFrame) {
     EXPECT_EQ(a.device->cLinkTo[0].lock(), c.device) << "the tube dropped its own link";
     EXPECT_EQ(b.device->cLinkTo.size(), 0u);
     EXPECT_EQ(a.iLidNum, 1u) << "the other tube's stopper stays";
+    const std::string tubeName = second.iName;
     c.iDelete(false);
     frames(1);
-    EXPECT_FALSE(second.iLife);
+    EXPECT_EQ(lab->view(tubeName), nullptr);
     EXPECT_EQ(a.iLidNum, 0u);
     EXPECT_TRUE(a.device->cLinkTo.empty());
 }

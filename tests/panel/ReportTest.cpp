@@ -116,8 +116,8 @@ class ReportAppTest : public AppFixture {
             urls.push_back(url);
             return true;
         }
-        QString addToAlbum(const QImage& picture, const QString&) override {
-            pictures.push_back(picture);
+        QString addToAlbum(const BandedPicture& picture, const QString&) override {
+            pictures.push_back(picture.whole());
             return "album/LabReport.png";
         }
     };
@@ -246,7 +246,7 @@ TEST_F(ReportAppTest, AfterScrollingToTheEndTheLastLineIsWhole) {
     TextField& text = *window().MainTxt;
     // How far down the sheet the lowest ink of the report's text lies, in stage units.
     auto lowestInk = [&] {
-        const QImage picture = window().picture();
+        const QImage picture = window().picture().whole();
         const QRectF box = text.bounds();
         for (int y = static_cast<int>(box.bottom() * 2) - 1; y > box.top() * 2; --y)
             for (int x = static_cast<int>(box.left() * 2); x < box.right() * 2; ++x)
