@@ -190,11 +190,10 @@ TEST_F(BroomTest, AFlungBroomSweepsTheRemainsAway) {
     iDevice& flask = burst();
     ASSERT_TRUE(flask.iIsExp);
     EXPECT_TRUE(panel().mClean->visible) << "an explosion offers the broom";
-    const double before = flask.x;
+    const std::string name = flask.iName;
     sweep(6);
-    EXPECT_FALSE(flask.iIsExp);
-    EXPECT_EQ(flask.parent(), nullptr) << "the remains are gone";
-    EXPECT_GT(flask.x, before);
+    EXPECT_EQ(root->myLab->view(name), nullptr) << "the remains are gone";
+    EXPECT_TRUE(root->myLab->views().empty());
     EXPECT_EQ(actions(ActionType::CLEAN), 1);
     EXPECT_FALSE(panel().mClean->visible);
     EXPECT_DOUBLE_EQ(panel().mClean->x, CleanUp::kRestX);
