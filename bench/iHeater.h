@@ -67,6 +67,8 @@ class iHeater : public iBase, public Ignitable {
     // Raises (by -3 a frame) or lowers (+3) the drawing to its resting height less `lift`.
     void slideDrawing(double lift);
     void letGoOfHolder();
+    // Spreads the flame against the underside of the vessel it heats (none: a free flame).
+    void placeFlameUnder(const iBase* vessel);
 
     PointerDrag drag_;
     int slide_ = 0; // frame handler raising or lowering the drawing
