@@ -192,6 +192,8 @@ class BroomTest : public HandToolsTest {
 
 TEST_F(BroomTest, AFlungBroomSweepsTheRemainsAway) {
     iDevice& flask = burst();
+    // Held here, so that the view can still be read once the bench has dropped it.
+    const auto held = flask.shared_from_this();
     ASSERT_TRUE(flask.iIsExp);
     EXPECT_TRUE(panel().mClean->visible) << "an explosion offers the broom";
     const double before = flask.x;

@@ -82,7 +82,7 @@ wait 30
 tap @btnShare
 wait 30
 tap @btnEmail
-wait 150
+wait 450
 dump end.json
 )";
 

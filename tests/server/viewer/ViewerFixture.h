@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,12 +11,12 @@
 // Helpers of the viewer's tests: scratch folders, small programs, PNG sizes.
 namespace ViewerFixture {
 
-// A fresh, empty folder for one test.
+// A fresh, empty folder of this run for one test (other runs of the tests may share the
+// temporary folder).
 inline std::filesystem::path scratchFolder(const std::string& name) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / ("viewer-" + name);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
+    std::string pattern = ::testing::TempDir() + "viewer-" + name + "-XXXXXX";
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+    return pattern;
 }
 
 // A shell script that stands in for a program.

@@ -7,6 +7,7 @@
 #include "server/viewer/Viewer.h"
 #include "server/viewer/ViewerRoutes.h"
 #include "server/viewer/ViewerTables.h"
+#include "tests/server/viewer/ViewerFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -32,7 +33,7 @@ class ViewerPageTest : public ::testing::Test {
 
     ViewerTables tables;
     std::map<std::string, std::string> labs{{kId, kLab}};
-    BenchPicture pictures{"/nonexistent/corvane", ::testing::TempDir() + "viewer-page-pictures"};
+    BenchPicture pictures{"/nonexistent/corvane", ViewerFixture::scratchFolder("page")};
     Viewer viewer{[this](const std::string& id) -> std::optional<std::string> {
                       const auto lab = labs.find(id);
                       if (lab == labs.end()) return std::nullopt;
@@ -152,9 +153,7 @@ TEST(HtmlTextTest, FormulasAndEquationsWriteTheirSubscripts) {
 }
 
 TEST_F(ViewerPageTest, SubstancesAndReactionsPublishedToTheServiceAreNamed) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "viewer-published";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = ViewerFixture::scratchFolder("published");
     const auto store = openLabStore(folder.string(), std::nullopt);
     labs[kId] = "id1_300_600_iDevice_Beaker1_cDevice_false_Vx~2~25~1^_Beaker1*$Ag_Vx$1$25$1$1$1";
     tables.catchUp(*store);
