@@ -216,18 +216,29 @@ void iDropper::paintDropper(QPainter& p, int frame) const {
     }
     p.setPen(QPen(QColor(255, 255, 255, 140), 1.2));
     p.drawLine(QPointF(-3.5, -34), QPointF(-3.5, -120));
-    // The rubber bulb, pressed flatter by the squeeze.
-    const double w = 14 * (1 - 0.45 * squeeze);
-    QRadialGradient rubber(-w * 0.3, -160, 30);
+    // The rubber bulb: the squeeze pinches its waist and lowers its top.
+    const double waist = 14 * (1 - 0.65 * squeeze); // half-width at the pinch, stage units
+    const double lobe = 14 * (1 - 0.15 * squeeze);  // half-width of the upper lobe
+    const double top = -186 + 10 * squeeze;
+    QPainterPath bulb;
+    bulb.moveTo(-7, -134);
+    bulb.cubicTo(-14, -138, -waist, -148, -waist, -156);
+    bulb.cubicTo(-waist, -163, -lobe, -166, -lobe, -173);
+    bulb.cubicTo(-lobe, top + 4, -lobe * 0.55, top, 0, top);
+    bulb.cubicTo(lobe * 0.55, top, lobe, top + 4, lobe, -173);
+    bulb.cubicTo(lobe, -166, waist, -163, waist, -156);
+    bulb.cubicTo(waist, -148, 14, -138, 7, -134);
+    bulb.closeSubpath();
+    QRadialGradient rubber(-lobe * 0.3, -165, 30);
     rubber.setColorAt(0, QColor(236, 110, 96));
     rubber.setColorAt(1, QColor(150, 40, 36));
     p.setPen(QPen(QColor(90, 24, 22), 1));
     p.setBrush(rubber);
     p.drawRoundedRect(QRectF(-8, -136, 16, 10), 3, 3);
-    p.drawEllipse(QPointF(0, -158), w, 26);
+    p.drawPath(bulb);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 70));
-    p.drawEllipse(QPointF(-w * 0.4, -166), w * 0.25, 8);
+    p.drawEllipse(QPointF(-lobe * 0.4, top + 14), lobe * 0.25, 7);
     p.restore();
 }
 

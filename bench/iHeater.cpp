@@ -152,6 +152,16 @@ void iHeater::iProg() {
     if (!iLife) return;
     applyTilt();
     if (iIsIgn) iHeatDv();
+    placeFlameUnder(leakToObj && leakToObj->iLife ? leakToObj : nullptr);
+}
+
+void iHeater::placeFlameUnder(const iBase* vessel) {
+    iHeaterFlame& flame = *iFire;
+    if (!vessel) {
+        flame.ceiling.reset();
+        return;
+    }
+    flame.ceiling = flame.stageToLocal(vessel->localToStage(QPointF())).y();
 }
 
 void iHeater::iHeatDv() {

@@ -44,7 +44,7 @@ class iHeater : public iBase, public Ignitable {
     double MaxCap() const override { return iHeaterType == 1 ? 500 : 1000; }
 
     // Lights without sound or report entry (loading).
-    void iDoIgn2();
+    void iDoIgn2() override;
     void iDrag(int touchId) override;
     void iStopDrag();
     // Links to the stand or tripod it was let go over, if any.
@@ -67,6 +67,8 @@ class iHeater : public iBase, public Ignitable {
     // Raises (by -3 a frame) or lowers (+3) the drawing to its resting height less `lift`.
     void slideDrawing(double lift);
     void letGoOfHolder();
+    // Spreads the flame against the underside of the vessel it heats (none: a free flame).
+    void placeFlameUnder(const iBase* vessel);
 
     PointerDrag drag_;
     int slide_ = 0; // frame handler raising or lowering the drawing

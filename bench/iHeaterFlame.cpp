@@ -6,6 +6,8 @@
 namespace {
 
 constexpr int kFrames = 48;
+constexpr double kSpread = 64;       // half-width of a flame spread under a vessel, flame units
+constexpr double kBelowCeiling = 20; // how far below the vessel the flame is drawn, flame units
 
 // A teardrop from the base (0, 0) up to its tip, leaning by `lean` at the top.
 QPainterPath tongue(double width, double height, double lean) {
@@ -20,7 +22,8 @@ QPainterPath tongue(double width, double height, double lean) {
 
 iHeaterFlame::iHeaterFlame(int heaterType) : Clip("iFire", kFrames), heaterType_(heaterType) {
     touchEnabled = false;
-    setPainter([this](QPainter& p, int frame) { paintFlame(p, frame); }, QRectF(-24, -80, 48, 84));
+    setPainter([this](QPainter& p, int frame) { paintFlame(p, frame); },
+               QRectF(-kSpread, -80, 2 * kSpread, 80 + kBelowCeiling));
     play();
 }
 
@@ -33,6 +36,11 @@ void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
     p.save();
     p.setPen(Qt::NoPen);
     p.setRenderHint(QPainter::Antialiasing);
+    if (ceiling) {
+        // Nothing of the flame rises past the underside of the vessel.
+        p.setClipRect(QRectF(-kSpread, *ceiling, 2 * kSpread, kBelowCeiling));
+        spreadUnder(p, *ceiling, flicker);
+    }
     if (heaterType_ == 1) {
         const double h = 44 * (1 + flicker);
         QRadialGradient glow(0, -h * 0.45, h * 0.9);
@@ -69,4 +77,19 @@ void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
         p.drawPath(tongue(5, h * 0.42, lean * 0.2));
     }
     p.restore();
+}
+
+void iHeaterFlame::spreadUnder(QPainter& p, double underside, double flicker) const {
+    const bool lamp = heaterType_ == 1;
+    const double tall = lamp ? 44 : 62; // the free flame's height
+    if (-underside >= tall) return;
+    // The part of the flame that would rise above the underside fans out along it.
+    const double pressed = std::min(1.0, (tall + underside) / tall * 2);
+    const double w = kSpread * (0.6 + 0.4 * pressed) * (1 + flicker);
+    QRadialGradient sheet(0, underside, w);
+    sheet.setColorAt(0, lamp ? QColor(255, 235, 160, 255) : QColor(190, 235, 255, 255));
+    sheet.setColorAt(0.35, lamp ? QColor(255, 170, 60, 230) : QColor(110, 160, 255, 235));
+    sheet.setColorAt(1, lamp ? QColor(255, 120, 40, 0) : QColor(80, 110, 255, 0));
+    p.setBrush(sheet);
+    p.drawEllipse(QPointF(0, underside + 2), w, 6 + 5 * pressed);
 }

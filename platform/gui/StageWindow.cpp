@@ -160,12 +160,18 @@ void StageWindow::arrowKey(int key, bool pressed) {
 // The keys that move the caret of a text field, by the names the stage knows them by.
 const char* StageWindow::caretKeyName(int key) {
     switch (key) {
-    case Qt::Key_Left: return "Left";
-    case Qt::Key_Right: return "Right";
-    case Qt::Key_Home: return "Home";
-    case Qt::Key_End: return "End";
-    case Qt::Key_Delete: return "Delete";
-    default: return nullptr;
+    case Qt::Key_Left:
+        return "Left";
+    case Qt::Key_Right:
+        return "Right";
+    case Qt::Key_Home:
+        return "Home";
+    case Qt::Key_End:
+        return "End";
+    case Qt::Key_Delete:
+        return "Delete";
+    default:
+        return nullptr;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "bench/ActionType.h"
 #include "bench/HitArea.h"
 #include "bench/iControl.h"
+#include "bench/iHeaterFlame.h"
 #include "bench/iSteelRing.h"
 #include "bench/iStructure.h"
 #include "bench/iTripod.h"
@@ -153,6 +154,23 @@ TEST_F(HolderTest, DraggingTheTripodOffTheBurnerStopsTheHeatAndLeavesTheFlame) {
     EXPECT_DOUBLE_EQ(burner.x, 300) << "the burner stays where it was";
     EXPECT_EQ(t.body->currentFrame(), 1);
     EXPECT_DOUBLE_EQ(flask.x, t.x + (2 + 3) * t.bodyScale()) << "the flask goes with the tripod";
+}
+
+TEST_F(HolderTest, TheFlameSpreadsUnderTheVesselItHeatsAndRisesFreeOnceItIsTakenAway) {
+    iTripod& t = tripod({300, 600});
+    iHeater& burner = heater(2, {300, 575});
+    HeldVessel& flask = heldVessel("Boiler");
+    lab->iLink(t, burner, 1);
+    lab->iLink(t, flask, 2);
+    burner.iDoIgn(true);
+    frames(3);
+    ASSERT_TRUE(burner.iFire->ceiling.has_value());
+    EXPECT_NEAR(burner.iFire->localToStage(QPointF(0, *burner.iFire->ceiling)).y(),
+                flask.localToStage(QPointF()).y(), 1e-6)
+        << "nothing of the flame rises into the flask";
+    t.iDisLink(flask);
+    frames(1);
+    EXPECT_FALSE(burner.iFire->ceiling.has_value());
 }
 
 TEST_F(HolderTest, ATripodSetDownOverAFreeHeaterJumpsOntoIt) {

@@ -66,6 +66,7 @@ TEST_F(StoredMixtureTest, AnEmptiedNameDisablesSaving) {
     frames(1);
     EXPECT_EQ(overlay.page(), "Save");
     EXPECT_EQ(overlay.txtName->text(), "NaCl ");
+    stage->key("End");
     for (int i = 0; i < 5; ++i) stage->key("Backspace");
     frames(1);
     DisplayObject* save = overlay.find("btnSave");
