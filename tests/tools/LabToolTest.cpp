@@ -151,4 +151,16 @@ TEST_F(LabToolTest, RenderWritesThePictureOfTheBench) {
     EXPECT_EQ(ChildProcess::contentsOf(shot).substr(1, 3), "PNG");
 }
 
+TEST_F(LabToolTest, RenderWithoutTheAppBesideItSaysSo) {
+    const auto alone = folder / "corvane-lab";
+    std::filesystem::copy_file(CORVANE_LAB_TOOL, alone);
+    const auto file = folder / "lab.corvane";
+    std::ofstream(file) << kSettings << '\n';
+    ChildProcess tool({alone.string(), "render", file.string(), "--shot", "x.png"}, folder / "out",
+                      folder / "err");
+    EXPECT_EQ(tool.finish(), 1);
+    EXPECT_NE(tool.errors().find("the app corvane is not beside"), std::string::npos)
+        << tool.errors();
+}
+
 } // namespace
