@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
@@ -94,7 +95,16 @@ void Monkey::fromStrip() {
     stroke(0, path);
 }
 
+void Monkey::clearBench() {
+    crowded_ = false;
+    for (const char* button : {"pRefresh", "btnReset"}) {
+        if (const auto at = InputScript::resolve(stage_, button)) stroke(0, {*at});
+        for (int i = 0; i < 30; ++i) frame();
+    }
+}
+
 void Monkey::act() {
+    if (crowded_) clearBench();
     std::uniform_int_distribution<int> pick(0, 99), count(1, 30);
     const int what = pick(random_);
     if (what < 35) {
@@ -122,8 +132,12 @@ void Monkey::act() {
 
 std::string Monkey::check() {
     const std::string at = "frame " + std::to_string(frames_) + ": ";
-    if (const std::string problem = problemIn(hooks_.state()); !problem.empty())
-        return at + problem;
+    const nlohmann::json state = hooks_.state();
+    if (const std::string problem = problemIn(state); !problem.empty()) return at + problem;
+    const auto bench = state.value("bench", nlohmann::json::array());
+    crowded_ = std::count_if(bench.begin(), bench.end(), [](const nlohmann::json& view) {
+                   return view.value("alive", false);
+               }) > static_cast<long>(kCrowdedBench);
     if (frames_ < kSettleFrames) return {};
     const std::size_t inUse = heapInUse();
     if (heapStart_ == 0) heapStart_ = inUse;

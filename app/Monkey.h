@@ -25,6 +25,9 @@ class Monkey {
 
     static constexpr long kCheckEvery = 100;    // frames
     static constexpr long kSettleFrames = 2000; // frames before the heap is measured
+    // Apparatus on the bench past which the monkey clears it through the reset card, as a
+    // student would: the heap bound is for what leaks, not for a bench that fills up.
+    static constexpr std::size_t kCrowdedBench = 12;
 
     Monkey(Stage& stage, Hooks hooks, unsigned seed, std::size_t heapBound);
 
@@ -51,6 +54,8 @@ class Monkey {
     std::optional<QPointF> anyView();
     // Opens a strip of the tray and pulls a picture down from it onto the bench.
     void fromStrip();
+    // Opens the reset card and confirms it.
+    void clearBench();
     std::string check();
 
     Stage& stage_;
@@ -59,5 +64,6 @@ class Monkey {
     std::size_t heapBound_;     // bytes the heap may grow by after settling
     std::size_t heapStart_ = 0; // bytes in use once settled
     long frames_ = 0;
+    bool crowded_ = false; // the last check found more than kCrowdedBench apparatus
     std::string failure_;
 };

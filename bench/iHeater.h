@@ -44,7 +44,7 @@ class iHeater : public iBase, public Ignitable {
     double MaxCap() const override { return iHeaterType == 1 ? 500 : 1000; }
 
     // Lights without sound or report entry (loading).
-    void iDoIgn2();
+    void iDoIgn2() override;
     void iDrag(int touchId) override;
     void iStopDrag();
     // Links to the stand or tripod it was let go over, if any.

@@ -169,7 +169,7 @@ void readStrip(const std::vector<std::string_view>& sections, LabText& lab) {
     auto count = sections.size() > 2 ? wholeWithin(sections[2], 0, kMaxStripCount) : std::nullopt;
     lab.stripCount = count ? *count : static_cast<int>(lab.stripIds.size());
     if (!count)
-        lab.passedOver.push_back(
+        lab.passedOver.emplace_back(
             "the number of equations cannot be read: the strip counts its ids");
 }
 
@@ -191,7 +191,7 @@ LabText read(std::string_view text) {
     readSetting(sections, 5, "speed", within(section(5), 0, kMaxSpeed), lab.cSpeed, lab);
     if (sections.size() > 6) lab.sExp = sections[6] == "1";
     else
-        lab.passedOver.push_back("no explosions setting: the current one stays");
+        lab.passedOver.emplace_back("no explosions setting: the current one stays");
     return lab;
 }
 

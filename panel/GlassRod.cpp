@@ -30,10 +30,10 @@ GlassRod::GlassRod() : Clip("iGr", 1) {
     touchChildren = false;
     const QRectF rodBox(-6, -kLong - 2, 12, kLong + 8);
     GrShadow = drawn("GrShadow", rodBox, [](QPainter& p, int) {
-        paintRod(p, QColor(0, 0, 0, 50), QColor(0, 0, 0, 0), false);
+        paintRod(p, QColor(0, 0, 0, 36), QColor(0, 0, 0, 0), false);
     });
     GrShadow->y = kFootY;
-    GrShadow->blur = 2;
+    GrShadow->blur = 3;
     Rod = drawn("Rod", rodBox, [](QPainter& p, int) {
         paintRod(p, QColor(0xB9, 0xDB, 0xE6, 150), QColor(0xEE, 0xF3, 0xF7, 230), true);
     });

@@ -49,7 +49,7 @@ pHPaper::pHPaper() : Clip("ipH", kFrames) {
     setScript(kReading, [this] { stop(); });
     setScript(kFrames, [this] { stop(); });
     setPainter([this](QPainter& p, int frame) { paintPaper(p, frame); },
-               QRectF(-150, kCardY - 40, 180, kStripLong + 90));
+               QRectF(-150, kCardY - 40, 180, kStripLong + 140));
     movColor = std::make_shared<DisplayObject>("movColor");
     movColor->alpha = 0;
     movColorInner = std::make_shared<Clip>("movColor", 1);

@@ -39,7 +39,17 @@ class LabStore {
     virtual std::int64_t newestVersion() = 0;
     // The updates of versions above `version`, oldest first.
     virtual std::vector<PublishedUpdate> updatesAfter(std::int64_t version) = 0;
-    // Adds the rows under the next version and returns it.
-    virtual std::int64_t publish(const std::vector<std::string>& substanceRows,
-                                 const std::vector<std::string>& reactionRows) = 0;
+    // Adds the rows under the version after `newest` and returns it; none, and nothing
+    // changed, when another update has taken that version, so that an update goes out only
+    // after the updates it was checked against.
+    virtual std::optional<std::int64_t>
+    publishAfter(std::int64_t newest, const std::vector<std::string>& substanceRows,
+                 const std::vector<std::string>& reactionRows) = 0;
+    // Adds the rows under the next version, whatever came before, and returns it.
+    std::int64_t publish(const std::vector<std::string>& substanceRows,
+                         const std::vector<std::string>& reactionRows) {
+        for (;;)
+            if (auto version = publishAfter(newestVersion(), substanceRows, reactionRows))
+                return *version;
+    }
 };

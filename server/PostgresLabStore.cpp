@@ -13,9 +13,6 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS labs ("
                                 "  version BIGINT PRIMARY KEY,"
                                 "  substance_rows TEXT NOT NULL, reaction_rows TEXT NOT NULL)";
 
-// Two publishers racing for one version: the loser takes the next.
-constexpr int kPublishAttempts = 5;
-
 std::string errorOf(PGconn* connection) {
     std::string message = connection ? PQerrorMessage(connection) : "out of memory";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
@@ -105,18 +102,14 @@ std::vector<PublishedUpdate> PostgresLabStore::updatesAfter(std::int64_t version
     return updates;
 }
 
-std::int64_t PostgresLabStore::publish(const std::vector<std::string>& substanceRows,
-                                       const std::vector<std::string>& reactionRows) {
-    const std::vector<std::string> values{rowListText(substanceRows), rowListText(reactionRows)};
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return std::stoll(query("INSERT INTO updates (version, substance_rows, reaction_rows) "
-                                    "SELECT COALESCE(MAX(version), 0) + 1, $1, $2 FROM updates "
-                                    "RETURNING version",
-                                    values)
-                                  .text(0, 0));
-        } catch (const LabStoreError&) {
-            if (attempt == kPublishAttempts) throw;
-        }
-    }
+std::optional<std::int64_t>
+PostgresLabStore::publishAfter(std::int64_t newest, const std::vector<std::string>& substanceRows,
+                               const std::vector<std::string>& reactionRows) {
+    // Versions follow one another, so the next one is free exactly while `newest` is newest.
+    const auto inserted =
+        query("INSERT INTO updates (version, substance_rows, reaction_rows) "
+              "VALUES ($1::bigint, $2, $3) ON CONFLICT (version) DO NOTHING RETURNING version",
+              {std::to_string(newest + 1), rowListText(substanceRows), rowListText(reactionRows)});
+    if (inserted.rows() != 1) return std::nullopt;
+    return newest + 1;
 }

@@ -21,8 +21,9 @@ class PostgresLabStore : public LabStore {
     std::optional<std::string> lab(const std::string& id) override;
     std::int64_t newestVersion() override;
     std::vector<PublishedUpdate> updatesAfter(std::int64_t version) override;
-    std::int64_t publish(const std::vector<std::string>& substanceRows,
-                         const std::vector<std::string>& reactionRows) override;
+    std::optional<std::int64_t> publishAfter(std::int64_t newest,
+                                             const std::vector<std::string>& substanceRows,
+                                             const std::vector<std::string>& reactionRows) override;
 
   private:
     struct Result;

@@ -83,17 +83,16 @@ std::vector<PublishedUpdate> SqliteLabStore::updatesAfter(std::int64_t version) 
     return updates;
 }
 
-std::int64_t SqliteLabStore::publish(const std::vector<std::string>& substanceRows,
-                                     const std::vector<std::string>& reactionRows) {
-    // One statement takes the next version and writes the rows, so that two publishers
-    // never share a version.
+std::optional<std::int64_t>
+SqliteLabStore::publishAfter(std::int64_t newest, const std::vector<std::string>& substanceRows,
+                             const std::vector<std::string>& reactionRows) {
+    // Versions follow one another, so the next one is free exactly while `newest` is newest.
     Statement insert(db_, "INSERT INTO updates (version, substance_rows, reaction_rows) "
-                          "SELECT COALESCE(MAX(version), 0) + 1, ?1, ?2 FROM updates "
-                          "RETURNING version");
-    insert.bind(1, rowListText(substanceRows));
-    insert.bind(2, rowListText(reactionRows));
-    if (insert.step() != SQLITE_ROW) failed("cannot publish the update");
-    const std::int64_t version = std::stoll(insert.text(0));
+                          "VALUES (CAST(?1 AS INTEGER), ?2, ?3) ON CONFLICT (version) DO NOTHING");
+    insert.bind(1, std::to_string(newest + 1));
+    insert.bind(2, rowListText(substanceRows));
+    insert.bind(3, rowListText(reactionRows));
     if (insert.step() != SQLITE_DONE) failed("cannot publish the update");
-    return version;
+    if (sqlite3_changes(db_) != 1) return std::nullopt;
+    return newest + 1;
 }

@@ -22,8 +22,9 @@ class SqliteLabStore : public LabStore {
     std::optional<std::string> lab(const std::string& id) override;
     std::int64_t newestVersion() override;
     std::vector<PublishedUpdate> updatesAfter(std::int64_t version) override;
-    std::int64_t publish(const std::vector<std::string>& substanceRows,
-                         const std::vector<std::string>& reactionRows) override;
+    std::optional<std::int64_t> publishAfter(std::int64_t newest,
+                                             const std::vector<std::string>& substanceRows,
+                                             const std::vector<std::string>& reactionRows) override;
 
   private:
     void run(const char* sql);

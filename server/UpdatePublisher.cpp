@@ -20,15 +20,23 @@ int publishUpdateFile(LabStore& store, const std::string& path, std::ostream& ou
         return 1;
     }
     const auto file = UpdateFile::read(json);
+    const auto earlier = store.updatesAfter(0);
     auto problems = file.problems;
-    if (problems.empty()) problems = checkUpdate(file.rows, store.updatesAfter(0));
+    if (problems.empty()) problems = checkUpdate(file.rows, earlier);
     if (!problems.empty()) {
         for (const auto& problem : problems) errors << path << ": " << problem << "\n";
         errors << "corvane-cloud: the update is refused, nothing was published\n";
         return 1;
     }
-    const auto version = store.publish(file.rows.substanceRows, file.rows.reactionRows);
-    out << "published version " << version << ": " << file.rows.substanceRows.size()
+    const std::int64_t newest = earlier.empty() ? 0 : earlier.back().version;
+    const auto version =
+        store.publishAfter(newest, file.rows.substanceRows, file.rows.reactionRows);
+    if (!version) {
+        errors << "corvane-cloud: another update was published meanwhile; nothing was "
+                  "published, publish again to check against it\n";
+        return 1;
+    }
+    out << "published version " << *version << ": " << file.rows.substanceRows.size()
         << " substances, " << file.rows.reactionRows.size() << " reactions\n";
     return 0;
 }

@@ -110,6 +110,35 @@ TEST(HeadlessRunTest, ScriptTakesAToolWithAFingerAndTheDumpFollowsIt) {
     EXPECT_EQ(putAway["frame"], 1);
 }
 
+TEST(HeadlessRunTest, ScriptReadsTheTemperatureAndThePhOfWaterFromALabFile) {
+    const fs::path dir = freshFolder("probes");
+    write(dir / "water.corvane",
+          "id3_500_560_iDevice_Beaker1_cDevice_false_H2O~80~25~1^_Beaker(250mL)1*$$0$30$2$1$1");
+    write(dir / "play.txt", "wait 140\ntap @btnDone\nwait 50\nopenlab " +
+                                (dir / "water.corvane").string() +
+                                "\nwait 10\ntap @btnSave\nwait 2\ndown 2 @btnTh\nwait 12\n"
+                                "move 2 500 410\nwait 30\ndump " +
+                                (dir / "thermometer.json").string() +
+                                "\nup 2 500 410\nwait 2\ntap @btnSave\nwait 2\ndown 3 @btnpH\n"
+                                "wait 12\nmove 3 500 410\nwait 40\ndump " +
+                                (dir / "paper.json").string() + "\nup 3 500 410\nwait 2\n");
+    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
+                      (dir / "play.txt").string()),
+              0);
+    const auto thermometer = readJson(dir / "thermometer.json")["tools"]["btnTh"];
+    EXPECT_EQ(thermometer["touch"], 2);
+    EXPECT_EQ(thermometer["over"], "id3");
+    EXPECT_EQ(thermometer["text"], "25.0℃");
+    const auto paper = readJson(dir / "paper.json");
+    EXPECT_EQ(paper["tools"]["btnpH"]["frame"], 20) << "the reading is shown";
+    EXPECT_EQ(paper["tools"]["btnpH"]["reading"], 7);
+    EXPECT_EQ(paper["tools"]["btnpH"]["color"], "#CAE700");
+    EXPECT_EQ(paper["tools"]["btnTh"]["held"], false);
+    const std::string report = paper["report"];
+    EXPECT_NE(report.find("Test the temperature in"), std::string::npos);
+    EXPECT_NE(report.find("Test the pH value in"), std::string::npos);
+}
+
 TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
     const fs::path dir = freshFolder("bad");
     struct Case {

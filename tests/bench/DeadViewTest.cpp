@@ -2,14 +2,13 @@
 #include "tests/fixtures/ChooserFixture.h"
 #include "tests/fixtures/ContainerFixture.h"
 
-#include "bench/iDropper.h"
-#include "panel/iAms.h"
-#include "panel/iDragger.h"
-
 #include "bench/iControl.h"
+#include "bench/iDropper.h"
 #include "bench/iHeater.h"
 #include "bench/iStructure.h"
 #include "bench/iTube.h"
+#include "panel/iAms.h"
+#include "panel/iDragger.h"
 
 #include <cctype>
 #include <functional>
@@ -54,12 +53,20 @@ class DeadViewBench : public ContainerFixture {
         return *s;
     }
     iHeater& lamp(QPointF at) {
-        auto* h = static_cast<iHeater*>(
-            lab->iCreate("idL", "iHeater1", world.cCreate("dL", "cHeater")));
+        auto* h =
+            static_cast<iHeater*>(lab->iCreate("idL", "iHeater1", world.cCreate("dL", "cHeater")));
         h->x = at.x();
         h->y = at.y();
         h->iSetDown();
         return *h;
+    }
+    // A beaker pouring into another.
+    iDevice& pourer() {
+        iDevice& target = standing("Beaker1", {300, 560});
+        iDevice& pourer = standing("Beaker1", {380, 565});
+        pourer.leakToObj = &target;
+        target.leakMeObj = &pourer;
+        return pourer;
     }
     iTube& tube(iDevice& first, iDevice& second) {
         auto* t = static_cast<iTube*>(lab->iCreate("idT", "iTube", world.cCreate("dT", "cTube")));
@@ -84,22 +91,8 @@ void PrintTo(const DeadCase& c, std::ostream* out) {
 }
 
 const DeadCase kDeadCases[] = {
-    {"poured into", 1,
-     [](DeadViewBench& t) -> iBase& {
-         iDevice& target = t.standing("Beaker1", {300, 560});
-         iDevice& pourer = t.standing("Beaker1", {380, 565});
-         pourer.leakToObj = &target;
-         target.leakMeObj = &pourer;
-         return target;
-     }},
-    {"pouring", 1,
-     [](DeadViewBench& t) -> iBase& {
-         iDevice& target = t.standing("Beaker1", {300, 560});
-         iDevice& pourer = t.standing("Beaker1", {380, 565});
-         pourer.leakToObj = &target;
-         target.leakMeObj = &pourer;
-         return pourer;
-     }},
+    {"poured into", 1, [](DeadViewBench& t) -> iBase& { return *t.pourer().leakToObj; }},
+    {"pouring", 1, [](DeadViewBench& t) -> iBase& { return t.pourer(); }},
     {"hovered over", 1,
      [](DeadViewBench& t) -> iBase& {
          iDevice& target = t.standing("Beaker1", {300, 560});

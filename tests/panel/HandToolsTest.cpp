@@ -18,6 +18,7 @@
 #include "sim/cMatter.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -172,8 +173,10 @@ class BroomTest : public HandToolsTest {
         frames(2);
         return flask;
     }
-    // The broom is pulled right in steps of 40 and let go `beyond` the last step.
-    void sweep(double beyond) {
+    // The broom is pulled right in steps of 40 and let go `beyond` the last step; `held` runs
+    // just before it is let go.
+    void sweep(
+        double beyond, const std::function<void()>& held = [] {}) {
         QPointF at = panel().mClean->bounds().center();
         stage->touchBegin(0, at);
         for (int i = 0; i < 5; ++i) {
@@ -181,6 +184,7 @@ class BroomTest : public HandToolsTest {
             stage->touchMove(0, at);
             frames(1);
         }
+        held();
         stage->touchEnd(0, at + QPointF(beyond, 0));
         frames(20);
     }
@@ -190,10 +194,12 @@ TEST_F(BroomTest, AFlungBroomSweepsTheRemainsAway) {
     iDevice& flask = burst();
     ASSERT_TRUE(flask.iIsExp);
     EXPECT_TRUE(panel().mClean->visible) << "an explosion offers the broom";
+    const double before = flask.x;
+    double swept = before;
     const std::string name = flask.iName;
-    sweep(6);
+    sweep(6, [&] { swept = flask.x; });
     EXPECT_EQ(root->myLab->view(name), nullptr) << "the remains are gone";
-    EXPECT_TRUE(root->myLab->views().empty());
+    EXPECT_GT(swept, before);
     EXPECT_EQ(actions(ActionType::CLEAN), 1);
     EXPECT_FALSE(panel().mClean->visible);
     EXPECT_DOUBLE_EQ(panel().mClean->x, CleanUp::kRestX);

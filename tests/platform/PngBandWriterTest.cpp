@@ -1,6 +1,6 @@
 // Pictures written a band at a time read back as drawn whole.
-#include "platform/gui/BandedPicture.h"
 #include "platform/gui/PngBandWriter.h"
+#include "platform/gui/BandedPicture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -9,8 +9,7 @@ namespace {
 
 // Stripes and a diagonal that cross the band edges, so a misplaced band shows.
 void stripes(QPainter& p) {
-    for (int y = 0; y < 700; y += 50)
-        p.fillRect(0, y, 300, 25, QColor::fromHsv(y % 360, 200, 220));
+    for (int y = 0; y < 700; y += 50) p.fillRect(0, y, 300, 25, QColor::fromHsv(y % 360, 200, 220));
     p.setPen(QPen(Qt::black, 3));
     p.drawLine(0, 0, 300, 700);
 }

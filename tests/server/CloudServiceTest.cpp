@@ -195,6 +195,16 @@ TEST_P(CloudServiceTest, AFailingUpdateIsRefusedWholeWithEveryFailingRowNamed) {
     EXPECT_EQ(store->newestVersion(), 2);
 }
 
+TEST_P(CloudServiceTest, AnUpdateIsPublishedOnlyAfterTheOnesItWasCheckedAgainst) {
+    EXPECT_EQ(store->publishAfter(0, {kQxRow}, {}), 1);
+    // A second publisher checked against version 0 too: it must check again.
+    EXPECT_EQ(store->publishAfter(0, {kZyRow}, {kAgQxRow}), std::nullopt);
+    const auto updates = store->updatesAfter(0);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].substanceRows, std::vector<std::string>{kQxRow});
+    EXPECT_EQ(store->publish({kZyRow}, {}), 2);
+}
+
 TEST_P(CloudServiceTest, ALabIsStoredUnderItsIdAndBadUploadsStoreNothing) {
     const std::string lab = labText(2);
     // The app's own uploader, twice, under two ids.

@@ -35,9 +35,10 @@ TEST_F(ShareByMailTest, TheMailLinkCarriesTheViewerLinkOfTheStoredLab) {
     std::filesystem::create_directories(config / "corvane");
     std::ofstream(config / "corvane" / "corvane.ini")
         << "[cloud]\nservice = " << base << "\n[share]\nviewer = " << base << "/viewer\n";
-    std::ofstream(folder / "play.txt") << "wait 140\ntap @btnDone\nwait 50\ntap @pMenu\nwait 30\n"
-                                          "tap @main.btnShare\nwait 30\ntap @share.btnEmail\n"
-                                          "wait 90\n";
+    std::ofstream(folder / "play.txt")
+        << "wait 140\ntap @btnDone\nwait 50\ntap @pMenu\nwait 30\n"
+           "tap @main.btnShare\nwait 30\ntap @share.btnEmail\n"
+           "wait 1500\n"; // frames run unpaced: time for the upload to complete
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
     environment.insert("QT_LOGGING_RULES", "corvane.desktop.info=true");

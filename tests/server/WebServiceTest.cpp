@@ -12,8 +12,8 @@ struct BrokenStore : LabStore {
     std::optional<std::string> lab(const std::string&) override { throw failure(); }
     std::int64_t newestVersion() override { throw failure(); }
     std::vector<PublishedUpdate> updatesAfter(std::int64_t) override { throw failure(); }
-    std::int64_t publish(const std::vector<std::string>&,
-                         const std::vector<std::string>&) override {
+    std::optional<std::int64_t> publishAfter(std::int64_t, const std::vector<std::string>&,
+                                             const std::vector<std::string>&) override {
         throw failure();
     }
     static LabStoreError failure() { return LabStoreError("connection to 10.0.0.9 lost"); }

@@ -1,9 +1,9 @@
 // corvane-lab: checks, shows and draws lab files.
-#include "AppIdentity.h"
 #include "db/cDb.h"
 #include "labfile/LabFile.h"
 #include "platform/store/SqliteStore.h"
 #include "sim/cDomain.h"
+#include "tools/HelpOrVersion.h"
 #include "tools/lab/AppRender.h"
 #include "tools/lab/LabReading.h"
 
@@ -133,14 +133,7 @@ int render(const Command& command) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args == std::vector<std::string>{"--help"}) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (args == std::vector<std::string>{"--version"}) {
-        std::cout << "corvane-lab " << corvane::kVersion << "\n";
-        return 0;
-    }
+    if (const auto answered = helpOrVersion(args, "corvane-lab", kUsage)) return *answered;
     std::string problem;
     const auto command = parse(args, problem);
     if (!command) return fail(problem);
