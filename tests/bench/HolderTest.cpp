@@ -60,6 +60,22 @@ class HolderTest : public HeaterFixture {
         return *v;
     }
 
+    struct LitTripod {
+        iTripod& tripod;
+        iHeater& burner;
+        HeldVessel& flask;
+    };
+    // A lit burner under a tripod that carries a flask.
+    LitTripod litTripod() {
+        iTripod& t = tripod({300, 600});
+        iHeater& burner = heater(2, {300, 575});
+        HeldVessel& flask = heldVessel("Boiler");
+        lab->iLink(t, burner, 1);
+        lab->iLink(t, flask, 2);
+        burner.iDoIgn(true);
+        return {t, burner, flask};
+    }
+
     double heatAt(const iHeater& h) const {
         return iHeater::flameAt(h.MaxCap(), h.y - h.leakToObj->y);
     }
@@ -137,12 +153,7 @@ TEST_F(HolderTest, ABurnerUnderATripodHeatsTheFlaskOnTop) {
 }
 
 TEST_F(HolderTest, DraggingTheTripodOffTheBurnerStopsTheHeatAndLeavesTheFlame) {
-    iTripod& t = tripod({300, 600});
-    iHeater& burner = heater(2, {300, 575});
-    HeldVessel& flask = heldVessel("Boiler");
-    lab->iLink(t, burner, 1);
-    lab->iLink(t, flask, 2);
-    burner.iDoIgn(true);
+    auto [t, burner, flask] = litTripod();
     const QPointF grab = t.iHitObj->localToStage(QPointF(40, -20));
     stage->touchBegin(0, grab);
     stage->touchMove(0, grab + QPointF(200, 0));
@@ -157,12 +168,7 @@ TEST_F(HolderTest, DraggingTheTripodOffTheBurnerStopsTheHeatAndLeavesTheFlame) {
 }
 
 TEST_F(HolderTest, TheFlameSpreadsUnderTheVesselItHeatsAndRisesFreeOnceItIsTakenAway) {
-    iTripod& t = tripod({300, 600});
-    iHeater& burner = heater(2, {300, 575});
-    HeldVessel& flask = heldVessel("Boiler");
-    lab->iLink(t, burner, 1);
-    lab->iLink(t, flask, 2);
-    burner.iDoIgn(true);
+    auto [t, burner, flask] = litTripod();
     frames(3);
     ASSERT_TRUE(burner.iFire->ceiling.has_value());
     EXPECT_NEAR(burner.iFire->localToStage(QPointF(0, *burner.iFire->ceiling)).y(),
