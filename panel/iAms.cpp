@@ -72,7 +72,7 @@ void iAms::iSet(const iBase& container) {
 }
 
 void iAms::iForget(const iBase& gone) {
-    if (container_.lock().get() == &gone) iClose();
+    if (container_.expired() || container_.lock().get() == &gone) iClose();
 }
 
 void iAms::iStart(int mode) {

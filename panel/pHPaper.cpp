@@ -12,7 +12,8 @@ constexpr double kTipLong = 34;                     // the part that gets wet
 constexpr double kBand = 10.7;                      // one pH unit on the scale
 
 QColor colorOf(std::uint32_t rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
 }
 
 // A small triangle pointing at the scale from above (down = true) or from below.

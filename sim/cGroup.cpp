@@ -65,7 +65,7 @@ void cGroup::cCombine() {
     int highest = -1;
     for (const auto& m : cStack)
         if (m->cRow) highest = std::max(highest, m->cRow->index);
-    const auto slots = static_cast<size_t>(highest + 1) * kStates;
+    const size_t slots = highest < 0 ? 0 : (static_cast<size_t>(highest) + 1) * kStates;
     if (firstOfKind_.size() < slots) firstOfKind_.resize(slots, -1);
     size_t kept = 0;
     for (std::shared_ptr<cMatter>& m : cStack) {

@@ -49,8 +49,8 @@ void cGroup::indexBySubstance() {
     int highest = -1;
     for (const auto& m : cStack)
         if (m->cRow) highest = std::max(highest, m->cRow->index);
-    if (firstOfRow_.size() < static_cast<size_t>(highest + 1))
-        firstOfRow_.resize(static_cast<size_t>(highest + 1), -1);
+    const size_t rows = highest < 0 ? 0 : static_cast<size_t>(highest) + 1;
+    if (firstOfRow_.size() < rows) firstOfRow_.resize(rows, -1);
     nextOfRow_.assign(cStack.size(), -1);
     waters_.clear();
     for (size_t i = cStack.size(); i-- > 0;) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr size_t kChunkBytes = 64 * 1024; // compressed bytes per data chunk
+constexpr size_t kChunkBytes = size_t{64} * 1024; // compressed bytes per data chunk
 
 // One PNG chunk: length, type, data and the CRC of type and data.
 void writeChunk(QSaveFile& file, const char type[4], const unsigned char* data, size_t size) {

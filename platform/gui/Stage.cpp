@@ -167,7 +167,7 @@ void Stage::key(const std::string& name, bool pressed) {
         else if (name == "Left" || name == "Right")
             focus_->setCaret(focus_->caret() + (name == "Left" ? -1 : 1));
         else if (name == "Home" || name == "End")
-            focus_->setCaret(name == "Home" ? 0 : focus_->text().size());
+            focus_->setCaret(name == "Home" ? 0 : static_cast<int>(focus_->text().size()));
         else if (name == "Enter" && focus_->onEnter)
             focus_->onEnter();
         else if (name == "Escape")

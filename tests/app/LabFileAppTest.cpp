@@ -21,7 +21,7 @@ constexpr const char* kLab = "id3_420_600_iDevice_Beaker1_cDevice_true_H2O~80~25
 class LabFileAppTest : public AppFixture {
   protected:
     std::string file(const std::string& name, const std::string& text) {
-        const std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
+        std::string path = folder.filePath(QString::fromStdString(name)).toStdString();
         std::ofstream(path) << text;
         return path;
     }
@@ -38,7 +38,7 @@ class LabFileAppTest : public AppFixture {
     std::string saveAndOpen() {
         const std::string saved = file("round.corvane", "");
         EXPECT_TRUE(root->saveLab(saved));
-        const std::string text = root->myLab->iCode();
+        std::string text = root->myLab->iCode();
         root->myLab->iClear(2);
         EXPECT_TRUE(root->openLab(saved));
         frames(1); // the contents take in their records

@@ -28,9 +28,10 @@ class HeldVessel : public TestView {
 class HolderTest : public HeaterFixture {
   protected:
     HolderTest() {
-        iLab::registerKind("held", [](const std::string& name, iLab& l, std::shared_ptr<Box>) {
-            return std::make_shared<HeldVessel>(name, l, "Container", "");
-        });
+        iLab::registerKind("held",
+                           [](const std::string& name, iLab& l, const std::shared_ptr<Box>&) {
+                               return std::make_shared<HeldVessel>(name, l, "Container", "");
+                           });
     }
 
     template <typename Holder> Holder& holder(const char* kind, const char* model, QPointF at) {
