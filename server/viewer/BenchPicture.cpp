@@ -2,7 +2,7 @@
 
 #include "labfile/LabFile.h"
 #include "server/LabUpload.h"
-#include "server/viewer/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,16 +1,12 @@
 // Running the headless app as a child process, its arguments as a list, no shell.
 #include "tools/lab/AppRender.h"
 
-#include <cerrno>
-#include <cstring>
+#include "platform/process/ChildProcess.h"
+
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -36,27 +32,8 @@ class TemporaryFolder {
     std::filesystem::path path; // empty when it could not be made
 };
 
-// Runs the program with the arguments and waits; its exit status, or -1 when it did not run
-// or did not exit.
-int run(const std::vector<std::string>& args, std::string& problem) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (const int error = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ)) {
-        problem = "cannot run " + args[0] + ": " + std::strerror(error);
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) {
-            problem = "lost the app: " + std::string(std::strerror(errno));
-            return -1;
-        }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    problem = args[0] + " was stopped by signal " + std::to_string(WTERMSIG(status));
-    return -1;
-}
+// How long the app may take to draw a bench.
+constexpr std::chrono::seconds kRenderLimit{60};
 
 } // namespace
 
@@ -88,8 +65,19 @@ bool AppRender::render(const std::string& lab, const std::string& shot, const st
                                   "--open",      lab,          "--script",   script.string(),
                                   "--shot",      shot};
     if (!scale.empty()) args.insert(args.end(), {"--scale", scale});
-    const int status = run(args, problem);
-    if (status == 0) return true;
-    if (status > 0) problem = "the app stopped with status " + std::to_string(status);
+    const auto log = data.path / "app.log";
+    const ChildExit exit = runChild(args, {}, log, kRenderLimit);
+    if (exit.code == 0) return true;
+    if (!exit.started) problem = "cannot run " + app_.string();
+    else if (exit.timedOut)
+        problem = "the app took longer than " + std::to_string(kRenderLimit.count()) + " s";
+    else {
+        std::ifstream said(log);
+        std::string line, last;
+        while (std::getline(said, line))
+            if (!line.empty()) last = line;
+        problem = "the app stopped with status " + std::to_string(exit.code) +
+                  (last.empty() ? "" : ": " + last);
+    }
     return false;
 }

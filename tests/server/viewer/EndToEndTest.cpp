@@ -1,7 +1,7 @@
 // The whole way of a shared lab, each part a real program: corvane-cloud serves an update
 // and the viewer, the headless app takes the update, builds a bench, shares it by mail, and
 // headless Chromium opens the viewer link of the mail. Over SQLite and over PostgreSQL.
-#include "server/viewer/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 #include "tests/server/PostgresServer.h"
 #include "tests/server/viewer/ViewerFixture.h"
 

@@ -1,4 +1,4 @@
-#include "server/viewer/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
 
 #include <csignal>
 #include <fcntl.h>
