@@ -264,8 +264,8 @@ std::shared_ptr<DisplayObject> sharePage() {
         p->addChild(tile);
         x += 190;
     }
-    p->addChild(pill("btnSaveLab", "pillWide", "icoSave", "Save lab to file", {-140, 90},
-                     Palette::kText));
+    p->addChild(
+        pill("btnSaveLab", "pillWide", "icoSave", "Save lab to file", {-140, 90}, Palette::kText));
     p->addChild(
         pill("btnOpenLab", "pillWide", "icoOpen", "Open lab file", {140, 90}, Palette::kText));
     addNote(*p,

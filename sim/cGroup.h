@@ -167,7 +167,7 @@ class cGroup : public Box {
     // kept record of that kind (-1 none; every slot is -1 again between steps).
     static constexpr int kStates = 5;
     std::vector<int> firstOfKind_;
-    std::optional<double> solVol_;            // the solution volume (mL) while the records step
+    std::optional<double> solVol_; // the solution volume (mL) while the records step
     // The pair walk's index, rebuilt each step: by Substance::index the stack index of the
     // first record of that substance (-1 none), by stack index the next of the same substance,
     // the stack indexes of liquid water, and the stack indexes the current record meets.

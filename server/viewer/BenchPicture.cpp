@@ -1,8 +1,8 @@
 #include "server/viewer/BenchPicture.h"
 
 #include "labfile/LabFile.h"
-#include "server/LabUpload.h"
 #include "platform/process/ChildProcess.h"
+#include "server/LabUpload.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -292,7 +292,8 @@ TEST_F(HeatTest, ACrowdedLayerSettlesWithoutOvershootAndKeepsItsEnergy) {
         }
     }
     EXPECT_NEAR(energy(), before, 1e-9 * before);
-    const auto [coldest, hottest] = std::minmax_element(
-        solids.begin(), solids.end(), [](const auto& a, const auto& b) { return a->cTemp < b->cTemp; });
+    const auto [coldest, hottest] =
+        std::minmax_element(solids.begin(), solids.end(),
+                            [](const auto& a, const auto& b) { return a->cTemp < b->cTemp; });
     EXPECT_LT((*hottest)->cTemp - (*coldest)->cTemp, 1) << "settled near one temperature";
 }

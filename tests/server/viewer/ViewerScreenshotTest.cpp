@@ -1,7 +1,7 @@
 // The viewer's page as a browser shows it, on a desktop and on a phone: headless Chromium
 // takes screenshots of a saved page with its bench's picture beside it.
-#include "server/viewer/BenchPicture.h"
 #include "platform/process/ChildProcess.h"
+#include "server/viewer/BenchPicture.h"
 #include "server/viewer/Viewer.h"
 #include "server/viewer/ViewerTables.h"
 #include "tests/server/viewer/ViewerFixture.h"
