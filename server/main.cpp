@@ -118,14 +118,8 @@ int serve(LabStore& store, const std::string& listen, const ViewerPlaces& viewer
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args == std::vector<std::string>{"--help"}) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (args == std::vector<std::string>{"--version"}) {
-        std::cout << "corvane-cloud " << corvane::kVersion << "\n";
-        return 0;
-    }
+    if (const auto answered = corvane::answerHelpOrVersion(args, "corvane-cloud", kUsage))
+        return *answered;
     const auto parsed = parse(args);
     if (const auto* error = std::get_if<std::string>(&parsed)) return usageError(*error);
     const auto& command = std::get<Command>(parsed);

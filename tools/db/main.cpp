@@ -1,4 +1,5 @@
 // corvane-db: dumps, checks and queries the chemical tables; runs a cloud update.
+#include "AppIdentity.h"
 #include "db/TableCheck.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
@@ -7,7 +8,6 @@
 #include "platform/http/QtHttpClient.h"
 #include "platform/store/SqliteStore.h"
 #include "sim/cDomain.h"
-#include "tools/HelpOrVersion.h"
 
 #include <QCoreApplication>
 #include <charconv>
@@ -211,7 +211,8 @@ std::optional<std::string> option(const Command& command, const std::string& nam
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (const auto answered = helpOrVersion(args, "corvane-db", kUsage)) return *answered;
+    if (const auto answered = corvane::answerHelpOrVersion(args, "corvane-db", kUsage))
+        return *answered;
     if (const auto unknown = unknownOption(args)) return fail("unknown option " + *unknown);
     const auto command = parse(args);
     if (!command || !fitsItsShape(*command)) return usage();

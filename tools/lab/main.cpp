@@ -1,9 +1,9 @@
 // corvane-lab: checks, shows and draws lab files.
+#include "AppIdentity.h"
 #include "db/cDb.h"
 #include "labfile/LabFile.h"
 #include "platform/store/SqliteStore.h"
 #include "sim/cDomain.h"
-#include "tools/HelpOrVersion.h"
 #include "tools/lab/AppRender.h"
 #include "tools/lab/LabReading.h"
 
@@ -133,7 +133,8 @@ int render(const Command& command) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (const auto answered = helpOrVersion(args, "corvane-lab", kUsage)) return *answered;
+    if (const auto answered = corvane::answerHelpOrVersion(args, "corvane-lab", kUsage))
+        return *answered;
     std::string problem;
     const auto command = parse(args, problem);
     if (!command) return fail(problem);
