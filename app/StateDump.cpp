@@ -150,7 +150,8 @@ nlohmann::json tools(const iPan& pan) {
             {"held", tool->held()},
             {"touch", tool->held() ? nlohmann::json(tool->touchId()) : nlohmann::json()},
             {"over", viewName(tool->contact())},
-            {"frame", tool->picture()->currentFrame()}};
+            {"frame", tool->picture() ? nlohmann::json(tool->picture()->currentFrame())
+                                      : nlohmann::json()}};
         tool->describe(state);
         byButton[button] = state;
     }

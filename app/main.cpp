@@ -22,10 +22,10 @@
 #include "platform/sound/SynthSoundPlayer.h"
 #include "platform/store/SqliteStore.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QApplication>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QSettings>

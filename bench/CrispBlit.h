@@ -31,6 +31,8 @@ inline void drawCrisp(QPainter& p, const QRectF& box, const QImage& picture) {
     const QPointF corner = t.map(box.topLeft());
     p.save();
     p.resetTransform();
+    // Whole pixels need no smoothing; without it the painter takes its direct blend.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())), picture);
     p.restore();
 }

@@ -240,6 +240,7 @@ void iControl::showSaveDialog() {
     txtName->setText(iDv && iDv->iLabs->iPans
                          ? QString::fromStdString(iDv->iLabs->iPans->iGetName(*iDv))
                          : QString());
+    txtName->setCaret(0);
     if (Stage* s = stage()) s->setFocus(txtName);
     refreshSaveButton();
 }

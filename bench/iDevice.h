@@ -36,10 +36,12 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     // Lets the bench create container views of the kind "iDevice".
     static void registerKind();
 
+    // The vessel type's outline and art, and the container model drawn.
     const VesselShape& shape;
     std::shared_ptr<cDevice> device;
     bool iIsCap = false;  // a lid (not a tube) is on
     unsigned iLidNum = 0; // tube stoppers in the mouth
+    // A small vessel type.
     bool isSmall = false;
     bool isLeging = true;         // the drawing is being raised or lowered
     bool iMove = false;           // the current touch has moved the container
@@ -48,6 +50,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     HoverCountdown flash;         // this container's count as a pour target
     iBase* leakToObj = nullptr;   // where this container pours to
     iDevice* leakMeObj = nullptr; // the container pouring into this one
+    // This pour is in the report.
     bool iPouringReported = false;
     int iPourTID = -1;                 // the touch on the pour handle
     double iMovetoX = 0, iMovetoY = 0; // pouring position, stage units
@@ -59,21 +62,30 @@ class iDevice : public iBase, public SubHost, public LabelHost {
 
     // Layers and effects.
     std::map<std::string, std::shared_ptr<iSub>> iBox; // by record serial; empty once removed
+    // Holds the layers, cut to the inside of the vessel.
     std::shared_ptr<ContentsLayer> iCtn;
     int iCircle = 0; // frames into the layout cycle
     double iHt = 0;  // stage units stacked in the current layout
+    // The contents hold liquid water.
     bool iHasWater = false;
     double iWater = 0;   // y of the liquid water band, stage units
     std::string iEffect; // the effect running: "", "Glow", "E1", "E2", "Smoke", "Det", "LDet"
+    // The hand flame has set off a gas blast here; the column of record labels.
     bool iBlasted = false;
     std::shared_ptr<iLabel> label;
 
-    // Parts of the drawing.
+    // Parts of the drawing: the tilting drawing; in it from the back the back wall and clamp,
+    // the front glass, the lid and cap, the blurred copy at depth, and the layers' holder.
     std::shared_ptr<DisplayObject> iD, Device_1, Device_2, Device_3, Blurs, iSubInst;
+    // The body area the bench searches, where pours and tools aim, the touch area, the pour
+    // control and its knob, the lid and the cap.
     std::shared_ptr<DisplayObject> iHitObj, iHitObj2, iTouchArea, iPour, btnPour, iLid, iCap;
     std::shared_ptr<DisplayObject> iShadow;
     std::shared_ptr<DisplayObject> iRef; // the room reflected in the glass
+    // The ready-to-pour ring over the mouth, and the preview of a substance being added.
     std::shared_ptr<Clip> iRTP, PreSub;
+    // The running effect's drawing, the explosion with its remains, the stream poured from the
+    // lip and the one from a funnel's stem.
     std::shared_ptr<EffectClip> iEffectClip;
     std::shared_ptr<ExplosionClip> iExp;
     std::shared_ptr<PourStream> movLeak;

@@ -30,16 +30,20 @@ class iDropper : public iBase {
     std::shared_ptr<Clip> iAction;
     std::shared_ptr<Clip> iD; // the dropper at rest; its part Ball shows 1 full, 2 empty
     std::shared_ptr<Clip> Ball;
+    // The press area and the shadow.
     std::shared_ptr<DisplayObject> iHitObj, iShadow;
 
+    // Starts and ends work over a container: the gesture drawing shows and finger moves count.
     void iStart(iBase& container);
     void iStop();
     // One move of the finger that holds the dropper, at that height on the stage.
     void iGesture(double fingerY);
+    // Sucks up to iTapTime mL of each liquid of the container in, or lets as much drop into it.
     void iTrySuck();
     void iTryLeak();
     void iForget(iBase& gone) override;
 
+    // The dropper's own model and what it holds.
     cDevice& device() const;
     cGroup& contents() const;
 
@@ -47,6 +51,7 @@ class iDropper : public iBase {
     void listen();
     void paintDropper(QPainter& p, int frame) const;
 
+    // The stage's finger moves are watched; it works over a container (iStart to iStop).
     bool listening_ = false;
     bool working_ = false;
 };

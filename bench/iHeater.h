@@ -33,6 +33,8 @@ class iHeater : public iBase, public Ignitable {
     double iValue = 1, iValueX = 0; // sound volume and pan
 
     std::shared_ptr<Clip> iD; // frames 1 lamp unlit, 2 lamp lit, 3 burner unlit, 4 burner lit
+    // The body, its blurred copy shown at depth, the press area of the body and the one at the
+    // flame, the shadow, and an empty overlay, always hidden.
     std::shared_ptr<DisplayObject> Device, Blurs, iHitObj, iHitObj2, iShadow, movLeak;
     std::shared_ptr<iHeaterFlame> iFire;
 
@@ -45,12 +47,15 @@ class iHeater : public iBase, public Ignitable {
     void iDoIgn2();
     void iDrag(int touchId) override;
     void iStopDrag();
+    // Links to the stand or tripod it was let go over, if any.
     void iTestHit() override;
+    // Puts the drawing back in place under a holder whose base is at holderY (stage units).
     void ref(double holderY) override;
     void iSetDown() override;
     void iDelete(bool quiet) override;
     void iProg() override;
     void iForget(iBase& gone) override;
+    // Heats the vessel above by the flame's temperature at its height, for one frame.
     void iHeatDv();
 
   private:

@@ -18,6 +18,7 @@ class iHolder : public iBase {
     bool iMove = false;             // the current press has moved the holder
     double Zaxx = 0, Zaxy = 0;      // tilt offset, stage units
     double iValue = 1, iValueX = 0; // sound volume and pan
+    // The body and its blurred copy shown at depth; two empty overlays, always hidden.
     std::shared_ptr<DisplayObject> Device_1, Blurs, movLeak, movLeak2;
 
     // The scale of the body at its depth.

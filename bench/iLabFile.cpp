@@ -88,13 +88,12 @@ std::string iLab::iCode() const {
 
 std::vector<std::string> iLab::iLoadMain(const std::string& text) {
     LabText lab = LabTextFormat::read(text);
-    const LabBench bench{
-        [this](const std::string& key) { return db->isPlainSubstance(key); },
-        [this](const std::string& type) { return db->cData.contains(type); },
-        [this](const std::string& name) {
-            const iBase* present = view(name);
-            return present && present->iLife ? present->iKind : std::string();
-        }};
+    const LabBench bench{[this](const std::string& key) { return db->isPlainSubstance(key); },
+                         [this](const std::string& type) { return db->cData.contains(type); },
+                         [this](const std::string& name) {
+                             const iBase* present = view(name);
+                             return present && present->iLife ? present->iKind : std::string();
+                         }};
     LabTextFormat::keepLoadable(lab, bench);
     std::vector<std::string> passedOver = std::move(lab.passedOver);
     if (lab.hasStrip) iFmls->iLoad(lab.stripIds, lab.stripCount);

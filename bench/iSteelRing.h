@@ -17,11 +17,11 @@ class iSteelRing : public iBase {
     static constexpr double kX = -90;       // along the stand's body, stage units at scale 1
     static constexpr double kTop = -340;    // highest place on the pole
     static constexpr double kBottom = -130; // lowest place on the pole
-    static constexpr double kStart = -200;
+    static constexpr double kStart = -200;  // where a new stand's ring sits
 
     iSteelRing(iStructure& stand, iLab& lab);
 
-    iStructure& iStr;
+    iStructure& iStr;                    // the stand the ring is on
     double height = kStart;              // y in the stand body's units
     bool iMove = false;                  // being dragged along the pole
     std::shared_ptr<Clip> iBody;         // frame 1 plain ring, 2 the clamp look for a test tube
@@ -32,6 +32,7 @@ class iSteelRing : public iBase {
     void place();
 
   private:
+    // Follows the finger along the pole; lets go, the stand moving what it holds with the ring.
     void follow();
     void release();
 

@@ -16,9 +16,10 @@ class iStructure : public iHolder {
 
     static void registerKind();
 
-    bool iIsSteelRing = true;
+    bool iIsSteelRing = true;         // the stand has its ring
     std::shared_ptr<iSteelRing> iSr;  // the ring, selected and dragged on its own
     std::shared_ptr<HitArea> iSrArea; // where a vessel meets the ring (named "iSr")
+    // The press area along the pole, and where a vessel or heater meets the foot.
     std::shared_ptr<HitArea> iHit, iHitObj2;
 
     void iLinkTo(iBase& held, int slotKind) override;

@@ -19,11 +19,14 @@ class iTube : public iBase {
 
     static void registerKind();
 
+    // The containers at the first end and at the second.
     iDevice* iDv1 = nullptr;
     iDevice* iDv2 = nullptr;
     std::string iDvNm1, iDvNm2; // container names from a loaded lab
     bool iLinking = false;      // the loose end is being dragged
 
+    // The loose end's press area and drawing, the holder of the tube's body and the body, the
+    // stoppers at the first and second ends, and the delete button.
     std::shared_ptr<DisplayObject> d1, d2, d3, d, y1, y2, btnClose;
     std::shared_ptr<Clip> movDes; // the hint at the loose end
 
@@ -51,6 +54,7 @@ class iTube : public iBase {
 
     bool watchPresses_ = false; // a press elsewhere deletes the waiting tube
     bool watchRelease_ = false; // the loose end's release is awaited
+    // The stage's presses and releases are watched.
     bool listening_ = false;
     std::weak_ptr<cDevice> model1_, model2_; // the two joined models
 };

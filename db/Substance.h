@@ -16,6 +16,8 @@ struct Substance {
     // Indexes of the substances some reaction row pairs this one with, sorted (a list, so
     // that its size follows the reaction table, not the substance table).
     std::vector<int> partners;
+    // Whether some reaction row takes this substance alone.
+    bool reactsAlone = false;
 
     // Melting and boiling point, °C; molar mass, g/mol; solubility, g per 100 g of water;
     // specific heat, J per kg and °C; heat of dissolving, J per step.

@@ -102,6 +102,7 @@ void cDb::reindex() {
     for (auto& [key, s] : SDb) {
         s.index = static_cast<int>(byIndex.size());
         s.partners.clear();
+        s.reactsAlone = false;
         byIndex.push_back(&s);
     }
     for (auto& byPair : reactionsByPair_) {
@@ -111,7 +112,10 @@ void cDb::reindex() {
     for (const auto& [key, row] : RDb)
         if (const auto parsed = parseReactionKey(key)) {
             reactionsByPair_[parsed->variant][pairOf(parsed->first, parsed->second)] = &row;
-            if (parsed->second < 0) continue;
+            if (parsed->second < 0) {
+                byIndex[static_cast<size_t>(parsed->first)]->reactsAlone = true;
+                continue;
+            }
             byIndex[static_cast<size_t>(parsed->first)]->partners.push_back(parsed->second);
             byIndex[static_cast<size_t>(parsed->second)]->partners.push_back(parsed->first);
         }

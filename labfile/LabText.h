@@ -16,7 +16,10 @@ struct LabMatter {
 // One apparatus record of a lab text.
 struct LabRecord {
     std::string name; // the view name, such as "id12"
+    // Place on the stage, stage units.
     double x = 0, y = 0;
+    // The bench's view kind ("iDevice", "iHeater1", "iTube", ...), the model's type (a
+    // container type such as "Beaker1", or "Heater", "Tube", ...) and its kind ("cDevice", ...).
     std::string viewKind, modelType, modelKind;
     bool flag = false; // containers: the lid is on; heaters: lit
     std::vector<LabMatter> contents;
@@ -32,6 +35,7 @@ struct LabRecord {
 // settings. A setting that was missing or could not be read is none.
 struct LabText {
     std::vector<LabRecord> records;
+    // The text holds a formula strip entry.
     bool hasStrip = false;
     std::vector<std::string> stripIds;   // reaction ids
     int stripCount = 0;                  // equations shown on the strip
@@ -53,6 +57,7 @@ std::string number(double value);
 // A number read back: the whole text must be one finite decimal number.
 std::optional<double> readNumber(std::string_view text);
 
+// The lab as one line of text.
 std::string write(const LabText& lab);
 // Reads any text without failing: records and entries that cannot be read are passed over
 // and named in `passedOver`.

@@ -9,6 +9,7 @@ enum class NotificationStyle { badge, alert, sound };
 // The platform's remote (push) notification service.
 class RemoteNotifier {
   public:
+    // A status event of the service: its code, kind and severity, as the platform names them.
     struct Status {
         int code = 0;
         std::string type;

@@ -27,6 +27,7 @@ class iPN {
     void iStart();
 
   private:
+    // The service's events: a status is logged; a token is logged and sent to the provider.
     void status(const RemoteNotifier::Status& status);
     void token(const std::string& token);
 
@@ -34,6 +35,7 @@ class iPN {
     HttpClient* http_;
     PushProvider provider_;
     DebugLog log_;
+    // The styles subscribed to.
     std::vector<NotificationStyle> preferred_;
     std::unique_ptr<HttpRequest> loader_; // the token request in flight
 };

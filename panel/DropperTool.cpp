@@ -2,59 +2,69 @@
 
 #include "bench/iDropper.h"
 #include "bench/iLab.h"
+#include "panel/iPan.h"
 #include "platform/gui/Clip.h"
 
 namespace {
 constexpr int kHoldingFrame = 17; // the action picture's rest with liquid inside
 } // namespace
 
-DropperTool::DropperTool(iLab& bench, iDropper& dropper) : myLab(bench), iDr(dropper) {}
+DropperTool::DropperTool(iPan& owner) : HandTool(owner, "btnBu", "mDr") {}
 
-void DropperTool::d_dr(QPointF finger, int touchId) {
-    myLab.iDr = true;
-    iDr.iTouch = touchId;
-    iDr.visible = true;
-    hangBelow(finger);
+iDropper* DropperTool::dropper() const {
+    return pan.iDr.get();
 }
 
-void DropperTool::moveDr(QPointF finger) {
-    iBase* container = myLab.iHitToolPointDr(QPointF(finger.x(), finger.y() + kReach));
-    if (container == contact && container) return;
-    if (contact) {
+const Clip* DropperTool::picture() const {
+    return dropper() ? dropper()->iAction.get() : nullptr;
+}
+
+void DropperTool::setBenchFlag(bool on) {
+    pan.myLab.iDr = on;
+}
+
+void DropperTool::d_dr(QPointF at) {
+    if (!dropper()) return;
+    dropper()->iTouch = touchId();
+    dropper()->visible = true;
+    hangBelow(at);
+}
+
+void DropperTool::moveDr(QPointF at) {
+    iDropper* d = dropper();
+    if (!d) return;
+    iBase* container = pan.myLab.iHitToolPointDr(QPointF(at.x(), at.y() + kReach));
+    const ContactChange change = noteContact(container, nullptr);
+    if (change.left) {
         // The gesture's top lies above the area that keeps the dropper here: the move that
         // leaves still counts for it, whichever listener hears the move first.
-        iDr.iGesture(finger.y());
-        iDr.iStop();
-        contact = nullptr;
-        iDring = false;
+        d->iGesture(at.y());
+        d->iStop();
     }
     if (!container) {
-        hangBelow(finger);
-        return;
+        hangBelow(at);
+    } else if (change.entered) {
+        d->x = container->x + kBeside;
+        d->y = container->y + kStand;
+        d->iStart(*container);
     }
-    contact = container;
-    iDring = true;
-    iDr.x = container->x + kBeside;
-    iDr.y = container->y + kStand;
-    iDr.iStart(*container);
 }
 
-void DropperTool::hangBelow(QPointF finger) {
-    iDr.x = finger.x() + kLeft;
-    if (iDr.isSucked) {
-        iDr.iAction->gotoAndStop(kHoldingFrame);
-        iDr.y = finger.y() + kHangFull;
+void DropperTool::hangBelow(QPointF at) {
+    iDropper& d = *dropper();
+    d.x = at.x() + kLeft;
+    if (d.isSucked) {
+        d.iAction->gotoAndStop(kHoldingFrame);
+        d.y = at.y() + kHangFull;
     } else {
-        iDr.iAction->gotoAndStop(1);
-        iDr.iAction->visible = false;
-        iDr.y = finger.y() + kHangEmpty;
+        d.iAction->gotoAndStop(1);
+        d.iAction->visible = false;
+        d.y = at.y() + kHangEmpty;
     }
 }
 
 void DropperTool::stopDr() {
-    iDr.iStop();
-    contact = nullptr;
-    iDring = false;
-    iDr.visible = false;
-    myLab.iDr = false;
+    if (!dropper()) return;
+    dropper()->iStop();
+    dropper()->visible = false;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QPointF>
+#include "panel/HandTool.h"
 
-class iBase;
 class iDropper;
-class iLab;
 
 // The dropper in the hand: over a container it stands at its mouth and takes the finger's
 // gesture to suck or drop; elsewhere it hangs below the finger.
-class DropperTool {
+class DropperTool : public HandTool {
   public:
     static constexpr double kReach = 100;     // the finger is this far above the mouth, units
     static constexpr double kBeside = 40;     // where it stands right of the container, units
@@ -17,20 +15,22 @@ class DropperTool {
     static constexpr double kHangFull = 190;  // hanging below the finger with liquid
     static constexpr double kHangEmpty = 100; // and empty
 
-    DropperTool(iLab& bench, iDropper& dropper);
+    explicit DropperTool(iPan& pan);
 
-    iLab& myLab;
-    iDropper& iDr;
-    bool iDring = false;      // working over a container
-    iBase* contact = nullptr; // that container
+    // The panel's dropper, once it is made.
+    iDropper* dropper() const;
+    const Clip* picture() const override;
 
-    void d_dr(QPointF finger, int touchId);
-    // Each move of the holding finger.
-    void moveDr(QPointF finger);
-    // The finger lifts, or a container exploded while the dropper was held.
-    void stopDr();
-    void stopDr2() { stopDr(); }
+  protected:
+    void setBenchFlag(bool on) override;
+    void begin(QPointF at) override { d_dr(at); }
+    void move(QPointF at) override { moveDr(at); }
+    void end() override { stopDr(); }
+    bool forgetsHighlight() const override { return true; }
 
   private:
-    void hangBelow(QPointF finger);
+    void d_dr(QPointF at);
+    void moveDr(QPointF at);
+    void stopDr();
+    void hangBelow(QPointF at);
 };

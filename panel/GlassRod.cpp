@@ -1,7 +1,5 @@
 #include "panel/GlassRod.h"
 
-#include "platform/gui/Clip.h"
-
 #include <QPainterPath>
 
 namespace {
@@ -27,7 +25,7 @@ void paintRod(QPainter& p, const QColor& body, const QColor& edge, bool sheen) {
 
 } // namespace
 
-GlassRod::GlassRod() : DisplayObject("iGr") {
+GlassRod::GlassRod() : Clip("iGr", 1) {
     touchEnabled = false;
     touchChildren = false;
     const QRectF rodBox(-6, -kLong - 2, 12, kLong + 8);

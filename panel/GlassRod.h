@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/gui/DisplayObject.h"
+#include "platform/gui/Clip.h"
 
 #include <memory>
 
 // The glass rod: the rod turns about its foot, its shadow the other way, and a turning hint
 // circles the container's mouth while it stirs. The picture's origin is where the finger
 // holds it.
-class GlassRod : public DisplayObject {
+class GlassRod : public Clip {
   public:
     static constexpr double kFootY = 130; // the turning point below the origin, units
 

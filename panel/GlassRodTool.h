@@ -1,36 +1,37 @@
 #pragma once
 
+#include "panel/HandTool.h"
 #include "panel/RodStir.h"
 
-#include <QPointF>
-#include <memory>
-
 class GlassRod;
-class iDevice;
-class iLab;
 
 // The glass rod in the hand: over a container it stands in it and stirs while the finger
 // keeps moving sideways.
-class GlassRodTool {
+class GlassRodTool : public HandTool {
   public:
     static constexpr double kReach = 50;   // the finger is this far above what it stirs, units
     static constexpr double kStand = -150; // the rod's origin above the container's, units
 
-    explicit GlassRodTool(iLab& bench);
+    explicit GlassRodTool(iPan& pan);
 
-    iLab& myLab;
     std::shared_ptr<GlassRod> iGr;
     RodStir stir;
-    bool iGring = false;          // standing in a container, its first contact logged
-    bool stirring = false;        // the container is being stirred now
-    iDevice* iGringObj = nullptr; // the container last touched
+    bool stirring = false; // the container under the rod is being stirred now
 
-    void d_gr(QPointF finger);
-    // Each move of the holding finger.
-    void moveGr(QPointF finger);
-    void stopGr();
+    const Clip* picture() const override;
+    void describe(nlohmann::json& state) const override;
+
+  protected:
+    void setBenchFlag(bool on) override;
+    void begin(QPointF at) override { d_gr(at); }
+    void move(QPointF at) override { moveGr(at); }
+    void end() override { stopGr(); }
+    bool forgetsHighlight() const override { return true; }
 
   private:
-    void setStirring(bool on);
-    void leave();
+    void d_gr(QPointF at);
+    void moveGr(QPointF at);
+    void stopGr();
+    void setStirring(iBase* container, bool on);
+    void upright();
 };

@@ -75,7 +75,7 @@ HandTool::ContactChange HandTool::noteContact(iBase* under, const char* action) 
     if (under == before) return {};
     contact_ = under ? std::weak_ptr<DisplayObject>(under->weak_from_this())
                      : std::weak_ptr<DisplayObject>();
-    if (under && under->isContainer()) pan.myLab.myReport->NewAction(action, under->iUID);
+    if (under && action && under->isContainer()) pan.myLab.myReport->NewAction(action, under->iUID);
     return {under, before};
 }
 

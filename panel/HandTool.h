@@ -64,7 +64,8 @@ class HandTool {
     virtual bool forgetsHighlight() const { return false; }
 
     // What changed with the apparatus under the tool: `entered` on a first contact (logged
-    // as `action` with its display name when it is a container), `left` the one left.
+    // as `action` with its display name when it is a container and an action is given),
+    // `left` the one left.
     struct ContactChange {
         iBase* entered = nullptr;
         iBase* left = nullptr;

@@ -171,10 +171,7 @@ std::shared_ptr<DisplayObject> mainPage() {
     p->addChild(pill("btnShare", "pillSlate", "icoShare", "Share", {0, 150}, Palette::kText));
     p->addChild(
         pill("btnReport", "pillAmber", "icoReport", "Lab report", {204, 150}, Palette::kInk));
-    p->addChild(pill("btnSaveLab", "pillSlate", "icoSave", "Save lab to file", {-102, 214},
-                     Palette::kText));
-    p->addChild(
-        pill("btnOpenLab", "pillSlate", "icoOpen", "Open lab file", {102, 214}, Palette::kText));
+
     return p;
 }
 
@@ -260,14 +257,21 @@ std::shared_ptr<DisplayObject> sharePage() {
                               {"btnEmail", "icoMail", "Mail"}};
     double x = -190;
     for (const Target& t : targets) {
-        auto tile = button(t.name, "shareTile", QPointF(x, -6));
+        auto tile = button(t.name, "shareTile", QPointF(x, -40));
         tile->addChild(art("", t.icon, QPointF(0, -16)));
         tile->addChild(
             makeText("", t.caption, lineBox(QPointF(0, 36), 140, 17), {17, Palette::kText, true}));
         p->addChild(tile);
         x += 190;
     }
-    addNote(*p, "Your bench is uploaded, and a link to it opens where you chose.", 132);
+    p->addChild(pill("btnSaveLab", "pillWide", "icoSave", "Save lab to file", {-140, 90},
+                     Palette::kText));
+    p->addChild(
+        pill("btnOpenLab", "pillWide", "icoOpen", "Open lab file", {140, 90}, Palette::kText));
+    addNote(*p,
+            "The tiles upload your bench and open a link to it where you chose; a lab file holds "
+            "it for a class.",
+            150);
     return p;
 }
 

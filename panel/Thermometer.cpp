@@ -33,7 +33,7 @@ void paintTube(QPainter& p, double celsius) {
 
 } // namespace
 
-Thermometer::Thermometer() : DisplayObject("iDt") {
+Thermometer::Thermometer() : Clip("iDt", 1) {
     touchEnabled = false;
     touchChildren = false;
     auto tube = std::make_shared<Clip>("Tube", 1);

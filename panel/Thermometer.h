@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gui/DisplayObject.h"
+#include "platform/gui/Clip.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@ class TextField;
 
 // The thermometer: a glass tube hanging from the finger with its bulb at the bottom, and
 // the value part beside it that shows the reading in its text txtVal.
-class Thermometer : public DisplayObject {
+class Thermometer : public Clip {
   public:
     static constexpr double kBulbY = 124; // the bulb below the origin, units
 

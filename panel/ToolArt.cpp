@@ -38,7 +38,7 @@ namespace ToolArt {
 void flameTongue(QPainter& p, int frame) {
     const double grow = std::min(1.0, frame / 9.0);
     const double t = frame * 2 * M_PI / 10;
-    const double h = 46 * grow * (1 + 0.09 * std::sin(3 * t) + 0.04 * std::sin(7 * t));
+    const double h = 58 * grow * (1 + 0.09 * std::sin(3 * t) + 0.04 * std::sin(7 * t));
     const double lean = 4 * std::sin(2 * t);
     p.setPen(Qt::NoPen);
     softDisc(p, QPointF(0, -h * 0.4), h * 0.75, QColor(255, 170, 60, 80), QColor(255, 120, 30, 0));
@@ -48,7 +48,7 @@ void flameTongue(QPainter& p, int frame) {
     body.setColorAt(0.65, QColor(255, 140, 40, 220));
     body.setColorAt(1, QColor(255, 80, 20, 0));
     p.setBrush(body);
-    p.drawPath(flameOutline(12, h, lean));
+    p.drawPath(flameOutline(14, h, lean));
     p.setBrush(QColor(255, 250, 220, 210));
     p.drawPath(flameOutline(5, h * 0.45, lean * 0.4));
 }
@@ -68,15 +68,22 @@ void putOutWisp(QPainter& p, int frame) {
 
 void blastBall(QPainter& p, int frame) {
     const double f = frame / 20.0;
-    const double r = 20 + 70 * std::sqrt(f);
+    const double r = 30 + 70 * std::sqrt(f);
+    const QPointF centre(0, -r * 0.3);
     p.setPen(Qt::NoPen);
-    softDisc(p, QPointF(0, -r * 0.3), r, withAlpha(QColor(255, 245, 200), 1 - f),
-             withAlpha(QColor(255, 110, 20), 0));
-    softDisc(p, QPointF(0, -r * 0.3), r * 0.55, withAlpha(QColor(255, 255, 240), 1 - f * 1.4),
-             withAlpha(QColor(255, 200, 80), 0));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(withAlpha(QColor(255, 220, 150), 0.7 * (1 - f)), 3));
-    p.drawEllipse(QPointF(0, -r * 0.3), r * 1.1, r * 0.9);
+    QRadialGradient ball(centre, r);
+    ball.setColorAt(0, withAlpha(QColor(255, 255, 235), 1 - f));
+    ball.setColorAt(0.35, withAlpha(QColor(255, 200, 70), 0.95 * (1 - f)));
+    ball.setColorAt(0.7, withAlpha(QColor(240, 100, 20), 0.6 * (1 - f)));
+    ball.setColorAt(1, withAlpha(QColor(200, 60, 10), 0));
+    p.setBrush(ball);
+    p.drawEllipse(centre, r, r);
+    // Sparks flung out from the middle.
+    p.setBrush(withAlpha(QColor(255, 230, 160), 1 - f));
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * 2 * M_PI / 10 + 0.3;
+        p.drawEllipse(QPointF(std::cos(a) * r * 1.2, -r * 0.3 + std::sin(a) * r), 2.5, 2.5);
+    }
 }
 
 void strongGlow(QPainter& p, int frame) {

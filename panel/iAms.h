@@ -35,5 +35,5 @@ class iAms : public Clip {
     static constexpr int kMagFrames = 90;
 
     std::weak_ptr<const DisplayObject> container_; // the container view it stands beside
-    int magFrames_ = 0;                             // frames the volume is still shown
+    int magFrames_ = 0;                            // frames the volume is still shown
 };

@@ -13,17 +13,21 @@
 #include "panel/ChooserTray.h"
 #include "panel/CleanUp.h"
 #include "panel/DarkOverlay.h"
+#include "panel/DropperTool.h"
 #include "panel/FlameTool.h"
 #include "panel/FreezeTool.h"
+#include "panel/GlassRodTool.h"
 #include "panel/HandTool.h"
 #include "panel/MenuClip.h"
 #include "panel/SubstanceChooser.h"
+#include "panel/ThermometerTool.h"
 #include "panel/eAlpha.h"
 #include "panel/iAms.h"
 #include "panel/iBtnCo.h"
 #include "panel/iDragger.h"
 #include "panel/movSetting.h"
 #include "panel/panNote.h"
+#include "panel/pHPaperTool.h"
 #include "platform/gui/Stage.h"
 #include "platform/sound/SoundPlayer.h"
 #include "platform/store/LocalStore.h"
@@ -130,6 +134,10 @@ void iPan::buildTools() {
     freezeTool->excludes = flameTool.get();
     addTool(std::move(flameTool));
     addTool(std::move(freezeTool));
+    addTool(std::make_unique<pHPaperTool>(*this));
+    addTool(std::make_unique<GlassRodTool>(*this));
+    addTool(std::make_unique<ThermometerTool>(*this));
+    addTool(std::make_unique<DropperTool>(*this));
 }
 
 void iPan::connectPages() {

@@ -129,7 +129,6 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     std::string GetUID(const std::string& type, const std::string& viewKind) override;
     void iRollingClear() override;
     void showVolumeReadout(const iBase& container) override;
-    void iForget(iBase& gone) override;
     // Adds a hand tool; its menu button starts it from then on. The tool of a button, or none.
     void addTool(std::unique_ptr<HandTool> tool);
     HandTool* tool(const std::string& button) const;
@@ -147,6 +146,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iMoreIgn() override;
     void iStopIgn() override;
     void closeAmountReadout() override;
+    void iForget(iBase& gone) override;
     // Makes the dropper with its own contents and model, hidden on the bench.
     void pCreateDropper();
     void setRefreshVisible(bool shown) override;

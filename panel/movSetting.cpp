@@ -65,12 +65,6 @@ void movSetting::connectMain() {
         if (panel_.openReport) panel_.openReport();
         panel_.d_quit();
     });
-    for (auto [name, action] :
-         {std::pair{"btnSaveLab", &saveLabFile}, std::pair{"btnOpenLab", &openLabFile}})
-        onEvent(main, name, TouchKind::Click, [this, action = action] {
-            panel_.d_quit();
-            if (*action) (*action)();
-        });
 }
 
 void movSetting::connectSubPages() {
@@ -101,6 +95,12 @@ void movSetting::connectSubPages() {
     onEvent(sharePage, "btnFb", TouchKind::Click, [this] { d_fb(); });
     onEvent(sharePage, "btnTt", TouchKind::Click, [this] { d_tt(); });
     onEvent(sharePage, "btnEmail", TouchKind::Click, [this] { d_email(); });
+    for (auto [name, action] :
+         {std::pair{"btnSaveLab", &saveLabFile}, std::pair{"btnOpenLab", &openLabFile}})
+        onEvent(sharePage, name, TouchKind::Click, [this, action = action] {
+            panel_.d_quit();
+            if (*action) (*action)();
+        });
 }
 
 void movSetting::share(const char* target) {

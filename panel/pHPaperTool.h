@@ -1,37 +1,40 @@
 #pragma once
 
-#include <QPointF>
-#include <cstdint>
-#include <memory>
+#include "panel/HandTool.h"
 
-class iBase;
-class iLab;
+#include <cstdint>
+
 class pHPaper;
 
 // The pH paper in the hand: over a container it dips once there is water to wet it and then
 // shows the pH as a colour and as pointers on its scale.
-class pHPaperTool {
+class pHPaperTool : public HandTool {
   public:
     static constexpr double kFadeStep = 0.1, kShown = 0.8; // opacity per frame, and at most
 
-    explicit pHPaperTool(iLab& bench);
+    explicit pHPaperTool(iPan& pan);
 
-    iLab& myLab;
     std::shared_ptr<pHPaper> ipH;
-    bool iPhing = false;      // over a container, its first contact logged
-    double ph = 0;            // the last reading shown, 1 to 14 (0 before any)
-    std::uint32_t color = 0;  // its colour, 0xRRGGBB
-    iBase* contact = nullptr; // the container under the paper
+    double ph = 0;           // the last reading shown, 1 to 14 (0 before any)
+    std::uint32_t color = 0; // its colour, 0xRRGGBB
 
-    // Picks the paper up at the finger; the paper then follows it.
-    void d_ph(QPointF finger);
-    void follow(QPointF finger);
-    // Every frame while held.
-    void movepH();
-    // The finger lets go: the paper is put away.
-    void stoppH();
+    const Clip* picture() const override;
+    void describe(nlohmann::json& state) const override;
+
+  protected:
+    void setBenchFlag(bool on) override;
+    void begin(QPointF at) override { d_ph(at); }
+    void move(QPointF at) override { follow(at); }
+    void frame() override { movepH(); }
+    bool wantsFrames() const override { return true; }
+    void end() override { stoppH(); }
+    bool forgetsHighlight() const override { return true; }
 
   private:
-    void leave();
+    void d_ph(QPointF at);
+    void follow(QPointF at);
+    void movepH();
+    void stoppH();
     void showReading(double reading);
+    void rest();
 };

@@ -47,9 +47,12 @@ void WebListener::accept() {
 void WebListener::serve(QTcpSocket* socket) {
     auto connection = std::make_shared<Connection>();
     connection->clock.start();
-    const auto answer = [this, socket, connection](const WebRequest& request,
-                                                   const WebResponse& response) {
+    auto* timeout = new QTimer(socket);
+    timeout->setSingleShot(true);
+    const auto answer = [this, socket, connection, timeout](const WebRequest& request,
+                                                            const WebResponse& response) {
         connection->answered = true;
+        timeout->start(kRequestTimeout); // now for the client to take the answer
         socket->write(responseBytes(response, request.method != "HEAD"));
         socket->disconnectFromHost();
         log_ << (request.method.empty() ? "-" : request.method) << " "
@@ -70,8 +73,6 @@ void WebListener::serve(QTcpSocket* socket) {
             return answer(reader.request(), service_.handle(reader.request()));
         }
     });
-    auto* timeout = new QTimer(socket);
-    timeout->setSingleShot(true);
     QObject::connect(timeout, &QTimer::timeout, socket, [socket, connection, answer] {
         if (connection->answered) return socket->abort();
         answer(connection->reader.request(), WebResponse::text(408, "request timed out\n"));

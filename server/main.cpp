@@ -102,7 +102,7 @@ int serve(LabStore& store, const std::string& listen, const ViewerPlaces& viewer
     addCloudLabRoutes(service);
     ViewerTables tables;
     BenchPicture pictures(viewer.app, viewer.pictures);
-    addViewerRoutes(service, tables.tables(), pictures);
+    addViewerRoutes(service, tables, pictures);
     WebListener listener(service, std::cerr);
     if (!listener.listen(address->first, address->second)) {
         std::cerr << "corvane-cloud: cannot listen on " << listen << ": "
@@ -130,8 +130,9 @@ int main(int argc, char** argv) {
     if (const auto* error = std::get_if<std::string>(&parsed)) return usageError(*error);
     const auto& command = std::get<Command>(parsed);
     const bool publishing = !command.words.empty() && command.words[0] == "publish";
-    if (publishing ? command.words.size() != 2 : !command.words.empty())
-        return usageError("unexpected " + command.words.back());
+    if (publishing && command.words.size() != 2) return usageError("publish takes one FILE.json");
+    if (!publishing && !command.words.empty())
+        return usageError("unknown command " + command.words[0]);
     if (publishing && (command.options.contains("--listen") || command.options.contains("--app")))
         return usageError("publish takes no --listen or --app");
     const auto database = option(command, "--database");

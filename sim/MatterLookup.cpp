@@ -44,7 +44,7 @@ bool readState(cMatter& matter, const Substance& row) {
 
 std::optional<cReaction> cTry(const cDb& db, cMatter& a, cMatter* b, int variant) {
     if (!a.cRow || (b && !b->cRow)) return std::nullopt;
-    if (b && !a.cRow->mayReactWith(*b->cRow)) return std::nullopt;
+    if (b ? !a.cRow->mayReactWith(*b->cRow) : !a.cRow->reactsAlone) return std::nullopt;
     const cDb::Reactant first{*a.cRow, a.cState, a.cTemp};
     std::optional<cDb::Reactant> second;
     if (b) second.emplace(cDb::Reactant{*b->cRow, b->cState, b->cTemp});

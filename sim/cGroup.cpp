@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 cGroup::cGroup(cDomain& domain) : cFather(&domain) {}
 
@@ -24,8 +23,6 @@ void cGroup::cExist() {
     cScan();
     cAddSubAll();
     cQueue();
-    cCombine();
-    cSweep();
     cProgMatter();
     cStackShow = cStack;
 }
@@ -65,33 +62,47 @@ void cGroup::Dispose(const std::string& registryKey) {
 void cGroup::cCombine() {
     // Records of one substance and state become one wherever they stand, in the place of
     // the first of them.
-    struct Kind {
-        const Substance* row;
-        int state;
-        bool operator==(const Kind&) const = default;
-    };
-    struct KindHash {
-        size_t operator()(const Kind& k) const {
-            return std::hash<const void*>{}(k.row) ^ static_cast<size_t>(k.state);
-        }
-    };
-    std::unordered_map<Kind, size_t, KindHash> firstOf;
+    int highest = -1;
+    for (const auto& m : cStack)
+        if (m->cRow) highest = std::max(highest, m->cRow->index);
+    const auto slots = static_cast<size_t>(highest + 1) * kStates;
+    if (firstOfKind_.size() < slots) firstOfKind_.resize(slots, -1);
     size_t kept = 0;
     for (std::shared_ptr<cMatter>& m : cStack) {
-        if (!m->cRow) {
+        const std::optional<size_t> at = m->cRow ? keptOfKind(*m, kept) : std::nullopt;
+        if (!at) {
             cStack[kept++] = std::move(m);
             continue;
         }
-        auto [at, isFirst] = firstOf.try_emplace(Kind{m->cRow, m->cState}, kept);
-        if (isFirst) {
-            cStack[kept++] = std::move(m);
-            continue;
-        }
-        std::shared_ptr<cMatter>& first = cStack[at->second];
+        std::shared_ptr<cMatter>& first = cStack[*at];
         merge(*first, *m);
         if (!first->cLife) std::swap(first, m);
     }
     cStack.resize(kept);
+    for (const auto& m : cStack)
+        if (const std::optional<size_t> slot = kindSlot(*m)) firstOfKind_[*slot] = -1;
+}
+
+std::optional<size_t> cGroup::kindSlot(const cMatter& m) {
+    if (!m.cRow || m.cRow->index < 0 || m.cState < 0 || m.cState >= kStates) return std::nullopt;
+    return static_cast<size_t>(m.cRow->index * kStates + m.cState);
+}
+
+std::optional<size_t> cGroup::keptOfKind(const cMatter& m, size_t kept) {
+    // Found by row index and state; a row from another table, or a state out of range, is
+    // looked for among the kept ones.
+    if (const std::optional<size_t> at = kindSlot(m)) {
+        int& slot = firstOfKind_[*at];
+        if (slot < 0) {
+            slot = static_cast<int>(kept);
+            return std::nullopt;
+        }
+        const cMatter& first = *cStack[static_cast<size_t>(slot)];
+        if (first.cRow == m.cRow) return static_cast<size_t>(slot);
+    }
+    for (size_t k = 0; k < kept; ++k)
+        if (cStack[k]->cRow == m.cRow && cStack[k]->cState == m.cState) return k;
+    return std::nullopt;
 }
 
 void cGroup::merge(cMatter& a, cMatter& b) {

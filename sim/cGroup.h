@@ -123,18 +123,26 @@ class cGroup : public Box {
     void cScan();
     void cScanSubList();
     void cCombine();
+    // The stack index below kept of the record of m's substance and state, if one is kept.
+    std::optional<size_t> keptOfKind(const cMatter& m, size_t kept);
+    // Where m's kind sits in firstOfKind_; none for a record without a row or state.
+    static std::optional<size_t> kindSlot(const cMatter& m);
     void cSweep();
     void cSetDepth();
     void cQueue();
     void cProgMatter();
 
-    // The pair walk: dilution, one-substance reactions, dissolving, pair reactions, heat.
+    // The pair walk: dilution, one-substance reactions, dissolving, pair reactions, thawing;
+    // then the heat exchange of all touching records.
     void cTryDil(cMatter& m);
     void cTryDic(cMatter& m);
     void cTryDis(cMatter& a, cMatter& b);
     void cTryReact(cMatter& a, cMatter& b);
-    void cTryHeat(cMatter& a, cMatter& b);
     void cTryThaw(cMatter& a, cMatter& b);
+    // Indexes the stack by substance for the walk; the records the one at stack index i meets.
+    void indexBySubstance();
+    void collectMeetings(size_t i);
+    void cExchangeHeat();
     void cThaw(cMatter& solid, cMatter& liquid);
     // Warms (or cools) matters by one step's heat (J), shared by their heat capacities.
     static void shareHeat(double joules, const std::vector<cMatter*>& matters);
@@ -144,7 +152,6 @@ class cGroup : public Box {
     void cDis(cMatter& solute);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
-    void cTransHeat(cMatter& a, cMatter& b);
     // Whether reaction id ran here within the last 30 steps; records this step for it.
     bool cPreFml(const std::string& id) const;
     void cPreFmlAdd(const std::string& id);
@@ -156,6 +163,24 @@ class cGroup : public Box {
     void merge(cMatter& a, cMatter& b);
 
     cMatter* scanWater_ = nullptr;
+    // cCombine's index: by Substance::index times kStates plus state, the stack index of the
+    // kept record of that kind (-1 none; every slot is -1 again between steps).
+    static constexpr int kStates = 5;
+    std::vector<int> firstOfKind_;
     std::optional<double> solVol_;            // the solution volume (mL) while the records step
-    std::vector<std::vector<size_t>> layers_; // stack indexes by depth, for the pair walk
+    // The pair walk's index, rebuilt each step: by Substance::index the stack index of the
+    // first record of that substance (-1 none), by stack index the next of the same substance,
+    // the stack indexes of liquid water, and the stack indexes the current record meets.
+    std::vector<int> firstOfRow_;
+    std::vector<int> nextOfRow_;
+    std::vector<size_t> waters_;
+    std::vector<size_t> meetings_;
+    // The heat exchange's sums by layer (cH_R in J per °C and step, cH_R times °C) and each
+    // record's inflow, J.
+    struct LayerHeat {
+        double rate = 0;
+        double rateTemp = 0;
+    };
+    std::vector<LayerHeat> layerHeat_;
+    std::vector<double> heatInflow_;
 };

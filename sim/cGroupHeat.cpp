@@ -5,16 +5,60 @@
 
 #include <algorithm>
 
-void cGroup::cTryHeat(cMatter& a, cMatter& b) {
-    if (a.cTemp != b.cTemp && a.cMass * b.cMass > 0) cTransHeat(a, b);
+namespace {
+
+int layerOf(const cMatter& m) {
+    return std::max(0, m.cDepth);
 }
 
-void cGroup::cTransHeat(cMatter& a, cMatter& b) {
-    const double rate = cFather->cSpeed * cMixSpeed;
-    const double toB = a.cH_R * (a.cTemp - b.cTemp) * rate;
-    const double toA = b.cH_R * (b.cTemp - a.cTemp) * rate;
-    a.cPreFlow(toA, b);
-    b.cPreFlow(toB, a);
+bool exchangesHeat(const cMatter& m) {
+    return m.cMass > 0 && m.cH_C > 0;
+}
+
+} // namespace
+
+void cGroup::cExchangeHeat() {
+    // Each pair of touching records (one layer, or two beside each other) passes cH_R of the
+    // giver per °C of difference a step. Summed by layer, a record's inflow is the pairs'
+    // sum from the temperatures at the start of the exchange, in one pass over the stack.
+    int deepest = 0;
+    for (const auto& m : cStack) deepest = std::max(deepest, layerOf(*m));
+    layerHeat_.assign(static_cast<size_t>(deepest) + 3, {}); // layer d at d + 1
+    for (const auto& m : cStack) {
+        if (!exchangesHeat(*m)) continue;
+        LayerHeat& sums = layerHeat_[static_cast<size_t>(layerOf(*m)) + 1];
+        sums.rate += m->cH_R;
+        sums.rateTemp += m->cH_R * m->cTemp;
+    }
+    const double speed = cFather->cSpeed;
+    const double rate = speed * cMixSpeed * speed;
+    // A record is not carried past the mean of what it touches: if any would be, every flow
+    // is scaled down alike, so that what is given is what is taken.
+    double scale = 1;
+    heatInflow_.assign(cStack.size(), 0);
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        const cMatter& m = *cStack[i];
+        if (!exchangesHeat(m)) continue;
+        const auto at = static_cast<size_t>(layerOf(m)) + 1;
+        LayerHeat touching;
+        for (size_t d = at - 1; d <= at + 1; ++d) {
+            touching.rate += layerHeat_[d].rate;
+            touching.rateTemp += layerHeat_[d].rateTemp;
+        }
+        touching.rate -= m.cH_R;
+        touching.rateTemp -= m.cH_R * m.cTemp;
+        heatInflow_[i] = rate * (touching.rateTemp - m.cTemp * touching.rate);
+        const double capacity = std::max(m.cMass, 1.0) * m.cH_C / 1000; // J/K, as cFlow warms
+        const double approach = rate * touching.rate / capacity; // share of the gap closed a step
+        if (approach > 1) scale = std::min(scale, 1 / approach);
+    }
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        const double inflow = heatInflow_[i] * scale;
+        if (inflow == 0) continue;
+        cMatter& m = *cStack[i];
+        m.cEva = inflow * speed;
+        m.cFlow(inflow, FlowField::cEng);
+    }
 }
 
 void cGroup::shareHeat(double joules, const std::vector<cMatter*>& matters) {

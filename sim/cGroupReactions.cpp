@@ -7,7 +7,6 @@
 #include "sim/cReaction.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
@@ -22,43 +21,79 @@ bool canDissolve(const cMatter& m) {
 
 void cGroup::cScan() {
     // Matters made during the walk are only queued, so the stack holds still. Each record
-    // meets the records below it in its own layer and the two beside it, in stack order.
+    // meets, in stack order, the records below it in its own layer and the two beside it
+    // that it may dissolve in, react with or thaw against; then all touching records
+    // exchange heat.
     scanWater_ = cGetWater();
-    int deepest = 0;
-    for (const auto& m : cStack) deepest = std::max(deepest, m->cDepth);
-    layers_.resize(static_cast<size_t>(deepest) + 2);
-    for (auto& layer : layers_) layer.clear();
-    for (size_t i = 0; i < cStack.size(); ++i)
-        layers_[static_cast<size_t>(std::max(0, cStack[i]->cDepth))].push_back(i);
-
+    indexBySubstance();
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& a = *cStack[i];
         cTryDil(a);
         cTryDic(a);
-        const auto depth = static_cast<size_t>(std::max(0, a.cDepth));
-        // The three touching layers, each from its first index below i.
-        std::array<std::pair<const size_t*, const size_t*>, 3> touching;
-        for (size_t k = 0; k < 3; ++k) {
-            const size_t d = depth + k;
-            if (d < 1 || d - 1 >= layers_.size()) continue;
-            const auto& layer = layers_[d - 1];
-            const size_t* from = std::upper_bound(layer.data(), layer.data() + layer.size(), i);
-            touching[k] = {from, layer.data() + layer.size()};
-        }
-        while (true) {
-            std::pair<const size_t*, const size_t*>* next = nullptr;
-            for (auto& t : touching)
-                if (t.first != t.second && (!next || *t.first < *next->first)) next = &t;
-            if (!next) break;
-            cMatter& b = *cStack[*next->first++];
+        collectMeetings(i);
+        for (const size_t j : meetings_) {
+            cMatter& b = *cStack[j];
             if (!(a.cMass > 0) || !(b.cMass > 0)) continue;
             if (!cIsPour) cTryDis(a, b);
             cTryReact(a, b);
-            cTryHeat(a, b);
             cTryThaw(a, b);
         }
     }
+    cExchangeHeat();
+    for (const auto& m : cStack)
+        if (m->cRow && m->cRow->index >= 0) firstOfRow_[static_cast<size_t>(m->cRow->index)] = -1;
     scanWater_ = nullptr;
+}
+
+void cGroup::indexBySubstance() {
+    int highest = -1;
+    for (const auto& m : cStack)
+        if (m->cRow) highest = std::max(highest, m->cRow->index);
+    if (firstOfRow_.size() < static_cast<size_t>(highest + 1))
+        firstOfRow_.resize(static_cast<size_t>(highest + 1), -1);
+    nextOfRow_.assign(cStack.size(), -1);
+    waters_.clear();
+    for (size_t i = cStack.size(); i-- > 0;) {
+        const cMatter& m = *cStack[i];
+        if (m.isWater()) waters_.insert(waters_.begin(), i);
+        if (!m.cRow || m.cRow->index < 0) continue;
+        int& first = firstOfRow_[static_cast<size_t>(m.cRow->index)];
+        nextOfRow_[i] = first;
+        first = static_cast<int>(i);
+    }
+}
+
+namespace {
+
+int layerOf(const cMatter& m) {
+    return std::max(0, m.cDepth);
+}
+
+} // namespace
+
+void cGroup::collectMeetings(size_t i) {
+    meetings_.clear();
+    const cMatter& a = *cStack[i];
+    auto meet = [&](size_t j) {
+        if (j > i && std::abs(layerOf(*cStack[j]) - layerOf(a)) <= 1) meetings_.push_back(j);
+    };
+    auto meetSubstance = [&](int row) {
+        if (row < 0 || static_cast<size_t>(row) >= firstOfRow_.size()) return;
+        for (int j = firstOfRow_[static_cast<size_t>(row)]; j >= 0;
+             j = nextOfRow_[static_cast<size_t>(j)])
+            meet(static_cast<size_t>(j));
+    };
+    if (a.cRow) {
+        for (const int partner : a.cRow->partners) meetSubstance(partner);
+        meetSubstance(a.cRow->index); // its own solid or melt
+    }
+    if (canDissolve(a))
+        for (const size_t w : waters_) meet(w);
+    if (a.isWater())
+        for (size_t j = i + 1; j < cStack.size(); ++j)
+            if (canDissolve(*cStack[j])) meet(j);
+    std::sort(meetings_.begin(), meetings_.end());
+    meetings_.erase(std::unique(meetings_.begin(), meetings_.end()), meetings_.end());
 }
 
 cMatter* cGroup::scanWater() {

@@ -14,7 +14,7 @@ HeadlessDesktopServices::HeadlessDesktopServices(const QString& dataFolder)
     : pictures_(QDir(dataFolder).filePath("pictures")) {}
 
 bool HeadlessDesktopServices::openUrl(const QString& url) {
-    constexpr int kShown = 120; // characters of a long link written out
+    constexpr int kShown = 300; // characters of a long link written out: a share link whole
     const QString shown = url.size() <= kShown
                               ? url
                               : url.left(kShown) + QString("... (%1 characters)").arg(url.size());

@@ -162,6 +162,12 @@ void Stage::typeText(const QString& text) {
 void Stage::key(const std::string& name, bool pressed) {
     if (focus_ && pressed) {
         if (name == "Backspace") focus_->backspace();
+        else if (name == "Delete")
+            focus_->deleteForward();
+        else if (name == "Left" || name == "Right")
+            focus_->setCaret(focus_->caret() + (name == "Left" ? -1 : 1));
+        else if (name == "Home" || name == "End")
+            focus_->setCaret(name == "Home" ? 0 : focus_->text().size());
         else if (name == "Enter" && focus_->onEnter)
             focus_->onEnter();
         else if (name == "Escape")

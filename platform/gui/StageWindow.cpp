@@ -157,6 +157,18 @@ void StageWindow::arrowKey(int key, bool pressed) {
         tilt_.key(Arrow::Down, pressed);
 }
 
+// The keys that move the caret of a text field, by the names the stage knows them by.
+const char* StageWindow::caretKeyName(int key) {
+    switch (key) {
+    case Qt::Key_Left: return "Left";
+    case Qt::Key_Right: return "Right";
+    case Qt::Key_Home: return "Home";
+    case Qt::Key_End: return "End";
+    case Qt::Key_Delete: return "Delete";
+    default: return nullptr;
+    }
+}
+
 // The keys that work the window rather than the stage.
 bool StageWindow::windowKey(const QKeyEvent& e) {
     if (e.matches(QKeySequence::Quit)) QGuiApplication::quit();
@@ -173,6 +185,8 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_.key("Enter");
     else if (e->key() == Qt::Key_Backspace)
         stage_.key("Backspace");
+    else if (const char* caretKey = caretKeyName(e->key()))
+        stage_.key(caretKey);
     else if (e->key() == Qt::Key_Escape) {
         const bool typing = stage_.focus() != nullptr;
         stage_.key("Escape");

@@ -55,6 +55,7 @@ class StageWindow : public QRasterWindow {
     // The window area that the stage areas cover, with a pixel round them for smoothing.
     QRegion toWindow(const std::vector<QRectF>& stageAreas) const;
     bool windowKey(const QKeyEvent& e);
+    static const char* caretKeyName(int key);
 
     Stage& stage_;
     Accelerometer& tilt_;

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -57,13 +58,29 @@ void TextField::paint(QPainter& p) const {
 InputField::InputField(std::string name, double width, double height, int maxLength)
     : TextField(std::move(name), width, height), maxLength(maxLength) {}
 
+void InputField::setText(const QString& text) {
+    TextField::setText(text.left(maxLength));
+    caret_ = static_cast<int>(text_.size());
+}
+
+void InputField::setCaret(int at) {
+    caret_ = std::clamp(at, 0, static_cast<int>(text_.size()));
+}
+
 void InputField::typeText(const QString& typed) {
     if (!focused) return;
-    text_ = (text_ + typed).left(maxLength);
+    const QString fits = typed.left(maxLength - static_cast<int>(text_.size()));
+    text_.insert(caret_, fits);
+    caret_ += static_cast<int>(fits.size());
 }
 
 void InputField::backspace() {
-    if (focused) text_.chop(1);
+    if (!focused || caret_ == 0) return;
+    text_.remove(--caret_, 1);
+}
+
+void InputField::deleteForward() {
+    if (focused) text_.remove(caret_, 1);
 }
 
 void InputField::paint(QPainter& p) const {
@@ -77,7 +94,7 @@ void InputField::paint(QPainter& p) const {
     TextField inner("", width - 20, height);
     inner.color = color;
     inner.fontSize = fontSize;
-    inner.setText(text_ + (focused ? "|" : ""));
+    inner.setText(focused ? QString(text_).insert(caret_, '|') : text_);
     inner.paint(p);
     p.restore();
 }

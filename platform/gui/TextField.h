@@ -68,7 +68,18 @@ class InputField : public TextField {
     int maxLength;
     std::function<void()> onEnter;
 
+    // Sets the text with the caret at its end.
+    void setText(const QString& text);
+    // Characters before the caret, where typing goes.
+    int caret() const { return caret_; }
+    void setCaret(int at);
+    // Typing goes in at the caret; Backspace takes the character before it, Delete the one
+    // after it.
     void typeText(const QString& typed);
     void backspace();
+    void deleteForward();
     void paint(QPainter& p) const override;
+
+  private:
+    int caret_ = 0;
 };

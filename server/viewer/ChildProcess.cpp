@@ -45,11 +45,10 @@ std::optional<int> waitUntil(pid_t child, std::chrono::steady_clock::time_point 
 
 } // namespace
 
-ChildExit runChild(const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment, const std::filesystem::path& log,
-                   std::chrono::milliseconds limit) {
-    ChildExit exit;
-    if (arguments.empty()) return exit;
+int startChild(const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::filesystem::path& log,
+               const std::filesystem::path& folder) {
+    if (arguments.empty()) return -1;
     std::vector<std::string> argumentTexts = arguments;
     std::vector<std::string> environmentTexts = mergedEnvironment(environment);
     auto argv = pointers(argumentTexts);
@@ -61,7 +60,7 @@ ChildExit runChild(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    // A group of its own, so that whatever it starts stops with it.
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -71,10 +70,14 @@ ChildExit runChild(const std::vector<std::string>& arguments,
     const int failed = posix_spawn(&child, argv[0], &files, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
-    if (failed != 0) return exit;
-    exit.started = true;
+    return failed == 0 ? child : -1;
+}
 
-    auto status = waitUntil(child, std::chrono::steady_clock::now() + limit);
+ChildExit waitChild(int child, std::chrono::milliseconds limit) {
+    ChildExit exit;
+    if (child < 0) return exit;
+    exit.started = true;
+    const auto status = waitUntil(child, std::chrono::steady_clock::now() + limit);
     if (!status) {
         exit.timedOut = true;
         kill(-child, SIGKILL);
@@ -83,4 +86,10 @@ ChildExit runChild(const std::vector<std::string>& arguments,
     }
     if (WIFEXITED(*status)) exit.code = WEXITSTATUS(*status);
     return exit;
+}
+
+ChildExit runChild(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const std::filesystem::path& log,
+                   std::chrono::milliseconds limit, const std::filesystem::path& folder) {
+    return waitChild(startChild(arguments, environment, log, folder), limit);
 }

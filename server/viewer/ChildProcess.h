@@ -12,9 +12,17 @@ struct ChildExit {
     int code = -1;         // its exit code; -1 when it did not exit by itself
 };
 
-// Runs a program with its arguments as a list (no shell), with `environment` added to ours
-// ("NAME=value" entries replace ours of the same name), its output into `log`, and waits for
-// it at most `limit`; a program still running then is killed with everything it started.
+// Starts a program with its arguments as a list (no shell), in a process group of its own,
+// with `environment` added to ours ("NAME=value" entries replace ours of the same name) and
+// its output into `log`, working in `folder` (ours when empty); its process id, or -1 when it
+// cannot start.
+int startChild(const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment, const std::filesystem::path& log,
+               const std::filesystem::path& folder = {});
+// Waits for a started child at most `limit`; a child still running then is killed with
+// everything it started.
+ChildExit waitChild(int child, std::chrono::milliseconds limit);
+// Starts a program and waits for it.
 ChildExit runChild(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const std::filesystem::path& log,
-                   std::chrono::milliseconds limit);
+                   std::chrono::milliseconds limit, const std::filesystem::path& folder = {});

@@ -2,6 +2,7 @@
 
 #include "server/WebService.h"
 #include "server/viewer/Viewer.h"
+#include "server/viewer/ViewerTables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,12 @@ Viewer viewerOver(LabStore& store, const cDb& tables, BenchPicture& pictures) {
 }
 
 WebResponse asResponse(ViewerReply reply) {
-    return {reply.status, std::move(reply.contentType), std::move(reply.body), {}};
+    WebResponse response{reply.status, std::move(reply.contentType), std::move(reply.body), {}};
+    // A shared lab never changes, so neither does its picture; a failed one is tried again.
+    if (response.status == 200 && response.contentType == "image/png")
+        response.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
+    if (response.status == 503) response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
 }
 
 } // namespace
@@ -33,13 +39,15 @@ std::string publicBase(const WebRequest& request) {
                             : std::string("127.0.0.1"));
 }
 
-void addViewerRoutes(WebService& service, const cDb& tables, BenchPicture& pictures) {
+void addViewerRoutes(WebService& service, ViewerTables& tables, BenchPicture& pictures) {
     service.route("/viewer", [&](const WebRequest& request, LabStore& store) {
         const std::string id = request.queryValue("id").value_or("");
-        return asResponse(viewerOver(store, tables, pictures).page(id, publicBase(request)));
+        tables.catchUp(store);
+        return asResponse(
+            viewerOver(store, tables.tables(), pictures).page(id, publicBase(request)));
     });
     service.routeUnder("/viewer/", [&](const WebRequest& request, LabStore& store) {
         const std::string file = request.path.substr(std::string("/viewer/").size());
-        return asResponse(viewerOver(store, tables, pictures).picture(file));
+        return asResponse(viewerOver(store, tables.tables(), pictures).picture(file));
     });
 }

@@ -4,12 +4,14 @@
 
 class BenchPicture;
 class WebService;
-class cDb;
+class ViewerTables;
 struct WebRequest;
 
 // The viewer's paths on the service: "/viewer?id=ID", a shared lab's page, and
 // "/viewer/ID.png", its bench's picture.
-void addViewerRoutes(WebService& service, const cDb& tables, BenchPicture& pictures);
+// The page names substances and equations with the built-in tables and every published
+// update.
+void addViewerRoutes(WebService& service, ViewerTables& tables, BenchPicture& pictures);
 
 // The service's address as the request reached it ("http://" and its Host header), for the
 // absolute addresses of the link preview; the loopback address when the header is no host.

@@ -3,6 +3,10 @@
 #include "db/TableWorld.h"
 #include "db/cDb.h"
 
+#include <cstdint>
+
+class LabStore;
+
 // The chemical tables the viewer names substances and equations from: the built-in tables,
 // over which the service may lay the rows it has published.
 class ViewerTables {
@@ -13,6 +17,10 @@ class ViewerTables {
 
     cDb& tables() { return db_; }
     const cDb& tables() const { return db_; }
+
+    // Lays the rows of the updates published since the last call over the tables, so that
+    // labs made with them name their substances and equations.
+    void catchUp(LabStore& store);
 
   private:
     // The tables serve no world here: no matters are made, the room is at 25 °C.
@@ -28,4 +36,5 @@ class ViewerTables {
 
     NoWorld world_;
     cDb db_;
+    std::int64_t version_ = 0; // of the last update laid over the tables
 };

@@ -90,6 +90,26 @@ TEST(HeadlessRunTest, ScriptOpensAPageByName) {
     EXPECT_EQ(readJson(dir / "state.json")["panel"]["menu"], "Label");
 }
 
+TEST(HeadlessRunTest, ScriptTakesAToolWithAFingerAndTheDumpFollowsIt) {
+    const fs::path dir = freshFolder("tool");
+    write(dir / "play.txt", "wait 140\ntap @btnDone\nwait 50\ntap @btnSave\nwait 2\n"
+                            "down 2 @btnMa\nwait 12\nmove 2 300 400\nwait 2\ndump " +
+                                (dir / "held.json").string() + "\nup 2 300 400\nwait 1\ndump " +
+                                (dir / "put-away.json").string() + "\n");
+    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
+                      (dir / "play.txt").string()),
+              0);
+    const auto held = readJson(dir / "held.json")["tools"];
+    EXPECT_EQ(held["btnMa"]["held"], true);
+    EXPECT_EQ(held["btnMa"]["touch"], 2);
+    EXPECT_EQ(held["btnMa"]["frame"], 2) << "burning";
+    EXPECT_EQ(held["btnFr"]["held"], false);
+    const auto putAway = readJson(dir / "put-away.json")["tools"]["btnMa"];
+    EXPECT_EQ(putAway["held"], false);
+    EXPECT_TRUE(putAway["touch"].is_null());
+    EXPECT_EQ(putAway["frame"], 1);
+}
+
 TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
     const fs::path dir = freshFolder("bad");
     struct Case {

@@ -6,6 +6,10 @@
 #include "db/cDb.h"
 #include "panel/SubstanceChooser.h"
 #include "platform/gui/SvgArt.h"
+#include "platform/gui/TextField.h"
+#include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
 
 namespace {
 
@@ -88,6 +92,28 @@ TEST_F(ControlOverlayTest, CancelInTheStoreDialogGoesBackToTheContainersPage) {
     tap(overlay().find("btnCancel")->localToStage(QPointF()));
     EXPECT_EQ(overlay().page(), "TT");
     EXPECT_TRUE(root->myDb->MDb.empty());
+}
+
+TEST_F(ControlOverlayTest, TheStoreDialogOpensWithTheCaretBeforeTheOfferedName) {
+    iBase& v = placed("Beaker1");
+    auto& contents = *static_cast<cDevice&>(*v.cDv).cMt;
+    contents.cAddSub(root->myDomain->cCreatMatter("H2O", 50, 25), 1);
+    contents.cAddSub(root->myDomain->cCreatMatter("NaCl", 5, 25), 1);
+    frames(5);
+    root->myLab->iSelected(&v);
+    frames(10);
+    tap(overlay().child("btnStore")->localToStage(QPointF()));
+    ASSERT_EQ(overlay().txtName->text(), "NaCl ");
+    EXPECT_EQ(overlay().txtName->caret(), 0);
+    stage->typeText("Brine ");
+    EXPECT_EQ(overlay().txtName->text(), "Brine NaCl ");
+    stage->key("Backspace");
+    EXPECT_EQ(overlay().txtName->text(), "BrineNaCl ");
+    stage->key("End");
+    stage->key("Backspace");
+    stage->key("Home");
+    stage->key("Delete");
+    EXPECT_EQ(overlay().txtName->text(), "rineNaCl");
 }
 
 TEST_F(ControlOverlayTest, TheRingReadoutFallsOffWithHeightAboveTheFlame) {

@@ -1,6 +1,6 @@
 // The flame, the freezer and the broom, taken from the menu's tool page by a finger and used
 // over real apparatus in the whole app.
-#include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/HandToolFixture.h"
 
 #include "app/StateDump.h"
 #include "bench/ActionType.h"
@@ -22,82 +22,13 @@
 
 namespace {
 
-class HandToolsTest : public AppFixture {
+class HandToolsTest : public HandToolFixture {
   protected:
-    void SetUp() override {
-        iDevice::registerKind();
-        iHeater::registerKinds();
-        store.set(AppRoot::kWelcomeStore, "pass", 1);
-        start();
-        frames(AppRoot::kIntroFrames + 10);
-    }
-
-    iLab& lab() { return *root->myLab; }
-    cDomain& world() { return *lab().cDm; }
-
-    // A container standing at `at` with these records (key, grams, °C) added to its air.
-    iDevice&
-    container(const std::string& type, QPointF at,
-              std::initializer_list<std::tuple<const char*, double, double>> records = {}) {
-        const std::string n = std::to_string(made_++);
-        auto group = world().cCreate("gT" + n, "cGroup");
-        auto model =
-            world().cCreate("dT" + n, "cDevice", std::static_pointer_cast<cGroup>(group), type);
-        auto* view = static_cast<iDevice*>(lab().iCreate("idT" + n, "iDevice", model));
-        view->x = at.x();
-        view->y = at.y();
-        view->iSetDown();
-        for (const auto& [key, grams, celsius] : records)
-            view->device->cMt->cAddSub(world().cCreatMatter(key, grams, celsius), 1);
-        frames(40);
-        return *view;
-    }
-    iHeater& heater(QPointF at) {
-        const std::string n = std::to_string(made_++);
-        auto* h = static_cast<iHeater*>(
-            lab().iCreate("idT" + n, "iHeater1", world().cCreate("dT" + n, "cHeater")));
-        h->x = at.x();
-        h->y = at.y();
-        h->iSetDown();
-        frames(30);
-        return *h;
-    }
-
-    // Opens the tool page and puts finger `id` on the tool's button.
-    void take(const char* button, int id) {
-        tap(*panel().btnSet->btnSave);
-        frames(1);
-        stage->touchBegin(id, panel().iMenu->page("Tool")->child(button)->bounds().center());
-        frames(1);
-    }
     // Finger `id` moves so that the flame's nozzle (the point it heats) lies at `nozzle`.
     void flameTo(int id, QPointF nozzle) { stage->touchMove(id, nozzle + QPointF(0, 20)); }
-    // The point of a container that the tools act on.
-    static QPointF toolPoint(const iDevice& v) { return v.iHitObj2->bounds().center(); }
-
     FlameTool& flame() { return *panel().flame(); }
     FreezeTool& freezer() { return dynamic_cast<FreezeTool&>(*panel().tool("btnFr")); }
     int flameFrame() { return flame().iFlm->currentFrame(); }
-    int actions(const std::string& code) {
-        const auto& list = lab().myReport->dlist;
-        return static_cast<int>(std::count_if(
-            list.begin(), list.end(), [&](const iReportQuery& q) { return q.iAction == code; }));
-    }
-    static double grams(const iDevice& v, const std::string& key, int state) {
-        double sum = 0;
-        for (const auto& m : v.device->cMt->cStack)
-            if (m->cLife && m->cName == key && m->cState == state) sum += m->cMass;
-        return sum;
-    }
-    // Only these gases in every new container.
-    void atmosphere(int number, std::vector<std::string> gases, std::vector<double> shares) {
-        world().sAtmN = number;
-        world().sAtm = std::move(gases);
-        world().sAtmPct = std::move(shares);
-    }
-
-  private:
-    int made_ = 0;
 };
 
 TEST_F(HandToolsTest, TheFlameFollowsItsFingerAndIsPutAwayWhenItLifts) {

@@ -1,231 +1,209 @@
-#include "tests/fixtures/ContainerFixture.h"
+// The pH paper, the glass rod, the thermometer and the dropper, taken from the menu's tool
+// page by a finger and used over real apparatus in the whole app.
+#include "tests/fixtures/HandToolFixture.h"
 
+#include "app/StateDump.h"
 #include "bench/ActionType.h"
 #include "bench/iDropper.h"
-#include "bench/iHeater.h"
 #include "panel/DropperTool.h"
 #include "panel/GlassRod.h"
 #include "panel/GlassRodTool.h"
-#include "panel/Thermometer.h"
-#include "panel/ThermometerText.h"
 #include "panel/ThermometerTool.h"
+#include "panel/iAms.h"
 #include "panel/pHPaper.h"
 #include "panel/pHPaperTool.h"
 #include "panel/pHScale.h"
+#include "platform/gui/Renderer.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-TEST(pHScaleTest, BandsClampAndPointers) {
-    struct Case {
-        double reading;
-        std::uint32_t color;
-        double pointer; // paper units
-    };
-    const Case cases[] = {
-        {0.4, 0xB83500, -126.3},  {1, 0xB83500, -126.3},     {1.99, 0xB83500, -115.707},
-        {2, 0xE13700, -115.6},    {6.99, 0xFCE001, -62.207}, {7, 0xCAE700, -62.1},
-        {12.99, 0x2D0490, 1.993}, {13, 0x080046, 2.1},       {14, 0x080046, 12.8},
-        {17.5, 0x080046, 12.8},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(pHScale::getpHColor(c.reading), c.color) << c.reading;
-        EXPECT_NEAR(pHScale::pointerX(c.reading), c.pointer, 1e-9) << c.reading;
-    }
-}
-
-TEST(ThermometerTextTest, OneDecimalAndTheDegreeSign) {
-    struct Case {
-        double celsius;
-        const char* shown;
-    };
-    for (const Case c : {Case{25, "25.0℃"}, Case{23.4499999, "23.4℃"}, Case{99.96, "100.0℃"},
-                         Case{-0.04, "0.0℃"}, Case{-12.34, "-12.3℃"}, Case{1.0 / 3, "0.3℃"}})
-        EXPECT_EQ(thermometerText(c.celsius), c.shown) << c.celsius;
-}
-
-// A bench with beakers and the probing tools, stepped as the app steps them.
-class ProbeToolsTest : public ContainerFixture {
+class ProbeToolsTest : public HandToolFixture {
   protected:
-    ProbeToolsTest() : paper(*lab), rod(*lab), thermometer(*lab) {
-        for (const auto& picture : std::initializer_list<std::shared_ptr<DisplayObject>>{
-                 paper.ipH, rod.iGr, thermometer.iDt})
-            stage->addChild(picture);
+    template <typename Tool> Tool& tool(const char* button) {
+        return dynamic_cast<Tool&>(*panel().tool(button));
     }
-
-    int actions(const std::string& code) const {
-        const auto& list = lab->myReport->dlist;
-        return static_cast<int>(std::count_if(
-            list.begin(), list.end(), [&](const iReportQuery& q) { return q.iAction == code; }));
+    nlohmann::json dumped(const char* button) { return stateDump(*root, 0)["tools"][button]; }
+    // Above the mouth of a container, where a finger holds the paper or the thermometer.
+    static QPointF aboveMouth(const iDevice& v) { return {v.x, v.y - 150}; }
+    // Writes a picture for a person to look at when CORVANE_SHOT_DIR names a folder.
+    void keep(const char* name) const {
+        if (const char* dir = std::getenv("CORVANE_SHOT_DIR"))
+            Renderer::picture(*stage).save(QString("%1/%2.png").arg(dir, name));
     }
-    // The paper held over the mouth of a container long enough to dip and show its reading.
-    void readpH(const iDevice& beaker) {
-        paper.d_ph({100, 300});
-        paper.follow({beaker.x, beaker.y - 150});
-        for (int i = 0; i < 40; ++i) {
-            paper.movepH();
-            frames(1);
-        }
-    }
-
-    pHPaperTool paper;
-    GlassRodTool rod;
-    ThermometerTool thermometer;
 };
 
 TEST_F(ProbeToolsTest, ThePaperReadsAcidsWaterAndBases) {
     struct Case {
         const char* what;
-        std::vector<std::pair<const char*, double>> grams; // all but the last go in dissolved
-        double low, high;                                  // the reading shown
+        const char* solute; // dissolved in 100 g of water, or none
+        double grams;
+        double low, high; // the reading shown
     };
     const Case cases[] = {
-        {"a strong acid", {{"HCl", 3.6}, {"H2O", 100}}, 1, 2},
-        {"water", {{"H2O", 100}}, 7, 7},
-        {"sodium hydroxide solution", {{"NaOH", 4}, {"H2O", 100}}, 12, 14},
+        {"a strong acid", "HCl", 3.6, 1, 2},
+        {"water", nullptr, 0, 7, 7},
+        {"sodium hydroxide solution", "NaOH", 4, 12, 14},
     };
     for (const Case& c : cases) {
-        iDevice& beaker = standing("Beaker1", {500, 600});
-        for (const auto& [key, g] : c.grams) {
-            auto record = world.cCreatMatter(key, g, 25);
-            if (key != c.grams.back().first) record->cFlowSolu(true);
-            beaker.device->cMt->cAddSub(record, 1, true);
+        iDevice& beaker = container("Beaker1", {500, 560}, {{"H2O", 100, 25}});
+        if (c.solute) {
+            auto solute = world().cCreatMatter(c.solute, c.grams, 25);
+            solute->cFlowSolu(true);
+            beaker.device->cMt->cAddSub(solute, 1, true);
+            frames(30);
         }
-        frames(60);
-        readpH(beaker);
-        keep(shot(), c.what);
+        take("btnpH", 2);
+        stage->touchMove(2, aboveMouth(beaker));
+        frames(40);
+        keep(c.what);
+        const pHPaperTool& paper = tool<pHPaperTool>("btnpH");
         EXPECT_EQ(paper.ipH->currentFrame(), pHPaper::kReading) << c.what;
         EXPECT_GE(paper.ph, c.low) << c.what;
         EXPECT_LE(paper.ph, c.high) << c.what;
-        EXPECT_EQ(paper.color, pHScale::getpHColor(paper.ph)) << c.what;
         EXPECT_NEAR(paper.ipH->movColor->alpha, pHPaperTool::kShown, 1e-9) << c.what;
-        EXPECT_EQ(paper.ipH->movPointer->x, pHScale::pointerX(paper.ph)) << c.what;
-        paper.stoppH();
+        EXPECT_DOUBLE_EQ(paper.ipH->movPointer2->x, pHScale::pointerX(paper.ph)) << c.what;
+        const nlohmann::json state = dumped("btnpH");
+        EXPECT_EQ(state["over"], beaker.iName) << c.what;
+        EXPECT_EQ(state["reading"], paper.ph) << c.what;
+        char color[8];
+        std::snprintf(color, sizeof color, "#%06X", pHScale::getpHColor(paper.ph));
+        EXPECT_EQ(state["color"], color) << c.what;
+        stage->touchEnd(2, aboveMouth(beaker));
         beaker.iDelete(true);
     }
     EXPECT_EQ(actions(ActionType::TESTPH), 3) << "one first contact per beaker";
 }
 
-TEST_F(ProbeToolsTest, ThePaperSaysErrorWithoutWaterAndRestsAgainWhenItLeaves) {
-    iDevice& beaker = standing("Beaker1", {500, 600});
-    add(beaker, "NaCl", 10);
-    frames(5);
-    readpH(beaker);
-    keep(shot(), "pH paper without water");
+TEST_F(ProbeToolsTest, ThePaperSaysErrorWithoutWaterRestsOffTheBeakerAndIsPutAway) {
+    iDevice& beaker = container("Beaker1", {500, 560});
+    take("btnpH", 1);
+    stage->touchMove(1, aboveMouth(beaker));
+    frames(20);
+    keep("pH paper without water");
+    const pHPaperTool& paper = tool<pHPaperTool>("btnpH");
     EXPECT_EQ(paper.ipH->currentLabel(), "error");
-    paper.follow({900, 200});
-    paper.movepH();
+    stage->touchMove(1, {850, 250});
+    frames(1);
     EXPECT_EQ(paper.ipH->currentFrame(), pHPaper::kReady);
-    EXPECT_FALSE(paper.iPhing);
-    paper.stoppH();
+    EXPECT_EQ(paper.contact(), nullptr);
+    EXPECT_TRUE(lab().ipH);
+    stage->touchEnd(1, {850, 250});
     EXPECT_FALSE(paper.ipH->visible);
-    EXPECT_FALSE(lab->ipH);
+    EXPECT_FALSE(lab().ipH);
     EXPECT_EQ(paper.ipH->currentFrame(), 1);
+    EXPECT_FALSE(panel().iMenu->page("Tool")->child("mPh")->visible);
 }
 
 TEST_F(ProbeToolsTest, TheRodStirsOnlyWhileTheFingerMovesSideways) {
-    iDevice& beaker = standing("Beaker1", {500, 600});
-    add(beaker, "H2O", 100);
-    frames(5);
+    iDevice& beaker = container("Beaker1", {500, 560}, {{"H2O", 100, 25}});
     const cGroup& contents = *beaker.device->cMt;
-    rod.d_gr({100, 300});
-    rod.moveGr({520, 460});
+    const GlassRodTool& rod = tool<GlassRodTool>("btnGl");
+    take("btnGl", 4);
+    stage->touchMove(4, {520, 420});
     EXPECT_TRUE(contents.cIsMix);
     EXPECT_DOUBLE_EQ(rod.iGr->Rod->rotation, 5);
     EXPECT_DOUBLE_EQ(rod.iGr->GrShadow->rotation, -5);
     EXPECT_TRUE(rod.iGr->Rotation->visible);
-    keep(shot(), "glass rod");
-    EXPECT_DOUBLE_EQ(rod.iGr->y, 450) << "the rod stands in the container, not at the finger";
-    rod.moveGr({520, 470});
+    EXPECT_DOUBLE_EQ(rod.iGr->y, 560 + GlassRodTool::kStand) << "it stands in the beaker";
+    frames(20);
+    keep("glass rod");
+    stage->touchMove(4, {520, 430});
     EXPECT_FALSE(contents.cIsMix) << "held still, it stops at the next move";
-    rod.moveGr({480, 470});
+    stage->touchMove(4, {470, 430});
     EXPECT_TRUE(contents.cIsMix);
-    rod.moveGr({900, 200});
-    EXPECT_FALSE(contents.cIsMix);
+    EXPECT_EQ(dumped("btnGl")["stirring"], true);
+    stage->touchMove(4, {850, 250});
+    EXPECT_FALSE(contents.cIsMix) << "leaving stops the stirring";
     EXPECT_FALSE(rod.iGr->Rotation->visible);
     EXPECT_DOUBLE_EQ(rod.iGr->Rod->rotation, 0);
-    EXPECT_DOUBLE_EQ(rod.iGr->x, 900) << "off the container the rod follows the finger";
-    rod.moveGr({530, 460});
-    rod.stopGr();
-    EXPECT_FALSE(contents.cIsMix);
+    EXPECT_DOUBLE_EQ(rod.iGr->x, 850) << "off the beaker the rod follows the finger";
+    stage->touchMove(4, {530, 420});
+    EXPECT_TRUE(contents.cIsMix);
+    stage->touchEnd(4, {530, 420});
+    EXPECT_FALSE(contents.cIsMix) << "letting go stops the stirring";
+    EXPECT_FALSE(lab().iGr);
     EXPECT_EQ(actions(ActionType::STIR), 2);
 }
 
 TEST_F(ProbeToolsTest, TheThermometerClimbsOverWaterOnALitLamp) {
-    iHeater::registerKinds();
-    auto* lamp = static_cast<iHeater*>(
-        lab->iCreate("idLamp", "iHeater1", world.cCreate("dLamp", "cHeater")));
-    lamp->x = 500;
-    lamp->y = 600;
-    lamp->iSetDown();
-    iDevice& beaker = standing("Beaker1", {500, 600 - iHeater::kBestHeight});
-    add(beaker, "H2O", 100);
-    frames(5);
-    lamp->leakToObj = &beaker;
-    lamp->iDoIgn(true);
-    thermometer.d_dt({100, 300});
-    thermometer.moveDt();
+    iHeater& lamp = heater({500, 600});
+    iDevice& beaker = container("Beaker1", {500, 600 - iHeater::kBestHeight}, {{"H2O", 100, 25}});
+    lamp.leakToObj = &beaker;
+    lamp.iDoIgn(true);
+    const ThermometerTool& thermometer = tool<ThermometerTool>("btnTh");
+    take("btnTh", 1);
+    frames(1);
     EXPECT_EQ(thermometer.text(), "") << "off a container the value is hidden";
-    thermometer.follow({beaker.x, beaker.y - 140});
+    stage->touchMove(1, aboveMouth(beaker));
     std::vector<double> readings;
     for (int i = 0; i < 4; ++i) {
-        thermometer.moveDt();
-        const std::string shown = thermometer.text();
-        ASSERT_GE(shown.size(), 5u);
+        frames(60);
+        const std::string shown = dumped("btnTh")["text"];
+        ASSERT_GE(shown.size(), 6u) << shown;
         EXPECT_EQ(shown.substr(shown.size() - 3), "℃");
         const std::string number = shown.substr(0, shown.size() - 3);
-        EXPECT_EQ(number[number.size() - 2], '.') << shown << " has one decimal";
+        EXPECT_EQ(number[number.size() - 2], '.') << shown << " shows one decimal";
         readings.push_back(std::stod(number));
-        frames(60);
     }
-    keep(shot(), "thermometer");
+    keep("thermometer");
     EXPECT_TRUE(std::is_sorted(readings.begin(), readings.end()));
     EXPECT_GT(readings.back(), readings.front() + 3) << "the reading climbs";
     EXPECT_EQ(actions(ActionType::TESTDT), 1);
-    thermometer.stopDt();
-    EXPECT_FALSE(lab->iDt);
+    stage->touchEnd(1, aboveMouth(beaker));
+    EXPECT_FALSE(lab().iDt);
 }
 
 TEST_F(ProbeToolsTest, TheDropperMovesFiveMillilitresBetweenBeakers) {
-    iDevice& from = standing("Beaker1", {300, 600});
-    iDevice& to = standing("Beaker1", {700, 600});
-    add(from, "H2O", 100);
-    add(to, "H2O", 20);
-    auto dropper = std::make_shared<iDropper>(
-        world.cCreateDevice("dDr", world.cCreateGroup("gDr"), "Dropper"), *lab, "idDr");
-    lab->addChild(dropper);
-    DropperTool tool(*lab, *dropper);
-    frames(5);
-    // Over a container the finger's moves drive the gesture: up to suck, down to drop. The
-    // tool hears each move before the dropper, and the gesture's far end lies off the mouth.
+    iDevice& from = container("Beaker1", {300, 560}, {{"H2O", 100, 25}});
+    iDevice& to = container("Beaker1", {700, 560}, {{"H2O", 20, 25}});
+    iDropper& dropper = *panel().iDr;
+    // Over a beaker the finger's moves drive the gesture, up to suck and down to drop; the
+    // gesture's far end lies off the beaker's mouth.
     auto work = [&](const iDevice& over, double upOrDown) {
         const QPointF mouth(over.x, over.y - 150);
         for (const QPointF at : {mouth, mouth + QPointF(0, upOrDown)}) {
-            tool.moveDr(at);
-            stage->touchMove(3, at);
+            stage->touchMove(5, at);
+            frames(1);
         }
         frames(25);
     };
-    tool.d_dr({100, 300}, 3);
+    take("btnBu", 5);
+    EXPECT_TRUE(dropper.visible);
     work(from, -80);
-    keep(shot(), "dropper");
-    EXPECT_TRUE(dropper->isSucked);
-    tool.moveDr({500, 300});
-    EXPECT_EQ(tool.contact, nullptr);
-    EXPECT_DOUBLE_EQ(dropper->y, 300 + DropperTool::kHangFull) << "full, it hangs lower";
-    EXPECT_DOUBLE_EQ(dropper->x, 500 + DropperTool::kLeft);
+    keep("dropper");
+    EXPECT_TRUE(dropper.isSucked);
+    const std::string amount = stateDump(*root, 0)["panel"]["amount"];
+    EXPECT_EQ(amount.substr(0, 2), "95") << "the read-out shows what is left: " << amount;
+    frames(90);
+    EXPECT_FALSE(panel().Ams->visible) << "and closes again";
+    stage->touchMove(5, {500, 250});
+    EXPECT_EQ(dumped("btnBu")["over"], nullptr);
+    EXPECT_DOUBLE_EQ(dropper.y, 250 + DropperTool::kHangFull) << "full, it hangs lower";
+    EXPECT_DOUBLE_EQ(dropper.x, 500 + DropperTool::kLeft);
     work(to, 60);
-    EXPECT_FALSE(dropper->isSucked);
+    EXPECT_FALSE(dropper.isSucked);
     frames(5);
-    EXPECT_NEAR(to.device->cMt->firstLive("H2O")->cMass, 25, 0.1);
-    EXPECT_NEAR(from.device->cMt->firstLive("H2O")->cMass, 95, 0.1);
+    EXPECT_NEAR(grams(to, "H2O", 2), 25, 0.1);
+    EXPECT_NEAR(grams(from, "H2O", 2), 95, 0.1);
     EXPECT_EQ(actions(ActionType::SUCK), 1);
     EXPECT_EQ(actions(ActionType::LEAK), 1);
-    tool.stopDr();
-    EXPECT_FALSE(dropper->visible);
-    EXPECT_FALSE(lab->iDr);
-    EXPECT_EQ(dropper->leakToObj, nullptr);
+    stage->touchEnd(5, {700, 410});
+    EXPECT_FALSE(dropper.visible);
+    EXPECT_FALSE(lab().iDr);
+    EXPECT_EQ(dropper.leakToObj, nullptr);
+}
+
+TEST_F(ProbeToolsTest, AnExplosionPutsTheDropperAway) {
+    container("Boiler", {500, 560});
+    take("btnBu", 2);
+    stage->touchMove(2, {500, 410});
+    ASSERT_NE(panel().iDr->leakToObj, nullptr);
+    panel().iStopByExp();
+    EXPECT_FALSE(panel().tool("btnBu")->held());
+    EXPECT_FALSE(panel().iDr->visible);
+    EXPECT_EQ(panel().iDr->leakToObj, nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "sim/cDomain.h"
 
 #include <QTemporaryDir>
+#include <fstream>
 
 namespace {
 
@@ -258,33 +259,45 @@ TEST_F(StoredSettingsTest, AreTakenAsAGroupAndSpeedDefaultsToOne) {
     }
 }
 
-TEST_F(SettingsTest, TheLabFileButtonsSaveToAndOpenTheChosenFile) {
+// The share page's lab file buttons, with the file dialog's answer given.
+class LabFileButtonsTest : public SettingsTest {
+  protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        root->chooseLabFile = [this](bool save) {
+            asked.push_back(save);
+            return chosen;
+        };
+        root->myLab->iLoadMain(kBeaker);
+        openPage("btnShare");
+    }
+    static constexpr const char* kBeaker =
+        "id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1";
     QTemporaryDir folder;
-    const std::string file = folder.filePath("class.corvane").toStdString();
+    std::string chosen = folder.filePath("class.corvane").toStdString();
     std::vector<bool> asked; // true: asked for a file to save to
-    root->chooseLabFile = [&](bool save) {
-        asked.push_back(save);
-        return file;
-    };
-    root->myLab->iLoadMain("id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1");
-    const std::string bench = root->myLab->iCode();
-    tap(part("main", "btnSaveLab"));
+};
+
+TEST_F(LabFileButtonsTest, SaveWritesTheBenchToTheChosenFile) {
+    tap(part("share", "btnSaveLab"));
     EXPECT_EQ(asked, std::vector<bool>{true});
     std::string problem;
-    EXPECT_EQ(LabFile::read(file, problem), bench) << problem;
-
-    root->myLab->iClear(2);
-    tap(*panel().pMenu);
-    tap(part("main", "btnOpenLab"));
-    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
-    ASSERT_TRUE(root->myLab->view("id30"));
-    EXPECT_TRUE(root->myLab->view("id30")->iLife);
+    EXPECT_EQ(LabFile::read(chosen, problem), root->myLab->iCode()) << problem;
 }
 
-TEST_F(SettingsTest, WithoutAChoiceTheLabFileButtonsLeaveTheBench) {
-    root->myLab->iLoadMain("id30_400_600_iDevice_Beaker1_cDevice_true__Beaker1*$$0$25$1$1$1");
-    root->chooseLabFile = [](bool) { return std::string(); }; // the dialog was cancelled
-    tap(part("main", "btnOpenLab"));
+TEST_F(LabFileButtonsTest, OpenPutsTheChosenLabOnTheBench) {
+    std::ofstream(chosen) << "id31_600_600_iDevice_Boiler_cDevice_false__Boiler1*$$0$25$1$1$1";
+    tap(part("share", "btnOpenLab"));
+    EXPECT_EQ(asked, std::vector<bool>{false});
+    ASSERT_TRUE(root->myLab->view("id31"));
+    EXPECT_TRUE(root->myLab->view("id31")->iLife);
+    EXPECT_FALSE(root->myLab->view("id30")->iLife);
+}
+
+TEST_F(LabFileButtonsTest, ACancelledDialogLeavesTheBench) {
+    chosen.clear();
+    tap(part("share", "btnOpenLab"));
+    EXPECT_EQ(asked, std::vector<bool>{false});
     ASSERT_TRUE(root->myLab->view("id30"));
     EXPECT_TRUE(root->myLab->view("id30")->iLife);
 }

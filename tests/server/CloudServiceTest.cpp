@@ -6,19 +6,13 @@
 #include "db/cDb.h"
 #include "labfile/LabText.h"
 #include "net/Uploader.h"
-#include "platform/http/QtHttpClient.h"
 #include "platform/store/MemoryStore.h"
-#include "server/CloudLabRoutes.h"
-#include "server/LabStoreOpen.h"
 #include "server/LabUpload.h"
 #include "server/UpdatePublisher.h"
-#include "server/WebListener.h"
 #include "sim/cDomain.h"
-#include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/TestHttpServer.h"
-#include "tests/server/PostgresServer.h"
+#include "tests/server/CloudServiceFixture.h"
 
-#include <QProcess>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -27,8 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-enum class Backend { sqlite, postgres };
 
 const char* kQxRow = "Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium";
 const char* kZyRow = "Zy~Zy~400~~2~~~~50~300~60~10~~~~~65280~1~~~~~2~~~~~~~~";
@@ -75,31 +67,9 @@ std::string labId(char digit) {
     return id;
 }
 
-class CloudServiceTest : public ::testing::TestWithParam<Backend> {
+class CloudServiceTest : public CloudServiceFixture, public ::testing::WithParamInterface<Backend> {
   protected:
-    void SetUp() override {
-        std::optional<std::string> database;
-        if (GetParam() == Backend::postgres) {
-            std::string whyNot;
-            PostgresServer* server = PostgresServer::shared(whyNot);
-            if (!server) GTEST_SKIP() << "no PostgreSQL server for the test: " << whyNot;
-            database = server->newDatabase();
-        }
-        store = openLabStore(folder.path().string(), database);
-        service = std::make_unique<WebService>(*store);
-        addCloudLabRoutes(*service);
-        listener = std::make_unique<WebListener>(*service, log);
-        ASSERT_TRUE(listener->listen(QHostAddress::LocalHost, 0));
-        base = "http://127.0.0.1:" + std::to_string(listener->port());
-    }
-
-    HttpResponse get(const std::string& path, const std::vector<QueryItem>& query) {
-        std::optional<HttpResponse> response;
-        const auto request =
-            http.get(base + path, query, [&](const HttpResponse& r) { response = r; });
-        EXPECT_TRUE(runEventsUntil([&] { return response.has_value(); }));
-        return response.value_or(HttpResponse{});
-    }
+    void SetUp() override { startOn(GetParam()); }
 
     std::string updateAnswer(const std::string& version) {
         const auto response = get("/CloudLab/DDbRequest.aspx", {{"v", version}});
@@ -121,23 +91,6 @@ class CloudServiceTest : public ::testing::TestWithParam<Backend> {
         if (told) *told = errors.str();
         return status;
     }
-
-    // Runs a program to its end while the service keeps serving; its standard output.
-    std::string runProgram(const QString& program, const QStringList& args) {
-        QProcess process;
-        process.start(program, args);
-        EXPECT_TRUE(runEventsUntil([&] { return process.state() == QProcess::NotRunning; }, 30s));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return process.readAllStandardOutput().toStdString();
-    }
-
-    TempFolder folder;
-    std::unique_ptr<LabStore> store;
-    std::unique_ptr<WebService> service;
-    std::ostringstream log;
-    std::unique_ptr<WebListener> listener;
-    std::string base;
-    QtHttpClient http{10s};
 };
 
 TEST_P(CloudServiceTest, AClientReceivesEveryRowPublishedAfterItsVersion) {

@@ -265,3 +265,34 @@ TEST_F(HeatTest, TheHeatOfAnOpenBeakerIsAllAccountedFor) {
     EXPECT_LT(findIn(g, "H2O", 2)->cTemp, 100);
     EXPECT_NEAR(held() - before + gone, heatIn, 0.02 * heatIn);
 }
+
+// Nine touching solids, one hot, stirred at the highest speed: the summed exchange would carry
+// the light ones past each other; the step keeps every record between the coldest and the
+// hottest and gives what it takes.
+TEST_F(HeatTest, ACrowdedLayerSettlesWithoutOvershootAndKeepsItsEnergy) {
+    domain.cSpeed = 4;
+    std::vector<std::shared_ptr<cMatter>> solids;
+    for (const char* key : {"Au", "Ag", "Fe", "Cu", "Zn", "Al", "C", "Mg", "Ca"})
+        solids.push_back(matter(key, 1, solids.empty() ? 400 : 25));
+    auto g = contents();
+    for (const auto& m : solids) g->cAddSub(m, static_cast<int>(g->cAddSubList.size()));
+    g->cMix(true);
+    auto energy = [&] {
+        double joules = 0;
+        for (const auto& m : solids) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+        return joules;
+    };
+    g->cExist();
+    const double before = energy();
+    for (int step = 0; step < 50; ++step) {
+        g->cExist();
+        for (const auto& m : solids) {
+            ASSERT_GE(m->cTemp, 25 - 1e-9) << m->cName << " at step " << step;
+            ASSERT_LE(m->cTemp, 400 + 1e-9) << m->cName << " at step " << step;
+        }
+    }
+    EXPECT_NEAR(energy(), before, 1e-9 * before);
+    const auto [coldest, hottest] = std::minmax_element(
+        solids.begin(), solids.end(), [](const auto& a, const auto& b) { return a->cTemp < b->cTemp; });
+    EXPECT_LT((*hottest)->cTemp - (*coldest)->cTemp, 1) << "settled near one temperature";
+}

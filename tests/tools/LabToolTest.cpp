@@ -46,11 +46,11 @@ class LabToolTest : public ::testing::Test {
 };
 
 TEST_F(LabToolTest, AGoodLabListsWhatLoadsAndPasses) {
-    const auto run = lab({"check", "FILE"},
-                         std::string(kGood) +
-                             "id2_500_640_iHeater1_Heater_cHeater_true_Alcohol lamp1*"
-                             "id3_700_600_iDevice_Boiler_cDevice_true__Boiler1*"
-                             "id4_600_500_iTube_Tube_cTube_id1_id3*$AgI$1$25$1$1$1");
+    const auto run =
+        lab({"check", "FILE"}, std::string(kGood) +
+                                   "id2_500_640_iHeater1_Heater_cHeater_true_Alcohol lamp1*"
+                                   "id3_700_600_iDevice_Boiler_cDevice_true__Boiler1*"
+                                   "id4_600_500_iTube_Tube_cTube_id1_id3*$AgI$1$25$1$1$1");
     EXPECT_EQ(run.status, 0) << run.output << run.errors;
     for (const char* line :
          {"apparatus id1: iDevice Beaker1 at 300, 600 \"Beaker1\", 1 contents entries",
@@ -107,8 +107,8 @@ TEST_F(LabToolTest, UnreadableSettingsAreNamedAndTheCurrentOnesKept) {
 
 TEST_F(LabToolTest, FilesThatHoldNoLabAreRefusedAndNothingCrashes) {
     for (const std::string text :
-         {std::string("no lab"), std::string("\xff\xfe$$$$$$"), std::string("a$b\n$c$d$e$f$g"), std::string("$$0$25"),
-          std::string("*****$______$~~^^$$$$"), std::string(70000, '$')}) {
+         {std::string("no lab"), std::string("\xff\xfe$$$$$$"), std::string("a$b\n$c$d$e$f$g"),
+          std::string("$$0$25"), std::string("*****$______$~~^^$$$$"), std::string(70000, '$')}) {
         SCOPED_TRACE(text.substr(0, 20));
         const auto run = lab({"check", "FILE"}, text);
         EXPECT_EQ(run.status, 1) << run.errors;
@@ -144,9 +144,9 @@ TEST_F(LabToolTest, ShowGivesTheBenchAsJson) {
 
 TEST_F(LabToolTest, RenderWritesThePictureOfTheBench) {
     const auto shot = folder / "bench.png";
-    const auto run = lab({"render", "FILE", "--shot", shot.string()},
-                         std::string(kGood) + "id2_520_640_iHeater1_Heater_cHeater_true_Lamp1*" +
-                             kSettings);
+    const auto run =
+        lab({"render", "FILE", "--shot", shot.string()},
+            std::string(kGood) + "id2_520_640_iHeater1_Heater_cHeater_true_Lamp1*" + kSettings);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(ChildProcess::contentsOf(shot).substr(1, 3), "PNG");
 }

@@ -26,9 +26,12 @@ template <typename T> nlohmann::json orNull(const std::optional<T>& value) {
 }
 
 nlohmann::json apparatusOf(const LabRecord& r) {
-    nlohmann::json a = {{"name", r.name},         {"x", r.x},
-                        {"y", r.y},               {"viewKind", r.viewKind},
-                        {"modelType", r.modelType}, {"modelKind", r.modelKind}};
+    nlohmann::json a = {{"name", r.name},
+                        {"x", r.x},
+                        {"y", r.y},
+                        {"viewKind", r.viewKind},
+                        {"modelType", r.modelType},
+                        {"modelKind", r.modelKind}};
     if (r.isTube()) return a;
     a["displayName"] = r.uid;
     if (r.isHeater()) a["lit"] = r.flag;
@@ -48,10 +51,9 @@ std::optional<LabReading> LabReading::of(const std::string& file, const cDb& db,
     const auto text = LabFile::read(file, problem);
     if (!text) return std::nullopt;
     LabText lab = LabTextFormat::read(*text);
-    const LabBench emptyBench{
-        [&db](const std::string& key) { return db.isPlainSubstance(key); },
-        [&db](const std::string& type) { return db.cData.contains(type); },
-        [](const std::string&) { return std::string(); }};
+    const LabBench emptyBench{[&db](const std::string& key) { return db.isPlainSubstance(key); },
+                              [&db](const std::string& type) { return db.cData.contains(type); },
+                              [](const std::string&) { return std::string(); }};
     LabTextFormat::keepLoadable(lab, emptyBench);
     return LabReading(std::move(lab));
 }
@@ -68,9 +70,8 @@ std::vector<std::string> LabReading::checkLines() const {
     auto setting = [](const auto& value, const std::string& unit = "") {
         return value ? number(*value) + unit : std::string("the current one");
     };
-    lines.push_back("settings: room temperature " + setting(lab_.sTemp, " °C") +
-                    ", atmosphere " + setting(lab_.sAtmN) + ", speed " + setting(lab_.cSpeed) +
-                    ", explosions " +
+    lines.push_back("settings: room temperature " + setting(lab_.sTemp, " °C") + ", atmosphere " +
+                    setting(lab_.sAtmN) + ", speed " + setting(lab_.cSpeed) + ", explosions " +
                     (lab_.sExp ? (*lab_.sExp ? "allowed" : "not allowed") : "as they are"));
     for (const std::string& why : lab_.passedOver) lines.push_back("passed over: " + why);
     return lines;

@@ -53,7 +53,9 @@ struct Command {
 // `problem`.
 std::optional<Command> parse(const std::vector<std::string>& args, std::string& problem) {
     static const std::map<std::string, std::set<std::string>> kOptions{
-        {"check", {"--data-dir"}}, {"show", {"--data-dir"}}, {"render", {"--shot", "--scale"}}};
+        {"check", {"--data-dir"}},
+        {"show", {"--data-dir"}},
+        {"render", {"--shot", "--scale"}}};
     Command command;
     std::vector<std::string> words;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,8 +1,11 @@
 // The viewer's page of a shared lab: what it lists, how it escapes the lab's texts, and the
 // page for ids that name no lab.
+#include "server/LabStoreOpen.h"
+#include "server/WebRequest.h"
 #include "server/viewer/BenchPicture.h"
 #include "server/viewer/HtmlText.h"
 #include "server/viewer/Viewer.h"
+#include "server/viewer/ViewerRoutes.h"
 #include "server/viewer/ViewerTables.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +149,44 @@ TEST(HtmlTextTest, FormulasAndEquationsWriteTheirSubscripts) {
         {HtmlText::subscripts, "\xE2\x82", "\xE2\x82"}, // a cut-off character stays as it is
     };
     for (const Case& c : cases) EXPECT_EQ(c.make(c.text), c.html) << c.text;
+}
+
+TEST_F(ViewerPageTest, SubstancesAndReactionsPublishedToTheServiceAreNamed) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "viewer-published";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto store = openLabStore(folder.string(), std::nullopt);
+    labs[kId] = "id1_300_600_iDevice_Beaker1_cDevice_false_Vx~2~25~1^_Beaker1*$Ag_Vx$1$25$1$1$1";
+    tables.catchUp(*store);
+    EXPECT_NE(page(kId).body.find("<li>Ag_Vx</li>"), std::string::npos) << "not published yet";
+
+    store->publish({"Vx~Vx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Vexium"},
+                   {"Ag_Vx~Ag_Vx~2_1~1_1~AgCl~2~0_1000~0.1~0.5~s~~~~2~~"});
+    tables.catchUp(*store);
+    tables.catchUp(*store);
+    const std::string body = page(kId).body;
+    EXPECT_NE(body.find("<td>Vx<span class=\"name\">Vexium</span></td>"), std::string::npos);
+    EXPECT_NE(body.find("<li>2Ag + Vx = 2AgCl</li>"), std::string::npos);
+}
+
+TEST(ViewerRoutesTest, ThePreviewAddressesTakeTheRequestsHostWhenItIsOne) {
+    struct Case {
+        std::optional<std::string> host;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"labs.example:8080", "http://labs.example:8080"},
+        {"[::1]:8080", "http://[::1]:8080"},
+        {"evil.example\"><script>", "http://127.0.0.1"},
+        {"a b", "http://127.0.0.1"},
+        {"", "http://127.0.0.1"},
+        {std::nullopt, "http://127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        WebRequest request;
+        if (c.host) request.headers["host"] = *c.host;
+        EXPECT_EQ(publicBase(request), c.base) << c.host.value_or("(none)");
+    }
 }
 
 } // namespace
