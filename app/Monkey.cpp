@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+// The sanitizer's own count of the heap in use, when the program runs under one.
+extern "C" std::size_t
+__sanitizer_get_current_allocated_bytes() // NOLINT(bugprone-reserved-identifier)
+    __attribute__((weak));
 
 namespace {
 

@@ -32,7 +32,7 @@ struct PostgresLabStore::Result {
     }
 };
 
-PostgresLabStore::PostgresLabStore(const std::string& url) : url_(url) {
+PostgresLabStore::PostgresLabStore(std::string url) : url_(std::move(url)) {
     connection_ = PQconnectdb(url_.c_str());
     if (PQstatus(connection_) != CONNECTION_OK)
         throw LabStoreError("cannot connect to the database: " + errorOf(connection_));
@@ -96,6 +96,7 @@ std::vector<PublishedUpdate> PostgresLabStore::updatesAfter(std::int64_t version
                              "WHERE version > $1::bigint ORDER BY version",
                              {std::to_string(version)});
     std::vector<PublishedUpdate> updates;
+    updates.reserve(static_cast<size_t>(found.rows()));
     for (int row = 0; row < found.rows(); ++row)
         updates.push_back({std::stoll(found.text(row, 0)), rowListOf(found.text(row, 1)),
                            rowListOf(found.text(row, 2))});

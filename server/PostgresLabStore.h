@@ -12,7 +12,7 @@ class PostgresLabStore : public LabStore {
   public:
     // Connects and makes the tables when missing; throws LabStoreError (without the address,
     // which may hold a password).
-    explicit PostgresLabStore(const std::string& url);
+    explicit PostgresLabStore(std::string url);
     ~PostgresLabStore() override;
     PostgresLabStore(const PostgresLabStore&) = delete;
     PostgresLabStore& operator=(const PostgresLabStore&) = delete;

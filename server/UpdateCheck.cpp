@@ -60,7 +60,7 @@ std::vector<std::string> sizeProblems(const UpdateRows& rows,
                            " rows, more than the app takes in one answer (" +
                            std::to_string(CloudAnswer::kMaxRows) + ")");
     if (bytes + 64 > CloudAnswer::kMaxBytes)
-        problems.push_back("the updates would make an answer larger than the app reads");
+        problems.emplace_back("the updates would make an answer larger than the app reads");
     return problems;
 }
 

@@ -63,7 +63,7 @@ class RowReader {
             return columnProblem(column, "is no text, number or null");
         }
         if (text.find_first_of(kSeparators) != std::string::npos)
-            return columnProblem(column, "holds one of \"|\", \"*\", \"~\"");
+            return columnProblem(column, R"(holds one of "|", "*", "~")");
         for (const char c : text)
             if (static_cast<unsigned char>(c) < 0x20)
                 return columnProblem(column, "holds a control character");
@@ -104,7 +104,7 @@ void readRows(const json& file, const char* field, const char* kind, size_t colu
 UpdateFile UpdateFile::read(const json& file) {
     UpdateFile update;
     if (!file.is_object()) {
-        update.problems.push_back("the update is no JSON object");
+        update.problems.emplace_back("the update is no JSON object");
         return update;
     }
     for (const auto& [field, value] : file.items())
@@ -116,6 +116,6 @@ UpdateFile UpdateFile::read(const json& file) {
              update.problems);
     if (update.problems.empty() && update.rows.substanceRows.empty() &&
         update.rows.reactionRows.empty())
-        update.problems.push_back("the update has no rows");
+        update.problems.emplace_back("the update has no rows");
     return update;
 }

@@ -133,10 +133,12 @@ TEST(LabKillTest, AKillDuringAnAutosaveLeavesTheLabBeforeOrAfter) {
     const auto folder = std::filesystem::path(::testing::TempDir()) /
                         ("corvane-kill-" + std::to_string(::getpid()));
     std::vector<std::unique_ptr<KillChain>> chains;
+    chains.reserve(kChains);
     for (int c = 0; c < kChains; ++c)
         chains.push_back(std::make_unique<KillChain>(folder / ("chain" + std::to_string(c)),
                                                      seed + static_cast<unsigned>(c)));
     std::vector<std::thread> runs;
+    runs.reserve(kChains);
     for (auto& chain : chains)
         runs.emplace_back([&chain] { chain->run((kKills + kChains - 1) / kChains); });
     for (auto& run : runs) run.join();

@@ -29,10 +29,10 @@ int freePort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    bind(sock, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size);
+    const bool found = bind(sock, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                       getsockname(sock, reinterpret_cast<sockaddr*>(&address), &size) == 0;
     close(sock);
-    return ntohs(address.sin_port);
+    return found ? ntohs(address.sin_port) : 0;
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST(RequestReaderTest, ReadsTheQueryDecodedAndInOrder) {
 TEST(RequestReaderTest, TakesALongQueryInSmallPiecesUntilTheHeadEnds) {
     // A lab of 256 KiB with every byte escaped is the longest line the service must take.
     std::string value;
-    for (size_t i = 0; i < 256 * 1024; ++i) value += "%24";
+    for (size_t i = 0; i < size_t{256} * 1024; ++i) value += "%24";
     const std::string bytes = "GET /s?content=" + value + " HTTP/1.1\r\nHost: a\r\n\r\n";
     RequestReader reader;
     for (size_t at = 0; at < bytes.size(); at += 1000) {
@@ -70,7 +70,7 @@ TEST(RequestReaderTest, TakesALongQueryInSmallPiecesUntilTheHeadEnds) {
         reader.feed(std::string_view(bytes).substr(at, 1000));
     }
     ASSERT_EQ(reader.state(), State::done);
-    EXPECT_EQ(reader.request().queryValue("content"), std::string(256 * 1024, '$'));
+    EXPECT_EQ(reader.request().queryValue("content"), std::string(size_t{256} * 1024, '$'));
 }
 
 TEST(RequestReaderTest, ALineEndSplitAcrossPiecesIsFound) {

@@ -19,7 +19,7 @@ struct BrokenStore : LabStore {
     static LabStoreError failure() { return LabStoreError("connection to 10.0.0.9 lost"); }
 };
 
-RouteHandler answering(std::string body) {
+RouteHandler answering(const std::string& body) {
     return [body](const WebRequest&, LabStore&) { return WebResponse::text(200, body); };
 }
 

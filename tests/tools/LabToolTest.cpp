@@ -106,7 +106,7 @@ TEST_F(LabToolTest, UnreadableSettingsAreNamedAndTheCurrentOnesKept) {
 }
 
 TEST_F(LabToolTest, FilesThatHoldNoLabAreRefusedAndNothingCrashes) {
-    for (const std::string text :
+    for (const std::string& text :
          {std::string("no lab"), std::string("\xff\xfe$$$$$$"), std::string("a$b\n$c$d$e$f$g"),
           std::string("$$0$25"), std::string("*****$______$~~^^$$$$"), std::string(70000, '$')}) {
         SCOPED_TRACE(text.substr(0, 20));

@@ -133,7 +133,7 @@ class EndToEndTest : public ::testing::TestWithParam<Backend> {
     }
 
     // Runs a program to its end in the test's folder; its output.
-    std::string run(std::vector<std::string> arguments, const std::string& name,
+    std::string run(const std::vector<std::string>& arguments, const std::string& name,
                     const std::vector<std::string>& environment = {}) {
         const fs::path log = folder / (name + ".log");
         const ChildExit exit = runChild(arguments, environment, log, 120s, folder);
@@ -211,7 +211,8 @@ TEST_P(EndToEndTest, AnUpdateTheAppTakesAndALabSharedByMailThatTheViewerShows) {
         "<h3>Beaker(250mL)1",
         "H<sub>2</sub>O<span class=\"name\">Water</span>",
         "Al<sub>2</sub>S<sub>3</sub>",
-        "<li>Al<sub>2</sub>S<sub>3</sub> + 6H<sub>2</sub>O = 2Al(OH)<sub>3</sub> + "
+        // One equation, split for the line's length.
+        "<li>Al<sub>2</sub>S<sub>3</sub> + 6H<sub>2</sub>O = 2Al(OH)<sub>3</sub> + " // NOLINT(bugprone-suspicious-missing-comma)
         "3H<sub>2</sub>S</li>",
         "<dt>Atmosphere</dt>",
         "og:image\" content=\"" + base + "/viewer/" + std::string(id[1]) + ".png\"",

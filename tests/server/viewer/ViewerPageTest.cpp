@@ -67,10 +67,10 @@ TEST_F(ViewerPageTest, ListsApparatusContentsEquationsAndSettings) {
         "<dt>Atmosphere</dt><dd>Protective Gas</dd>",
         "<dt>Simulation speed</dt><dd>2 ×</dd>",
         "<dt>Explosions</dt><dd>off</dd>",
-        "<img src=\"viewer/0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.png\"",
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
-        "<meta property=\"og:type\" content=\"website\">",
-        "<meta property=\"og:title\" content=\"A lab shared from Corvane\">",
+        R"(<img src="viewer/0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.png")",
+        R"(<meta name="viewport" content="width=device-width, initial-scale=1">)",
+        R"(<meta property="og:type" content="website">)",
+        R"(<meta property="og:title" content="A lab shared from Corvane">)",
         "<meta property=\"og:image\" content=\"https://labs.example:8443/viewer/"
         "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.png\">",
         "<meta property=\"og:url\" content=\"https://labs.example:8443/viewer?id="
