@@ -39,7 +39,8 @@ void iDevice::iScanSub() {
             iCtn->addChildAt(sub, static_cast<size_t>(iNumber));
             continue;
         }
-        const auto& sub = found->second;
+        // A copy: a layer that ends its life while it refreshes empties its entry.
+        const std::shared_ptr<iSub> sub = found->second;
         if (!sub) continue; // removed once, never shown again
         const auto& kids = iCtn->children();
         const auto at = static_cast<size_t>(iNumber);

@@ -82,3 +82,17 @@ TEST_F(ContainerContentsTest, WithExplosionsOffAFlaggedContainerStays) {
     EXPECT_TRUE(beaker.iLife);
     EXPECT_FALSE(beaker.iIsExp);
 }
+
+TEST_F(ContainerContentsTest, ALayerWhoseRecordDiedSinceTheLastStepLeavesAtTheNextLayout) {
+    iDevice& beaker = standing("Beaker1", {400, 560});
+    add(beaker, "H2O", 50);
+    add(beaker, "NaCl", 5, 25);
+    frames(45);
+    cMatter* water = record(beaker, "H2O", 2);
+    ASSERT_TRUE(water && layerOf(beaker, "H2O", 2));
+    const std::string serial = water->cSignReturn();
+    water->cLife = false; // dies after the stack was published, as a reaction can make it
+    for (int i = 0; i < world.sCircle; ++i) lab->iProg();
+    ASSERT_EQ(beaker.iBox.count(serial), 1u);
+    EXPECT_EQ(beaker.iBox.at(serial), nullptr) << "the layer left at the layout";
+}
