@@ -2,6 +2,7 @@
 
 #include "sim/Box.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -106,6 +107,8 @@ class cGroup : public Box {
     // Heat and volume.
     // Heats the first matter of layer depth toward target °C, for one step.
     void cHeat(double target, int depth);
+    // cHeat of every layer above the given count (layers 0 to layers - 1), in layer order.
+    void cHeatLayers(double target, int layers);
     // Mean temperature by mass, °C; 0 for an empty stack.
     double cGetTemp() const;
     // Takes fraction (0 to 1) of the volume of every matter of layer depth out, and says what.
@@ -114,6 +117,8 @@ class cGroup : public Box {
     // The first live matter of a substance in stack order, in one state or in any.
     static constexpr int kAnyState = -1;
     cMatter* firstLive(const std::string& name, int state = kAnyState) const;
+    // The same for the substance of like, found through the pair walk's index while it holds.
+    cMatter* firstLiveOfKind(const cMatter& like, int state) const;
 
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;
@@ -171,16 +176,28 @@ class cGroup : public Box {
     // The pair walk's index, rebuilt each step: by Substance::index the stack index of the
     // first record of that substance (-1 none), by stack index the next of the same substance,
     // the stack indexes of liquid water, and the stack indexes the current record meets.
+    bool rowIndexLive_ = false; // the index below matches the stack
     std::vector<int> firstOfRow_;
     std::vector<int> nextOfRow_;
     std::vector<size_t> waters_;
     std::vector<size_t> meetings_;
-    // The heat exchange's sums by layer (cH_R in J per °C and step, cH_R times °C) and each
+    // The heat exchange's sums by layer (cH_R in J per °C and step, cH_R times °C, and the
+    // lowest and highest °C), the same over each layer and the two beside it, and each
     // record's inflow, J.
     struct LayerHeat {
         double rate = 0;
         double rateTemp = 0;
+        double coldest = std::numeric_limits<double>::infinity();
+        double warmest = -std::numeric_limits<double>::infinity();
+        void add(const cMatter& m);
+        void add(const LayerHeat& other);
     };
     std::vector<LayerHeat> layerHeat_;
+    std::vector<LayerHeat> touchingHeat_;
     std::vector<double> heatInflow_;
+    // cHeatLayers' picks by layer: the first record that is not dissolved, and the first.
+    std::vector<cMatter*> layerSolvent_;
+    std::vector<cMatter*> layerFirst_;
+    // cQueue's least density (g/mL) below each stack index.
+    std::vector<double> lightestBelow_;
 };

@@ -26,6 +26,7 @@ void cGroup::cScan() {
     // exchange heat.
     scanWater_ = cGetWater();
     indexBySubstance();
+    rowIndexLive_ = true;
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& a = *cStack[i];
         cTryDil(a);
@@ -40,6 +41,7 @@ void cGroup::cScan() {
         }
     }
     cExchangeHeat();
+    rowIndexLive_ = false;
     for (const auto& m : cStack)
         if (m->cRow && m->cRow->index >= 0) firstOfRow_[static_cast<size_t>(m->cRow->index)] = -1;
     scanWater_ = nullptr;
@@ -74,8 +76,9 @@ int layerOf(const cMatter& m) {
 void cGroup::collectMeetings(size_t i) {
     meetings_.clear();
     const cMatter& a = *cStack[i];
+    const int layer = layerOf(a);
     auto meet = [&](size_t j) {
-        if (j > i && std::abs(layerOf(*cStack[j]) - layerOf(a)) <= 1) meetings_.push_back(j);
+        if (j > i && std::abs(layerOf(*cStack[j]) - layer) <= 1) meetings_.push_back(j);
     };
     auto meetSubstance = [&](int row) {
         if (row < 0 || static_cast<size_t>(row) >= firstOfRow_.size()) return;
@@ -92,6 +95,7 @@ void cGroup::collectMeetings(size_t i) {
     if (a.isWater())
         for (size_t j = i + 1; j < cStack.size(); ++j)
             if (canDissolve(*cStack[j])) meet(j);
+    if (meetings_.size() < 2) return;
     std::sort(meetings_.begin(), meetings_.end());
     meetings_.erase(std::unique(meetings_.begin(), meetings_.end()), meetings_.end());
 }

@@ -394,6 +394,21 @@ TEST_F(ReactionStepTest, HydrogenAndOxygenMakeTwoMillimolesOfWaterAStep) {
         EXPECT_NEAR(m->cTemp, 30 + 3 / capacity, 1e-9) << m->cName;
 }
 
+// Zinc resting in water meets nothing it reacts with; acid poured in reacts with it at once.
+TEST_F(ReactionStepTest, ARestingRecordReactsWithAPartnerPouredIn) {
+    auto zinc = matter("Zn", 2);
+    auto g = settled({matter("H2O", 50), zinc});
+    for (int i = 0; i < 50; ++i) g->cExist();
+    EXPECT_EQ(zinc->cMass, 2);
+
+    g->cAddSub(solution("HCl", 2), 1);
+    g->cExist(); // the acid joins the water
+    g->cExist();
+    EXPECT_LT(zinc->cMass, 2);
+    EXPECT_GT(massOf(*g, "H2", kGas), 0);
+    EXPECT_GT(massOf(*g, "ZnCl2"), 0);
+}
+
 TEST_F(ReactionStepTest, NothingReactsBetweenGasesBelowTheWindow) {
     auto g = settled({matter("H2", 1, 25), matter("O2", 1, 25)});
     g->cExist();
