@@ -144,7 +144,11 @@ class cGroup : public Box {
     void cTryDis(cMatter& a, cMatter& b);
     void cTryReact(cMatter& a, cMatter& b);
     void cTryThaw(cMatter& a, cMatter& b);
-    // Indexes the stack by substance for the walk; the records the one at stack index i meets.
+    // Whether the stack's places differ from the last walk's; if so the walk plans anew whom
+    // each record meets: it indexes the stack by substance and collects, for each stack
+    // index i in turn, the records it meets.
+    bool layoutChanged();
+    void planMeetings();
     void indexBySubstance();
     void collectMeetings(size_t i);
     void cExchangeHeat();
@@ -173,14 +177,27 @@ class cGroup : public Box {
     static constexpr int kStates = 5;
     std::vector<int> firstOfKind_;
     std::optional<double> solVol_; // the solution volume (mL) while the records step
-    // The pair walk's index, rebuilt each step: by Substance::index the stack index of the
-    // first record of that substance (-1 none), by stack index the next of the same substance,
-    // the stack indexes of liquid water, and the stack indexes the current record meets.
-    bool rowIndexLive_ = false; // the index below matches the stack
+    // What decides whom a record meets in the pair walk: its row, state, layer and whether
+    // it may dissolve; one for each stack index as the last walk found them.
+    struct ScanPlace {
+        const Substance* row = nullptr;
+        int state = 0;
+        int layer = 0;
+        bool soluble = false;
+        static ScanPlace of(const cMatter& m);
+        bool operator==(const ScanPlace&) const = default;
+    };
+    std::vector<ScanPlace> scanLayout_;
+    // The pair walk's plan, kept while the places hold: by Substance::index the stack index
+    // of the first record of that substance (-1 none), by stack index the next of the same
+    // substance, the stack indexes of liquid water, and the stack indexes each record meets
+    // (those of stack index i from meetingsFrom_[i] to meetingsFrom_[i + 1]).
+    bool rowIndexLive_ = false; // the walk is on, and the index matches the stack
     std::vector<int> firstOfRow_;
     std::vector<int> nextOfRow_;
     std::vector<size_t> waters_;
     std::vector<size_t> meetings_;
+    std::vector<size_t> meetingsFrom_;
     // The heat exchange's sums by layer (cH_R in J per °C and step, cH_R times °C, and the
     // lowest and highest °C), the same over each layer and the two beside it, and each
     // record's inflow, J.
