@@ -61,7 +61,9 @@ void cGroup::Dispose(const std::string& registryKey) {
 
 void cGroup::cCombine() {
     // Records of one substance and state become one wherever they stand, in the place of
-    // the first of them.
+    // the first of them. While every place holds the kind it held after the last merge, no
+    // two records are of one kind.
+    if (!kindsChanged()) return;
     int highest = -1;
     for (const auto& m : cStack)
         if (m->cRow) highest = std::max(highest, m->cRow->index);
@@ -81,6 +83,19 @@ void cGroup::cCombine() {
     cStack.resize(kept);
     for (const auto& m : cStack)
         if (const std::optional<size_t> slot = kindSlot(*m)) firstOfKind_[*slot] = -1;
+    kindsChanged();
+}
+
+bool cGroup::kindsChanged() {
+    bool changed = combinedKinds_.size() != cStack.size();
+    combinedKinds_.resize(cStack.size());
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        const Kind kind{cStack[i]->cRow, cStack[i]->cState};
+        if (combinedKinds_[i] == kind) continue;
+        combinedKinds_[i] = kind;
+        changed = true;
+    }
+    return changed;
 }
 
 std::optional<size_t> cGroup::kindSlot(const cMatter& m) {

@@ -128,6 +128,8 @@ class cGroup : public Box {
     void cScan();
     void cScanSubList();
     void cCombine();
+    // Whether some place of the stack holds another substance or state than at the last call.
+    bool kindsChanged();
     // The stack index below kept of the record of m's substance and state, if one is kept.
     std::optional<size_t> keptOfKind(const cMatter& m, size_t kept);
     // Where m's kind sits in firstOfKind_; none for a record without a row or state.
@@ -176,6 +178,13 @@ class cGroup : public Box {
     // kept record of that kind (-1 none; every slot is -1 again between steps).
     static constexpr int kStates = 5;
     std::vector<int> firstOfKind_;
+    // The substance and state of each place as the last merge left them.
+    struct Kind {
+        const Substance* row = nullptr;
+        int state = 0;
+        bool operator==(const Kind&) const = default;
+    };
+    std::vector<Kind> combinedKinds_;
     std::optional<double> solVol_; // the solution volume (mL) while the records step
     // What decides whom a record meets in the pair walk: its row, state, layer and whether
     // it may dissolve; one for each stack index as the last walk found them.
