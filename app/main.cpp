@@ -178,7 +178,9 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
     InputScript::Hooks hooks;
     hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
-    hooks.arrow = [&tilt](Accelerometer::Arrow arrow, bool down) { tilt.key(arrow, down); };
+    hooks.arrow = [&tilt, &stage](Accelerometer::Arrow arrow, bool down) {
+        if (!down || !stage.focus()) tilt.key(arrow, down); // a field's keys do not tilt
+    };
     hooks.shot = [&stage, &o](const QString& path) {
         return Renderer::picture(stage, o.scale).save(path, "PNG");
     };
