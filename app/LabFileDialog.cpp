@@ -5,8 +5,7 @@
 
 #include <QFileDialog>
 
-std::string chooseLabFileInDialog(bool save) {
-    static LabFileFolder folder;
+std::string chooseLabFileInDialog(bool save, LabFileFolder& folder) {
     QFileDialog dialog(nullptr, save ? "Save lab to file" : "Open lab file", folder.current(),
                        "Corvane labs (*.corvane)");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -3,6 +3,7 @@
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
 #include "app/LabFileDialog.h"
+#include "app/LabFileFolder.h"
 #include "app/Monkey.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
@@ -280,7 +281,11 @@ int main(int argc, char** argv) {
         };
         return runHeadless(*options, *stage, *root, tilt, sound);
     }
-    root->chooseLabFile = chooseLabFileInDialog;
+    LabFileFolder labFolder; // where the lab file dialogs open, first where the lab came from
+    labFolder.remember(QString::fromStdString(options->lab));
+    root->chooseLabFile = [labFolder](bool save) mutable {
+        return chooseLabFileInDialog(save, labFolder);
+    };
 
     tilt.startSensor();
     StageWindow window(*stage, tilt);
