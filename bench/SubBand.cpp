@@ -10,9 +10,17 @@ SubBand::SubBand(std::string name, Part part) : DisplayObject(std::move(name)), 
     touchEnabled = false;
 }
 
+double SubBand::drawnWidth() const {
+    double bottom = 0;
+    const ContentsLayer* layer = ContentsLayer::holding(*this, bottom);
+    if (!layer || layer->isTipped()) return width;
+    return std::max(width, layer->inside().boundingRect().width());
+}
+
 QRectF SubBand::ownBounds() const {
     if (part != Part::Body || height <= 0) return {};
-    return QRectF(-width / 2, -height, width, height);
+    const double w = drawnWidth();
+    return QRectF(-w / 2, -height, w, height);
 }
 
 void SubBand::paint(QPainter& p) const {
@@ -21,7 +29,7 @@ void SubBand::paint(QPainter& p) const {
     double bottom = 0;
     const ContentsLayer* layer = ContentsLayer::holding(*this, bottom);
     if (layer && !layer->isTipped())
-        BandPicture::draw(p, look, QSizeF(width, height), &layer->inside(), bottom);
+        BandPicture::draw(p, look, QSizeF(drawnWidth(), height), &layer->inside(), bottom);
     else
         BandPicture::draw(p, look, QSizeF(width, height));
 }

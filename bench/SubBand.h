@@ -29,6 +29,11 @@ class SubBand : public DisplayObject {
 
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override;
+
+  private:
+    // Stage units: upright, the band reaches every wall of a vessel wider than it (a dish),
+    // cut to the inside; tipped, it is `width` wide.
+    double drawnWidth() const;
 };
 
 // The surface line of a layer: a meniscus highlight across the band.

@@ -160,6 +160,13 @@ TEST_F(VesselLooksTest, WaterShowsItsSurfaceInEveryVessel) {
     // A dish filled to its brim shows the surface at the brim.
     for (iDevice* v : vessels)
         EXPECT_GT(strongestRow(empty, water, insideOnStage(*v)), 200) << v->iType;
+    // The water reaches the walls of a dish wider than a band.
+    const iDevice& dish = *vessels[9];
+    const QRectF nearWall(dish.iCtn->localToStage(QPointF(-57, -36)),
+                          dish.iCtn->localToStage(QPointF(-51, -30)));
+    const QColor before = average(empty, nearWall), after = average(water, nearWall);
+    EXPECT_GT(after.red() + after.green() + after.blue(),
+              before.red() + before.green() + before.blue() + 30);
 }
 
 TEST_F(VesselLooksTest, ASolutionIsAsColouredAsItIsStrong) {
