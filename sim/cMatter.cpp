@@ -95,6 +95,7 @@ void cMatter::cFlow(double amount, FlowField field) {
             const double kept = cState == 2 && amount > 0 ? amount - cEvp(amount) : amount;
             const double m = cMass < 1 ? 1 : cMass;
             cTemp += 1000 * kept / (m * cH_C);
+            if (cMass < 1) cUnheldHeat += kept * (1 - std::max(0.0, cMass));
             break;
         }
         }
@@ -164,16 +165,18 @@ double cMatter::latentHeat(int from, int to) const {
 void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     if (!(cMass > 0)) return;
     // The heat held beyond the transition point turns matter at the latent heat; what the
-    // whole record cannot use warms (or cools) the part that changed. An inflow warms a
-    // record as at least a gram (cFlow), so that is the heat a lighter one holds.
-    const double capacity = std::max(cMass, 1.0) * cH_C / 1000; // J/K
-    const double beyond = cTemp - transition; // K, positive when heated past the point
-    const double energy = std::abs(beyond) * capacity;
+    // whole record cannot use warms (or cools) the part that changed, never further past the
+    // point than the record was. The heat held is what the record's mass shows, and what
+    // this step's inflows gave a record under 1 g beyond that (cFlow warms it as a gram).
+    const double capacity = cMass * cH_C / 1000; // J/K
+    const double beyond = cTemp - transition;    // K, positive when heated past the point
+    const double unheld = std::max(0.0, std::copysign(cUnheldHeat, beyond)); // J
+    const double energy = std::abs(beyond) * capacity + unheld;
     const double latent = latentHeat(cStateInit, targetState);
     const double amount = latent > 0 ? std::min(cMass, energy / latent) : cMass;
     const double left = energy - amount * latent;
-    const double changedTemp =
-        transition + (left > 0 ? std::copysign(left / (amount * cH_C / 1000), beyond) : 0);
+    const double warming = std::min(left / (amount * cH_C / 1000), std::abs(beyond)); // K
+    const double changedTemp = transition + (left > 0 ? std::copysign(warming, beyond) : 0);
     if (amount >= cMass && !cG->firstLiveOfKind(*this, targetState)) {
         // Turning wholly with no record of the new state to join, the record changes itself.
         cTemp = changedTemp;
@@ -240,6 +243,7 @@ void cMatter::cExist(cGroup& contents) {
     cG = &contents;
     cScanLife();
     cSetState();
+    cUnheldHeat = 0;
     cReAtt();
     cAppx = cFather->sFilter;
     cMix = contents.cIsMix;

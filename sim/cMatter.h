@@ -77,6 +77,9 @@ class cMatter {
     double cMm = 0;
     // Energy of the last energy inflow, J (signed).
     double cPower = 0;
+    // J of this step's inflows that a record under 1 g took in beyond what its mass shows as
+    // warmth (signed); a phase change this step still spends it.
+    double cUnheldHeat = 0;
     // Mass, g.
     double cMass = 0;
     // Volume, mL (cMass / cDensity, after every flow and step).

@@ -350,16 +350,32 @@ TEST_F(MatterTest, CrossingATransitionPointTurnsMatterAtItsLatentHeat) {
 }
 
 TEST_F(MatterTest, ARecordThatTurnsWhollyTakesTheNewStateItself) {
-    // 10 g of ice set to 90 °C hold 3708 J beyond 0 °C: 3340 J melt it all, the rest warms it.
-    auto ice = matter("H2O", 10, -5);
-    auto g = settled({ice});
-    ice->cTemp = 90;
-    g->cExist();
-    EXPECT_TRUE(g->cAddSubList.empty());
-    EXPECT_EQ(ice->cState, 2);
-    EXPECT_DOUBLE_EQ(ice->cMass, 10);
-    EXPECT_NEAR(ice->cTemp, (90 * 41.2 - 3340) / 41.2, 1e-9);
-    EXPECT_DOUBLE_EQ(ice->cDensity, 1);
+    // The heat held beyond the point turns the whole record and the rest warms it: 10 g of
+    // ice set to 90 °C hold 3708 J beyond 0 °C, 3340 J of which melt it. Half a gram of
+    // water set to 958 °C (as a dissolving heat leaves it) holds 1767.5 J beyond 100 °C by
+    // its own mass, not as a gram: 1128.5 J boil it.
+    struct Case {
+        const char* what;
+        double mass, madeAt, setTo;
+        int newState;
+        double latent, point, density; // J/g, °C, g/mL of the new state
+    };
+    const Case cases[] = {{"ice melting", 10, -5, 90, 2, 334, 0, 1},
+                          {"light water boiling", 0.5, 25, 958, 3, 2257, 100, 0.001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto subject = matter("H2O", c.mass, c.madeAt);
+        auto g = settled({subject});
+        subject->cTemp = c.setTo;
+        g->cExist();
+        EXPECT_TRUE(g->cAddSubList.empty());
+        EXPECT_EQ(subject->cState, c.newState);
+        EXPECT_DOUBLE_EQ(subject->cMass, c.mass);
+        const double perK = c.mass * 4.12; // J/K
+        EXPECT_NEAR(subject->cTemp,
+                    c.point + ((c.setTo - c.point) * perK - c.mass * c.latent) / perK, 1e-9);
+        EXPECT_DOUBLE_EQ(subject->cDensity, c.density);
+    }
 }
 
 TEST_F(MatterTest, LatentHeatsComeFromTheTableOrTheRules) {

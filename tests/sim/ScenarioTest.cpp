@@ -645,6 +645,10 @@ const ExperimentCase kExperiments[] = {
              const json& a = snapshot["containers"][0];
              EXPECT_LT(a["stack"].size(), 300u) << snapshot["step"];
              EXPECT_LT(totalMass(a), first * 1.005) << snapshot["step"];
+             // The dissolving heats of the first step boil the half gram of water to about
+             // 410 °C; the heater at 200 °C and the reactions never make its vapour hotter.
+             if (const json* steam = matterIn(a, "H2O", kGas))
+                 EXPECT_LT((*steam)["temp"].get<double>(), 450) << snapshot["step"];
          }
      }},
 };
