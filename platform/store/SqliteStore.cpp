@@ -3,14 +3,34 @@
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoreFile.h"
 
-// The connection that reads records, on the thread that uses the store.
-struct SqliteStore::Reader {
-    explicit Reader(StoreDatabase opened)
-        : file(std::move(opened)),
-          read(file.db.get(), "SELECT key, value FROM record_value WHERE record = ?1") {}
+namespace {
 
-    StoreDatabase file;
-    SqliteStatement read;
+// Every record of a store, keyed by name; values that do not parse are passed over.
+std::map<std::string, nlohmann::json> recordsIn(sqlite3* db) {
+    std::map<std::string, nlohmann::json> records;
+    if (!db) return records;
+    SqliteStatement read(db, "SELECT record, key, value FROM record_value");
+    if (!read.prepared()) return records;
+    while (read.step() == SQLITE_ROW) {
+        auto value = nlohmann::json::parse(read.text(2), nullptr, false);
+        if (value.is_discarded()) continue;
+        auto [record, added] = records.try_emplace(read.text(0), nlohmann::json::object());
+        record->second[read.text(1)] = std::move(value);
+    }
+    return records;
+}
+
+} // namespace
+
+// The store file as it was opened and read.
+struct SqliteStore::Opened {
+    std::map<std::string, nlohmann::json> records;
+    bool persistent = false;
+    std::string cannotWrite;
+
+    static Opened from(StoreDatabase file) {
+        return {recordsIn(file.db.get()), file.db != nullptr, std::move(file.cannotWrite)};
+    }
 };
 
 std::filesystem::path SqliteStore::fileIn(const std::filesystem::path& dataFolder) {
@@ -18,9 +38,13 @@ std::filesystem::path SqliteStore::fileIn(const std::filesystem::path& dataFolde
 }
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages)
-    : file_(file), reader_(std::make_unique<Reader>(openStoreFile(file, messages))),
-      messages_(messages), writer_(file) {
-    if (!reader_->file.cannotWrite.empty()) tell(reader_->file.cannotWrite);
+    : SqliteStore(file, messages, Opened::from(openStoreFile(file, messages))) {}
+
+// The file is read whole before the writer starts, so no read ever waits for a write.
+SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages, Opened opened)
+    : file_(file), persistent_(opened.persistent), messages_(messages),
+      records_(std::move(opened.records)), writer_(file) {
+    if (!opened.cannotWrite.empty()) tell(opened.cannotWrite);
 }
 
 SqliteStore::~SqliteStore() {
@@ -31,7 +55,7 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::persistent() const {
-    return reader_->file.db != nullptr;
+    return persistent_;
 }
 
 void SqliteStore::onCannotSave(CannotSave listener) {
@@ -39,24 +63,13 @@ void SqliteStore::onCannotSave(CannotSave listener) {
     if (listener_ && !cannotSave_.empty()) listener_("Changes cannot be saved: " + cannotSave_);
 }
 
-nlohmann::json& SqliteStore::cached(const std::string& record) const {
-    if (auto it = records_.find(record); it != records_.end()) return it->second;
-    auto values = nlohmann::json::object();
-    auto& read = reader_->read;
-    if (read.prepared()) {
-        read.restart();
-        read.bind(1, record);
-        while (read.step() == SQLITE_ROW) {
-            auto value = nlohmann::json::parse(read.text(1), nullptr, false);
-            if (!value.is_discarded()) values[read.text(0)] = std::move(value);
-        }
-        read.restart();
-    }
-    return records_[record] = std::move(values);
+nlohmann::json& SqliteStore::cached(const std::string& record) {
+    return records_.try_emplace(record, nlohmann::json::object()).first->second;
 }
 
 nlohmann::json SqliteStore::values(const std::string& record) const {
-    return cached(record);
+    auto it = records_.find(record);
+    return it == records_.end() ? nlohmann::json::object() : it->second;
 }
 
 void SqliteStore::set(const std::string& record, const std::string& key, nlohmann::json value) {
@@ -136,9 +149,11 @@ bool SqliteStore::takeIn(const std::string& problem) {
             waiting_.insert(record);
             for (const auto& [key, text] : changes) unflushed_[record].try_emplace(key, text);
         }
-    } else if (!reader_->file.db) {
-        // The file can be opened now, so the records not read yet are found.
-        reader_ = std::make_unique<Reader>(reopenStoreFile(file_));
+    } else if (!persistent_) {
+        // The file can be opened now: what it holds is found beside this run's changes.
+        for (auto& [record, values] : Opened::from(reopenStoreFile(file_)).records)
+            records_.try_emplace(record, std::move(values));
+        persistent_ = true;
     }
     inWrite_.reset();
     writing_ = false;

@@ -11,13 +11,14 @@
 #include <utility>
 #include <vector>
 
-// The local store kept in one SQLite file. A flush is one transaction, so a crash or a kill
-// at any moment leaves each record as it was before or after a flush. Flushes are written by
-// a writer thread in the order they were asked for; a flush asked while a background write
-// goes on is queued behind it. When the file cannot be written now (a full disk, a read-only
-// file or folder) the store still reads it, keeps the changes in memory and tries again at
-// every flush; "Changes cannot be saved: ..." is told once on `messages` and to whoever
-// listens, until a write succeeds again. Used from one thread.
+// The local store kept in one SQLite file, read whole when it is opened. A flush is one
+// transaction, so a crash or a kill at any moment leaves each record as it was before or
+// after a flush. Flushes are written by a writer thread in the order they were asked for; a
+// flush asked while a background write goes on is queued behind it. When the file cannot be
+// written now (a full disk, a read-only file or folder) the store still reads it, keeps the
+// changes in memory and tries again at every flush; "Changes cannot be saved: ..." is told
+// once on `messages` and to whoever listens, until a write succeeds again. Used from one
+// thread.
 class SqliteStore : public LocalStore {
   public:
     // The store file inside a data folder.
@@ -46,9 +47,10 @@ class SqliteStore : public LocalStore {
     void onCannotSave(CannotSave listener) override;
 
   private:
-    struct Reader;
+    struct Opened;
     using Written = std::function<void(bool written)>;
-    nlohmann::json& cached(const std::string& record) const;
+    SqliteStore(const std::filesystem::path& file, std::ostream& messages, Opened opened);
+    nlohmann::json& cached(const std::string& record);
     // The records a flush of these writes: they and the ones whose write failed.
     std::set<std::string> dueOf(const std::set<std::string>& records) const;
     // Hands the changes of the records due with these to the writer; `hearers` hear at once
@@ -62,10 +64,10 @@ class SqliteStore : public LocalStore {
     void tell(const std::string& problem);
 
     std::filesystem::path file_;
-    std::unique_ptr<Reader> reader_;
+    bool persistent_ = false; // the file could be opened
     std::ostream& messages_;
-    mutable std::map<std::string, nlohmann::json> records_;
-    StoreRows unflushed_;           // changes not handed to the writer yet
+    std::map<std::string, nlohmann::json> records_; // every value, flushed or not
+    StoreRows unflushed_;                           // changes not handed to the writer yet
     std::set<std::string> waiting_; // records whose write failed; they go with the next one
     bool writing_ = false;          // a write goes on
     std::shared_ptr<const StoreRows> inWrite_; // what the writer writes, kept for a failure

@@ -265,6 +265,11 @@ TEST_F(SqliteStoreTest, WriteOnASlowDiskHoldsNoLaterFlushAndIsNotOvertakenByThem
         const fs::path at = SqliteStore::fileIn(data.path());
         FullDiskVfs disk;
         std::ostringstream log;
+        {
+            SqliteStore earlier(at, log);
+            earlier.set("settings", "volume", 3);
+            ASSERT_TRUE(earlier.flush("settings"));
+        }
         auto store = std::make_unique<SqliteStore>(at, log);
         std::vector<std::string> shown;
         store->onCannotSave([&shown](const std::string& text) { shown.push_back(text); });
@@ -286,6 +291,7 @@ TEST_F(SqliteStoreTest, WriteOnASlowDiskHoldsNoLaterFlushAndIsNotOvertakenByThem
         EXPECT_FALSE(written);
         EXPECT_EQ(store->value("lab", "main"), "second");
         EXPECT_EQ(store->value("cloud", "row"), 1);
+        EXPECT_EQ(store->value("settings", "volume"), 3) << "a stored value is not read";
 
         disk.setFull(c.diskFills);
         disk.letGo();
@@ -308,7 +314,7 @@ TEST_F(SqliteStoreTest, WriteOnASlowDiskHoldsNoLaterFlushAndIsNotOvertakenByThem
         store.reset();
         EXPECT_EQ(onDisk(at, "cloud"), json({{"row", 1}}));
         EXPECT_EQ(onDisk(at, "lab"), json({{"main", "second"}}));
-        EXPECT_EQ(onDisk(at, "settings"), json({{"sound", false}}));
+        EXPECT_EQ(onDisk(at, "settings"), json({{"volume", 3}, {"sound", false}}));
     }
 }
 
