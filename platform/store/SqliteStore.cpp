@@ -24,13 +24,14 @@ std::map<std::string, nlohmann::json> recordsIn(sqlite3* db) {
 
 // The store file as it was opened and read.
 struct SqliteStore::Opened {
+    explicit Opened(StoreDatabase opened)
+        : records(recordsIn(opened.db.get())), persistent(opened.db != nullptr),
+          cannotWrite(opened.cannotWrite), file(std::move(opened)) {}
+
     std::map<std::string, nlohmann::json> records;
     bool persistent = false;
     std::string cannotWrite;
-
-    static Opened from(StoreDatabase file) {
-        return {recordsIn(file.db.get()), file.db != nullptr, std::move(file.cannotWrite)};
-    }
+    StoreDatabase file;
 };
 
 std::filesystem::path SqliteStore::fileIn(const std::filesystem::path& dataFolder) {
@@ -38,12 +39,13 @@ std::filesystem::path SqliteStore::fileIn(const std::filesystem::path& dataFolde
 }
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages)
-    : SqliteStore(file, messages, Opened::from(openStoreFile(file, messages))) {}
+    : SqliteStore(file, messages, Opened(openStoreFile(file, messages))) {}
 
-// The file is read whole before the writer starts, so no read ever waits for a write.
+// The file is read whole before the writer takes over its connection, so no read ever waits
+// for a write.
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages, Opened opened)
     : file_(file), persistent_(opened.persistent), messages_(messages),
-      records_(std::move(opened.records)), writer_(file) {
+      records_(std::move(opened.records)), writer_(file, std::move(opened.file)) {
     if (!opened.cannotWrite.empty()) tell(opened.cannotWrite);
 }
 
@@ -151,7 +153,7 @@ bool SqliteStore::takeIn(const std::string& problem) {
         }
     } else if (!persistent_) {
         // The file can be opened now: what it holds is found beside this run's changes.
-        for (auto& [record, values] : Opened::from(reopenStoreFile(file_)).records)
+        for (auto& [record, values] : recordsIn(reopenStoreFile(file_).db.get()))
             records_.try_emplace(record, std::move(values));
         persistent_ = true;
     }

@@ -1,7 +1,6 @@
 #include "platform/store/StoreWriter.h"
 
 #include "platform/store/SqliteStatement.h"
-#include "platform/store/StoreFile.h"
 
 #include <utility>
 
@@ -38,8 +37,8 @@ struct StoreWriter::Connection {
     SqliteStatement put;
 };
 
-StoreWriter::StoreWriter(std::filesystem::path file)
-    : file_(std::move(file)), thread_([this] { run(); }) {}
+StoreWriter::StoreWriter(std::filesystem::path file, StoreDatabase opened)
+    : file_(std::move(file)), opened_(std::move(opened)), thread_([this] { run(); }) {}
 
 StoreWriter::~StoreWriter() {
     {
@@ -71,8 +70,7 @@ std::string StoreWriter::wait() {
 }
 
 void StoreWriter::run() {
-    // The connection is opened here, so that its checks do not hold up the opener.
-    connection_ = std::make_unique<Connection>(reopenStoreFile(file_));
+    connection_ = std::make_unique<Connection>(std::move(opened_));
     // The rows last written are let go here, not where their outcome is taken in.
     std::shared_ptr<const StoreRows> rows;
     std::unique_lock lock(mutex_);

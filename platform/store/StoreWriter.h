@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/StoreFile.h"
+
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -18,7 +20,8 @@ using StoreRows = std::map<std::string, std::map<std::string, std::string>>;
 // each write, so that a write succeeds as soon as the file can take it.
 class StoreWriter {
   public:
-    explicit StoreWriter(std::filesystem::path file);
+    // Takes over the connection of the file, which is used on the writer's thread from now on.
+    StoreWriter(std::filesystem::path file, StoreDatabase opened);
     // Finishes the write that goes on.
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
@@ -41,6 +44,7 @@ class StoreWriter {
     void reopenIfItCannotWrite();
 
     std::filesystem::path file_;
+    StoreDatabase opened_;                   // until the thread takes it over
     std::unique_ptr<Connection> connection_; // used on the thread only
     std::mutex mutex_;                       // guards the three below
     std::condition_variable changed_;

@@ -78,10 +78,12 @@ TEST(CloudUpdateWrite, FramesGoOnWhileTheUpdateIsWrittenAndItsOutcomeComesAfter)
         disk.holdSyncs(5s);
         cloud.cAnswer(kTwoNew, [&outcome](const CloudUpdate& u) { outcome = u; });
         ASSERT_TRUE(frameTask);
-        int frames = 0;
+        // A frame every millisecond until the writer is held at the disk.
+        const auto started = std::chrono::steady_clock::now();
         while (!disk.syncIsHeld(0s)) {
             ASSERT_FALSE(frameTask());
-            ASSERT_LT(++frames, 100) << "the write never started";
+            ASSERT_LT(std::chrono::steady_clock::now() - started, 10s) << "no write started";
+            std::this_thread::sleep_for(1ms);
         }
         for (int frame = 0; frame < 10; ++frame) EXPECT_FALSE(frameTask());
         EXPECT_TRUE(disk.syncIsHeld(0s)) << "a frame waited for the write";
