@@ -26,11 +26,13 @@ class LocalStore {
     // As flushTogether, but the caller need not wait for the disk: `written` hears whether
     // the changes were written, on the calling thread, at once or from a later finishWrites
     // or waitForWrites. Writes keep the order in which they were asked for.
+    // NOLINTBEGIN(performance-unnecessary-value-param): overrides keep the callback
     virtual void flushTogetherInBackground(const std::vector<std::string>& records,
                                            std::function<void(bool written)> written) {
         const bool done = flushTogether(records);
         if (written) written(done);
     }
+    // NOLINTEND(performance-unnecessary-value-param)
     // Takes in the writes that ended: tells their outcomes and starts the queued ones. True
     // while a write still goes on. Meant to be called often (once a frame).
     virtual bool finishWrites() { return false; }

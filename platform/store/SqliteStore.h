@@ -51,7 +51,8 @@ class SqliteStore : public LocalStore {
     using Written = std::function<void(bool written)>;
     SqliteStore(const std::filesystem::path& file, std::ostream& messages, Opened opened);
     nlohmann::json& cached(const std::string& record);
-    // The records a flush of these writes: they and the ones whose write failed.
+    // What a flush of these records writes: those of them with changes, and the records
+    // whose write failed.
     std::set<std::string> dueOf(const std::set<std::string>& records) const;
     // Hands the changes of the records due with these to the writer; `hearers` hear at once
     // when there is nothing to write.

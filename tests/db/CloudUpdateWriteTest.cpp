@@ -72,7 +72,9 @@ TEST(CloudUpdateWrite, FramesGoOnWhileTheUpdateIsWrittenAndItsOutcomeComesAfter)
         Badge badge;
         cloud.iSetPan(&badge, db);
         std::function<bool()> frameTask;
-        cloud.runSlices = [&frameTask](std::function<bool()> slice) { frameTask = slice; };
+        cloud.runSlices = [&frameTask](std::function<bool()> slice) {
+            frameTask = std::move(slice);
+        };
         std::optional<CloudUpdate> outcome;
 
         disk.holdSyncs(5s);
