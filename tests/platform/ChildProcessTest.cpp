@@ -68,7 +68,7 @@ TEST(ChildProcessTest, EnvironmentEntriesSetOrRemoveOnlyTheNameTheyGive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seen);
         const ChildExit exit =
-            runChild({"/bin/sh", "-c", "printf '%s %s' \"${CORVANE_NEW--}\" \"${CORVANE_OURS--}\""},
+            runChild({"/bin/sh", "-c", R"(printf '%s %s' "${CORVANE_NEW--}" "${CORVANE_OURS--}")"},
                      c.environment, folder / "log.txt", 10s);
         EXPECT_EQ(exit.code, 0);
         EXPECT_EQ(fileText(folder / "log.txt"), c.seen);

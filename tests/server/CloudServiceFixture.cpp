@@ -31,7 +31,7 @@ HttpResponse CloudServiceFixture::get(const std::string& path,
 
 ProgramRun CloudServiceFixture::runServed(const std::vector<std::string>& arguments,
                                           const std::vector<std::string>& environment) {
-    const ProgramRun run = runProgram(
+    ProgramRun run = runProgram(
         arguments,
         {.environment = environment, .limit = std::chrono::seconds(60), .waiting = runEventsUntil});
     EXPECT_EQ(run.code, 0) << run.err;

@@ -66,13 +66,13 @@ std::string PostgresServer::start() {
     }
     port_ = freePort();
     const std::string data = (folder_ / "data").string();
-    const std::string initFailure =
+    std::string initFailure =
         failure("initdb", run("initdb", {"-D", data, "-A", "trust", "-U", kUser, "-E", "UTF8",
                                          "--locale=C", "--no-sync"}));
     if (!initFailure.empty()) return initFailure;
     const std::string serverOptions = "-p " + std::to_string(port_) + " -k " + folder_.string() +
                                       " -c listen_addresses=127.0.0.1 -c fsync=off";
-    const std::string startFailure =
+    std::string startFailure =
         failure("pg_ctl", run("pg_ctl", {"-D", data, "-w", "-l", (folder_ / "server.log").string(),
                                          "-o", serverOptions, "start"}));
     running_ = startFailure.empty();
@@ -92,7 +92,8 @@ std::string PostgresServer::failure(const std::string& program, const ChildExit&
     if (exit.code == 0) return {};
     const std::string log = (folder_ / (program + ".log")).string();
     if (exit.timedOut)
-        return program + " took longer than 2 minutes and was stopped (see " + log + ")";
+        return program + " took longer than " + std::to_string(kProgramLimit.count()) +
+               " minutes and was stopped (see " + log + ")";
     return program + " failed (see " + log + ")";
 }
 
