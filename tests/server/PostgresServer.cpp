@@ -1,5 +1,7 @@
 #include "tests/server/PostgresServer.h"
 
+#include "tests/fixtures/FileText.h"
+
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -90,11 +92,12 @@ ChildExit PostgresServer::run(const std::string& program,
 
 std::string PostgresServer::failure(const std::string& program, const ChildExit& exit) const {
     if (exit.code == 0) return {};
-    const std::string log = (folder_ / (program + ".log")).string();
+    // The folder goes with the server that failed to start: what the program said is told here.
+    const std::string said = fileText(folder_ / (program + ".log")).substr(0, 1000);
     if (exit.timedOut)
         return program + " took longer than " + std::to_string(kProgramLimit.count()) +
-               " minutes and was stopped (see " + log + ")";
-    return program + " failed (see " + log + ")";
+               " minutes and was stopped; it said:\n" + said;
+    return program + " failed; it said:\n" + said;
 }
 
 PostgresServer::~PostgresServer() {

@@ -26,7 +26,7 @@ class PostgresServer {
     // Runs one of the server's programs as the server's user, its output into PROGRAM.log in
     // the folder; how it ended.
     ChildExit run(const std::string& program, const std::vector<std::string>& arguments) const;
-    // Why a run of the program failed, empty when it did not.
+    // Why a run of the program failed, with what it said; empty when it did not.
     std::string failure(const std::string& program, const ChildExit& exit) const;
     std::string start();
 
