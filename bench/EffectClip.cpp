@@ -1,6 +1,6 @@
 #include "bench/EffectClip.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include "bench/EffectParticle.h"
 
 #include <QPainterPath>

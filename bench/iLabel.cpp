@@ -1,6 +1,6 @@
 #include "bench/iLabel.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include "bench/iLabelBg.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
