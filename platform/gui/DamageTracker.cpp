@@ -59,3 +59,11 @@ void DamageTracker::visit(const DisplayObject& o, const Context& parent, std::ve
     }
     for (const auto& c : o.children()) visit(*c, here, out);
 }
+
+QRegion DamageTracker::region(const std::vector<QRectF>& stageAreas,
+                              const QTransform& stageToDevice, const QRect& bounds) {
+    QRegion covered;
+    for (const QRectF& area : stageAreas)
+        covered += stageToDevice.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return covered & bounds;
+}

@@ -69,12 +69,36 @@ void paintNode(QPainter& p, const DisplayObject& o) {
     p.restore();
 }
 
+// What a redraw of a region clips to: its bounding rectangle when that is at most twice the
+// region's area, since a plain rectangle keeps every draw on the painter's direct paths;
+// the region itself when it is scattered.
+QRegion clipFor(const QRegion& region) {
+    const auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    long long covered = 0;
+    for (const QRect& r : region) covered += area(r);
+    const QRect box = region.boundingRect();
+    return area(box) <= 2 * covered ? QRegion(box) : region;
+}
+
 } // namespace
 
 void Renderer::paint(QPainter& painter, const DisplayObject& root) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     paintNode(painter, root);
+}
+
+void Renderer::paintRegion(QPainter& painter, const DisplayObject& root, const QRegion& region,
+                           const QTransform& stageToDevice, QColor background) {
+    if (region.isEmpty()) return;
+    const QRegion clip = clipFor(region);
+    painter.save();
+    painter.setClipRegion(clip);
+    painter.fillRect(clip.boundingRect(), background);
+    painter.setTransform(stageToDevice);
+    painter.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight), Qt::IntersectClip);
+    paint(painter, root);
+    painter.restore();
 }
 
 QImage Renderer::picture(const DisplayObject& root, double scale, QColor background) {
