@@ -1,6 +1,7 @@
 #include "platform/gui/SvgArt.h"
 
 #include "platform/gui/CrispBlit.h"
+#include "platform/gui/PictureCache.h"
 #include "platform/gui/PictureEffects.h"
 
 #include <QHash>
@@ -34,54 +35,13 @@ size_t qHash(const PictureKey& k, size_t seed = 0) {
                       qRound(k.tint.blue * 255), k.blurPixels, k.phase.x(), k.phase.y());
 }
 
-// Rasterised elements by file, element, pixel size, tint and blur, the least recently used
-// let go first once they hold more than a budget of bytes. A blurred picture has a margin
-// of twice its radius on every side, and a picture of art moved by part of a pixel one
-// pixel more on the right and at the bottom.
-class PictureCache {
-  public:
-    static constexpr qsizetype kBudget = 48 << 20; // bytes
-
-    QImage find(const PictureKey& key) {
-        auto it = pictures_.find(key);
-        if (it == pictures_.end()) return {};
-        it->lastUse = ++clock_;
-        return it->image;
-    }
-    void insert(const PictureKey& key, const QImage& image) {
-        pictures_.insert(key, {image, ++clock_});
-        bytes_ += image.sizeInBytes();
-        if (bytes_ > kBudget) shrink();
-    }
-
-  private:
-    struct Entry {
-        QImage image;
-        unsigned long long lastUse; // draws counted since the start
-    };
-    // Lets go of the least recently used pictures until a quarter of the budget is free.
-    void shrink() {
-        std::vector<std::pair<unsigned long long, PictureKey>> byAge;
-        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
-            byAge.emplace_back(it->lastUse, it.key());
-        std::sort(byAge.begin(), byAge.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [age, key] : byAge) {
-            if (bytes_ <= kBudget / 4 * 3) break;
-            bytes_ -= pictures_.value(key).image.sizeInBytes();
-            pictures_.remove(key);
-        }
-    }
-
-    QHash<PictureKey, Entry> pictures_;
-    qsizetype bytes_ = 0;
-    unsigned long long clock_ = 0;
-};
-
 int oneOffDepth = 0; // pictures drawn while above 0 are not kept
 
+// Rasterised elements by file, element, pixel size, tint, blur and phase. A blurred picture
+// has a margin of twice its radius on every side, and a picture of art moved by part of a
+// pixel one pixel more on the right and at the bottom.
 QImage cachedPicture(const PictureKey& key) {
-    static PictureCache cache;
+    static PictureCache<PictureKey> cache(48 << 20);
     if (QImage kept = cache.find(key); !kept.isNull()) return kept;
     const int margin = key.blurPixels * 2;
     const QSize spill(key.phase.x() > 0 ? 1 : 0, key.phase.y() > 0 ? 1 : 0);
