@@ -19,6 +19,20 @@ inline QImage clearPicture(QSizeF size, double scale) {
     return picture;
 }
 
+// A clear picture of a box of stage units at a scale, painted by `draw`, which works in the
+// box's stage units on an antialiased painter.
+template <class Draw> QImage paintedPicture(const QRectF& box, double scale, Draw&& draw) {
+    QImage picture = clearPicture(box.size(), scale);
+    {
+        QPainter lp(&picture);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.scale(scale, scale);
+        lp.translate(-box.topLeft());
+        draw(lp);
+    }
+    return picture;
+}
+
 // Whether the painter only moves and scales the same on both axes, without a mirror: then a
 // picture made at its scale lands pixel for pixel.
 inline bool keepsPixels(const QTransform& t) {
