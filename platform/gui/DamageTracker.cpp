@@ -39,10 +39,10 @@ void DamageTracker::visit(const DisplayObject& o, const Context& parent, std::ve
     look.transform = here.toStage;
     look.opacity = here.opacity;
     const QTransform toDevice = here.toStage * toDevice_;
-    look.drawing = qHashMulti(here.effects, PaintFingerprint::of([&](QPainter& p) {
-                                  p.setWorldTransform(toDevice);
-                                  o.paint(p);
-                              }));
+    look.drawing = qHashMulti(here.effects, fingerprint_.of([&](QPainter& p) {
+        p.setWorldTransform(toDevice);
+        o.paint(p);
+    }));
     const QRectF own = o.ownBounds();
     const double m = here.spread;
     if (!own.isNull()) look.box = here.toStage.mapRect(own).adjusted(-m, -m, m, m);

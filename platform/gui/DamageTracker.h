@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/PaintFingerprint.h"
+
 #include <QRectF>
 #include <QRegion>
 #include <QTransform>
@@ -48,6 +50,7 @@ class DamageTracker {
     void visit(const DisplayObject& o, const Context& parent, std::vector<QRectF>& out);
 
     QTransform toDevice_;
+    PaintFingerprint fingerprint_; // hashes each object's own drawing
     std::unordered_map<const DisplayObject*, Look> drawn_;
     unsigned pass_ = 0;
 };
