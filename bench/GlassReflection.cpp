@@ -1,6 +1,6 @@
 #include "bench/GlassReflection.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include <QImage>
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "bench/VesselArt.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include "platform/gui/SvgArt.h"
 
 #include <cmath>

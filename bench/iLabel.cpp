@@ -1,7 +1,7 @@
 #include "bench/iLabel.h"
 
-#include "bench/CrispBlit.h"
 #include "bench/iLabelBg.h"
+#include "platform/gui/CrispBlit.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
