@@ -26,12 +26,6 @@ Coverage coverageOf(const QImage& image) {
     return c;
 }
 
-QImage clear() {
-    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 struct Case {
     const char* name;
     bool puff; // else a disc
@@ -41,39 +35,43 @@ struct Case {
     double alpha;
 };
 
-// The particle drawn the plain way, with a filled antialiased ellipse.
-QImage filled(const Case& c) {
-    QImage image = clear();
+// A particle drawn by `draw` in the particle's colour on a clear picture seen through the case's
+// view.
+template <typename Draw> QImage drawn(const Case& c, Draw draw) {
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(c.view);
     p.setPen(Qt::NoPen);
     QColor colour(255, 240, 200);
     colour.setAlphaF(c.alpha);
-    if (c.puff) {
-        QRadialGradient fade(c.at, c.rx);
-        fade.setColorAt(0, colour);
-        fade.setColorAt(1, QColor(255, 240, 200, 0));
-        p.setBrush(fade);
-        p.drawEllipse(c.at, c.rx, c.rx * c.ry);
-    } else {
-        p.setBrush(colour);
-        p.drawEllipse(c.at, c.rx, c.ry);
-    }
+    draw(p, colour);
     return image;
 }
 
+// The particle drawn the plain way, with a filled antialiased ellipse.
+QImage filled(const Case& c) {
+    return drawn(c, [&c](QPainter& p, const QColor& colour) {
+        if (c.puff) {
+            QRadialGradient fade(c.at, c.rx);
+            fade.setColorAt(0, colour);
+            fade.setColorAt(1, QColor(255, 240, 200, 0));
+            p.setBrush(fade);
+            p.drawEllipse(c.at, c.rx, c.rx * c.ry);
+        } else {
+            p.setBrush(colour);
+            p.drawEllipse(c.at, c.rx, c.ry);
+        }
+    });
+}
+
 QImage sprited(const Case& c) {
-    QImage image = clear();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setTransform(c.view);
-    QColor colour(255, 240, 200);
-    colour.setAlphaF(c.alpha);
-    if (c.puff) ParticleSprite::puff(p, c.at, c.rx, c.ry, colour);
-    else
-        ParticleSprite::disc(p, c.at, c.rx, c.ry, colour);
-    return image;
+    return drawn(c, [&c](QPainter& p, const QColor& colour) {
+        if (c.puff) ParticleSprite::puff(p, c.at, c.rx, c.ry, colour);
+        else
+            ParticleSprite::disc(p, c.at, c.rx, c.ry, colour);
+    });
 }
 
 } // namespace
