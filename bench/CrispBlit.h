@@ -19,6 +19,20 @@ inline QImage clearPicture(QSizeF size, double scale) {
     return picture;
 }
 
+// A clear picture of a box of stage units at a scale, painted by `draw`, which works in the
+// box's stage units on an antialiased painter.
+template <class Draw> QImage paintedPicture(const QRectF& box, double scale, Draw&& draw) {
+    QImage picture = clearPicture(box.size(), scale);
+    {
+        QPainter lp(&picture);
+        lp.setRenderHint(QPainter::Antialiasing);
+        lp.scale(scale, scale);
+        lp.translate(-box.topLeft());
+        draw(lp);
+    }
+    return picture;
+}
+
 // Draws a picture made at the painter's own scale into a box of the painter's space. When
 // the painter only moves and scales, the picture is set down pixel for pixel, which costs
 // a fraction of a resampled draw; a turned painter draws it resampled.

@@ -124,18 +124,15 @@ void EffectClip::drawGlow(QPainter& p, double strength) const {
         // The glow at full strength, made once for its colour and scale.
         glowColor_ = color.rgb();
         glowScale_ = scale;
-        glow_ = clearPicture(box.size(), scale);
-        QPainter lp(&glow_);
-        lp.setRenderHint(QPainter::Antialiasing);
-        lp.scale(scale, scale);
-        lp.translate(-box.topLeft());
-        QRadialGradient glow(box.center(), r);
-        glow.setColorAt(0, faded(color.lighter(140), 0.75));
-        glow.setColorAt(0.45, faded(color, 0.4));
-        glow.setColorAt(1, faded(color, 0));
-        lp.setPen(Qt::NoPen);
-        lp.setBrush(glow);
-        lp.drawEllipse(box);
+        glow_ = paintedPicture(box, scale, [&](QPainter& lp) {
+            QRadialGradient glow(box.center(), r);
+            glow.setColorAt(0, faded(color.lighter(140), 0.75));
+            glow.setColorAt(0.45, faded(color, 0.4));
+            glow.setColorAt(1, faded(color, 0));
+            lp.setPen(Qt::NoPen);
+            lp.setBrush(glow);
+            lp.drawEllipse(box);
+        });
     }
     p.setOpacity(p.opacity() * std::clamp(strength * flicker, 0.0, 1.0));
     drawCrisp(p, box, glow_);

@@ -15,30 +15,29 @@ GlassReflection::GlassReflection(const QPainterPath& outline, QRectF glass, QPoi
     touchEnabled = false;
 }
 
+void GlassReflection::drawBands(QPainter& p, double shift) const {
+    p.setClipPath(outline_);
+    p.setPen(Qt::NoPen);
+    for (double at = glass_.left() - kPeriod + shift; at < glass_.right() + kPeriod;
+         at += kPeriod) {
+        QLinearGradient band(at, 0, at + 34, 0);
+        band.setColorAt(0, QColor(255, 255, 255, 0));
+        band.setColorAt(0.5, QColor(220, 240, 255, 46));
+        band.setColorAt(1, QColor(255, 255, 255, 0));
+        p.setBrush(band);
+        p.drawRect(QRectF(at, glass_.top(), 34, glass_.height()));
+        p.setBrush(QColor(255, 255, 255, 18));
+        p.drawRect(QRectF(at + 48, glass_.top(), 6, glass_.height()));
+    }
+}
+
 void GlassReflection::paint(QPainter& p) const {
     const double scale = deviceScale(p);
     const double shift = std::round(std::fmod(x, kPeriod)); // whole units: few pictures
     if (picture_.isNull() || shift != pictureShift_ || std::abs(scale - pictureScale_) > 0.01) {
         pictureShift_ = shift;
         pictureScale_ = scale;
-        picture_ = clearPicture(glass_.size(), scale);
-        QPainter lp(&picture_);
-        lp.setRenderHint(QPainter::Antialiasing);
-        lp.scale(scale, scale);
-        lp.translate(-glass_.topLeft());
-        lp.setClipPath(outline_);
-        lp.setPen(Qt::NoPen);
-        for (double at = glass_.left() - kPeriod + shift; at < glass_.right() + kPeriod;
-             at += kPeriod) {
-            QLinearGradient band(at, 0, at + 34, 0);
-            band.setColorAt(0, QColor(255, 255, 255, 0));
-            band.setColorAt(0.5, QColor(220, 240, 255, 46));
-            band.setColorAt(1, QColor(255, 255, 255, 0));
-            lp.setBrush(band);
-            lp.drawRect(QRectF(at, glass_.top(), 34, glass_.height()));
-            lp.setBrush(QColor(255, 255, 255, 18));
-            lp.drawRect(QRectF(at + 48, glass_.top(), 6, glass_.height()));
-        }
+        picture_ = paintedPicture(glass_, scale, [&](QPainter& lp) { drawBands(lp, shift); });
     }
     // Drawn in the vessel's space: undo this part's own shift.
     drawCrisp(p, ownBounds(), picture_);

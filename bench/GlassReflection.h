@@ -17,6 +17,9 @@ class GlassReflection : public DisplayObject {
     QRectF ownBounds() const override { return glass_.translated(-origin_ - QPointF(x, y)); }
 
   private:
+    // The bands of light across the glass, `shift` stage units along.
+    void drawBands(QPainter& p, double shift) const;
+
     QPainterPath outline_;
     QRectF glass_;
     QPointF origin_;

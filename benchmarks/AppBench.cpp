@@ -4,7 +4,6 @@
 // aside, so this is short).
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
-#include "bench/iPanLink.h"
 #include "db/cDb.h"
 #include "platform/gui/DamageTracker.h"
 #include "platform/gui/Renderer.h"
@@ -16,6 +15,7 @@
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
+#include "tests/fixtures/PanelStub.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -65,26 +65,12 @@ void BM_FindChangesOnAStillStage(benchmark::State& state) {
 }
 BENCHMARK(BM_FindChangesOnAStillStage)->Unit(benchmark::kMicrosecond);
 
-// A panel that shows the labels.
-class LabelsOn : public iPanLink {
-  public:
-    void setRefreshVisible(bool) override {}
-    int trayPage() const override { return 1; }
-    void doblack1() override {}
-    void doblack2() override {}
-    void iReset() override {}
-    void cCreateTube() override {}
-    void iRollingClear() override {}
-    bool labelsShown() const override { return true; }
-    int labelType() const override { return 1; }
-};
-
 // Twenty containers with 8 to 12 records each, labels on, four burning and two pouring.
 struct BusyBench {
     cDomain world;
     cDb db{world};
     SilentSoundPlayer sound;
-    LabelsOn panel;
+    LabelPanel panel{true}; // labels shown
     std::shared_ptr<Stage> stage = std::make_shared<Stage>();
     std::shared_ptr<iLab> lab = std::make_shared<iLab>(world, db, sound);
     std::vector<iDevice*> all, burning, pouring;

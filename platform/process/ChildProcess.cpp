@@ -48,7 +48,7 @@ std::optional<int> waitUntil(pid_t child, std::chrono::steady_clock::time_point 
 
 int startChild(const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, const std::filesystem::path& log,
-               const std::filesystem::path& folder) {
+               const std::filesystem::path& folder, const std::filesystem::path& errors) {
     if (arguments.empty()) return -1;
     std::vector<std::string> argumentTexts = arguments;
     std::vector<std::string> environmentTexts = mergedEnvironment(environment);
@@ -60,7 +60,10 @@ int startChild(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    if (errors.empty()) posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&files, folder.c_str());
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -72,6 +75,14 @@ int startChild(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     return failed == 0 ? child : -1;
+}
+
+bool childRunning(int child) {
+    if (child < 0) return false;
+    siginfo_t info{};
+    // WNOWAIT leaves an ended child's status to be taken in by waitChild.
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+    return info.si_pid == 0;
 }
 
 ChildExit waitChild(int child, std::chrono::milliseconds limit) {
@@ -91,6 +102,7 @@ ChildExit waitChild(int child, std::chrono::milliseconds limit) {
 
 ChildExit runChild(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const std::filesystem::path& log,
-                   std::chrono::milliseconds limit, const std::filesystem::path& folder) {
-    return waitChild(startChild(arguments, environment, log, folder), limit);
+                   std::chrono::milliseconds limit, const std::filesystem::path& folder,
+                   const std::filesystem::path& errors) {
+    return waitChild(startChild(arguments, environment, log, folder, errors), limit);
 }

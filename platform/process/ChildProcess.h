@@ -13,16 +13,19 @@ struct ChildExit {
 };
 
 // Starts a program with its arguments as a list (no shell), in a process group of its own,
-// with `environment` added to ours ("NAME=value" entries replace ours of the same name) and
-// its output into `log`, working in `folder` (ours when empty); its process id, or -1 when it
-// cannot start.
+// with `environment` added to ours ("NAME=value" entries replace ours of the same name), its
+// output into `log` and its errors into `errors` (into `log` too when empty), working in
+// `folder` (ours when empty); its process id, or -1 when it cannot start.
 int startChild(const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, const std::filesystem::path& log,
-               const std::filesystem::path& folder = {});
+               const std::filesystem::path& folder = {}, const std::filesystem::path& errors = {});
+// Whether a started child still runs; an ended one is left for waitChild to take in.
+bool childRunning(int child);
 // Waits for a started child at most `limit`; a child still running then is killed with
 // everything it started.
 ChildExit waitChild(int child, std::chrono::milliseconds limit);
 // Starts a program and waits for it.
 ChildExit runChild(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const std::filesystem::path& log,
-                   std::chrono::milliseconds limit, const std::filesystem::path& folder = {});
+                   std::chrono::milliseconds limit, const std::filesystem::path& folder = {},
+                   const std::filesystem::path& errors = {});

@@ -64,30 +64,35 @@ void addImpact(Signal& signal, Random& random, double start, const Impact& impac
         addRing(signal, start + 0.0005, mode.hz, level * mode.level, mode.decay);
 }
 
+// The second blow of a sound: when it comes and how hard.
+struct Echo {
+    double at;    // s after the first
+    double level; // 0 to 1
+};
+
+// A blow of `impact` at `level` and a second one as `echo` says, as a sound of `seconds`
+// with a peak of `peak`.
+Sound twoBlows(std::uint64_t seed, const Impact& impact, double level, Echo echo, double seconds,
+               double peak = 0.7) {
+    Random random(seed);
+    Signal sound;
+    addImpact(sound, random, 0, impact, level);
+    addImpact(sound, random, echo.at, impact, echo.level);
+    return Sound::oneShot(sound, seconds, 0.04, peak);
+}
+
 } // namespace
 
 Sound recipes::glassSetDown() {
-    Random random(601);
-    Signal sound;
-    addImpact(sound, random, 0, kGlass, 1);
-    addImpact(sound, random, 0.045, kGlass, 0.15); // the base settling
-    return Sound::oneShot(sound, 0.4, 0.04, 0.7);
+    return twoBlows(601, kGlass, 1, {0.045, 0.15}, 0.4); // then the base settles
 }
 
 Sound recipes::heavySetDown() {
-    Random random(701);
-    Signal sound;
-    addImpact(sound, random, 0, kHeavy, 1);
-    addImpact(sound, random, 0.075, kHeavy, 0.35); // a corner coming down after
-    return Sound::oneShot(sound, 0.6, 0.04, 0.85);
+    return twoBlows(701, kHeavy, 1, {0.075, 0.35}, 0.6, 0.85); // then a corner comes down
 }
 
 Sound recipes::clampClick() {
-    Random random(801);
-    Signal sound;
-    addImpact(sound, random, 0, kClick, 0.6);
-    addImpact(sound, random, 0.018, kClick, 1); // the jaws closing
-    return Sound::oneShot(sound, 0.15, 0.04, 0.7);
+    return twoBlows(801, kClick, 0.6, {0.018, 1}, 0.15); // then the jaws close
 }
 
 Sound recipes::flintStrike() {

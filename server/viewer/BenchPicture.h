@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/HeadlessShot.h"
+
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -26,9 +28,8 @@ class BenchPicture {
     std::filesystem::path keptFile(const std::string& id) const;
     bool draw(const std::string& labText, const std::filesystem::path& target);
 
-    std::filesystem::path app_;
+    HeadlessShot shooter_;
     std::filesystem::path folder_;
-    std::chrono::milliseconds limit_;
     std::mutex drawing_; // one drawing at a time
     std::string lastProblem_;
 };

@@ -1,8 +1,9 @@
 // Killing the app at any moment of an autosave leaves a complete lab for the next start.
 #include "app/AppRoot.h"
 #include "labfile/LabText.h"
+#include "platform/process/ChildProcess.h"
 #include "platform/store/SqliteStore.h"
-#include "tests/fixtures/ChildProcess.h"
+#include "tests/fixtures/FileText.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -75,32 +76,39 @@ class KillChain {
         return script;
     }
 
+    // Whether the app stored a lab within the time, without ending first.
+    static bool awaitStoring(int app, const std::filesystem::path& log) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (countOf(fileText(log), kStoring) < 1) {
+            if (std::chrono::steady_clock::now() >= deadline || !childRunning(app)) return false;
+            std::this_thread::sleep_for(200us);
+        }
+        return true;
+    }
+
     void killOnce() {
         const auto errors = folder_ / "errors";
         std::ofstream(folder_ / "drag.txt") << dragToAndFro();
-        ChildProcess app({CORVANE_APP, "--headless", "--data-dir", data_.string(), "--script",
-                          (folder_ / "drag.txt").string()},
-                         folder_ / "output", errors);
-        ASSERT_TRUE(app.started());
+        const int app = startChild({CORVANE_APP, "--headless", "--data-dir", data_.string(),
+                                    "--script", (folder_ / "drag.txt").string()},
+                                   {}, folder_ / "output", {}, errors);
+        ASSERT_GT(app, 0);
         // Mostly within a few milliseconds after an autosave began, else at any moment of
         // the run, the start and its load included.
         const bool anyMoment = std::uniform_int_distribution<int>(0, 3)(random_) == 0;
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        bool stored = true;
         if (anyMoment) {
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random_)));
         } else {
-            while (countOf(ChildProcess::contentsOf(errors), kStoring) < 1) {
-                ASSERT_LT(std::chrono::steady_clock::now(), deadline) << app.errors();
-                ASSERT_FALSE(app.ended()) << app.errors();
-                std::this_thread::sleep_for(200us);
-            }
+            stored = awaitStoring(app, errors);
             std::this_thread::sleep_for(
                 std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random_)));
         }
-        app.kill();
+        waitChild(app, 0ms); // kills it where it stands
+        ASSERT_TRUE(stored) << fileText(errors);
 
-        const std::string log = app.errors();
+        const std::string log = fileText(errors);
         EXPECT_EQ(log.find(kPassedOver), std::string::npos) << log;
         collectStored(log, stored_);
         const std::string lab = storedLab();

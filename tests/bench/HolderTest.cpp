@@ -77,6 +77,21 @@ class HolderTest : public HeaterFixture {
         return {t, burner, flask};
     }
 
+    struct LampStand {
+        iStructure& stand;
+        iHeater& lamp;
+        HeldVessel& beaker;
+    };
+    // A stand at `at` with an unlit lamp on its foot and a beaker of water on its ring.
+    LampStand lampStand(QPointF at) {
+        iStructure& s = stand(at);
+        iHeater& lamp = heater(1, at);
+        HeldVessel& beaker = heldVessel("Beaker1");
+        lab->iLink(s, lamp, 1);
+        lab->iLink(s, beaker, 2);
+        return {s, lamp, beaker};
+    }
+
     double heatAt(const iHeater& h) const {
         return iHeater::flameAt(h.MaxCap(), h.y - h.leakToObj->y);
     }
@@ -86,11 +101,7 @@ class HolderTest : public HeaterFixture {
 };
 
 TEST_F(HolderTest, ALampOnTheFootBoilsTheWaterOnTheRingAboveIt) {
-    iStructure& s = stand({400, kScaleOne});
-    iHeater& lamp = heater(1, {400, kScaleOne});
-    HeldVessel& beaker = heldVessel("Beaker1");
-    lab->iLink(s, lamp, 1);
-    lab->iLink(s, beaker, 2);
+    auto [s, lamp, beaker] = lampStand({400, kScaleOne});
     s.iSr->height = 10 - iHeater::kBestHeight;
     frames(1);
     ASSERT_EQ(lamp.leakToObj, &beaker);
@@ -107,11 +118,7 @@ TEST_F(HolderTest, ALampOnTheFootBoilsTheWaterOnTheRingAboveIt) {
 }
 
 TEST_F(HolderTest, MovingTheRingChangesTheReadoutAndTheHeat) {
-    iStructure& s = stand({400, kScaleOne});
-    iHeater& lamp = heater(1, {400, kScaleOne});
-    HeldVessel& beaker = heldVessel("Beaker1");
-    lab->iLink(s, lamp, 1);
-    lab->iLink(s, beaker, 2);
+    auto [s, lamp, beaker] = lampStand({400, kScaleOne});
     frames(1);
     EXPECT_NEAR(heatAt(lamp), 500 * 0.93, 3) << "at the ring's first height";
     lab->iSelected(s.iSr.get());
@@ -222,11 +229,7 @@ TEST_F(HolderTest, AFunnelOnTheRingDrainsIntoTheFootsVesselButNotOntoALamp) {
 }
 
 TEST_F(HolderTest, DeletingAStandDeletesWhatItHolds) {
-    iStructure& s = stand({400, 600});
-    iHeater& lamp = heater(1, {400, 600});
-    HeldVessel& beaker = heldVessel("Beaker1");
-    lab->iLink(s, lamp, 1);
-    lab->iLink(s, beaker, 2);
+    auto [s, lamp, beaker] = lampStand({400, 600});
     const int before = lab->iDvNum;
     s.iDelete(false);
     EXPECT_FALSE(s.iLife);

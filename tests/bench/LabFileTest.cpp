@@ -9,13 +9,11 @@
 namespace {
 
 // A second, empty bench that a lab text is loaded into, as at the next start.
-struct NextStart {
+struct NextStart : BenchOnStage<LabelPanel> {
     NextStart() {
         world.sAtm = {"N2", "O2"};
         world.sAtmPct = {0.79, 0.21};
-        stage->addChild(lab);
-        lab->iPans = &labels;
-        lab->myReport->counters = &labels.rolling;
+        lab->myReport->counters = &panel.rolling;
     }
     // Lets the contents take in their queued records, as the next frame would.
     void settle() {
@@ -26,13 +24,6 @@ struct NextStart {
     iDevice* container(const std::string& name) const {
         return dynamic_cast<iDevice*>(lab->view(name));
     }
-
-    cDomain world;
-    cDb db{world};
-    SilentSoundPlayer sound;
-    LabelPanel labels;
-    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
-    std::shared_ptr<iLab> lab = std::make_shared<iLab>(world, db, sound);
 };
 
 class LabFileTest : public ContainerFixture {

@@ -372,17 +372,27 @@ struct ToolCase {
     bool changes;
 };
 
+// The scenario of one container A, with `tool` on it for the first `until` steps when the
+// case uses it and the tool's temperature `setting` at the case's target, run `steps` steps.
+json withTool(const ToolCase& c, const char* setting, const char* tool, int until,
+              const char* container, int steps) {
+    json scenario{{"settings", {{setting, c.target}}},
+                  {"containers", json::array({json::parse(container)})},
+                  {"actions", json::array()},
+                  {"steps", steps}};
+    if (c.used)
+        scenario["actions"].push_back(
+            {{"at", 0}, {"until", until}, {"do", tool}, {"container", "A"}});
+    return simulate(scenario.dump());
+}
+
 class IgniteTest : public ::testing::TestWithParam<ToolCase> {};
 
 // Magnesium burns in oxygen above 200 °C.
 TEST_P(IgniteTest, FlameSetsMagnesiumBurning) {
     const auto& c = GetParam();
-    const std::string actions =
-        c.used ? R"([{"at": 0, "until": 20, "do": "ignite", "container": "A"}])" : "[]";
-    const json out = simulate(R"({"settings": {"sIgnTemp": )" + std::to_string(c.target) + R"(},
-        "containers": [{"name": "A", "type": "Beaker1", "add": [["Mg", 1]]}],
-        "actions": )" + actions +
-                              R"(, "steps": 25})");
+    const json out = withTool(c, "sIgnTemp", "ignite", 20,
+                              R"({"name": "A", "type": "Beaker1", "add": [["Mg", 1]]})", 25);
     const json& a = out["containers"][0];
     if (c.changes) {
         EXPECT_GT(massOf(a, "MgO"), 0);
@@ -404,12 +414,8 @@ class FreezeTest : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(FreezeTest, SprayTurnsWaterToIce) {
     const auto& c = GetParam();
-    const std::string actions =
-        c.used ? R"([{"at": 0, "until": 150, "do": "freeze", "container": "A"}])" : "[]";
-    const json out = simulate(R"({"settings": {"sFrzTemp": )" + std::to_string(c.target) + R"(},
-        "containers": [{"name": "A", "type": "TT", "add": [["H2O", 5]]}],
-        "actions": )" + actions +
-                              R"(, "steps": 150})");
+    const json out = withTool(c, "sFrzTemp", "freeze", 150,
+                              R"({"name": "A", "type": "TT", "add": [["H2O", 5]]})", 150);
     const double ice = massOf(out["containers"][0], "H2O", kSolid);
     if (c.changes) {
         EXPECT_GT(ice, 0);

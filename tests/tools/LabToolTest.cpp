@@ -1,11 +1,14 @@
 // corvane-lab reads lab files as the app does, shows them as JSON and draws them.
-#include "tests/fixtures/ChildProcess.h"
+#include "platform/process/ChildProcess.h"
+#include "tests/fixtures/FileText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr const char* kGood = "id1_300_600_iDevice_Beaker1_cDevice_false_H2O~50~25~1^_Beaker1*";
 constexpr const char* kSettings = "$$0$25$1$1$1";
@@ -23,6 +26,12 @@ struct ToolRun {
     std::string output, errors;
 };
 
+// Runs a program to its end, its output and errors kept apart.
+ToolRun runTool(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
+    const ChildExit exit = runChild(argv, {}, folder / "out", 120s, {}, folder / "err");
+    return {exit.code, fileText(folder / "out"), fileText(folder / "err")};
+}
+
 class LabToolTest : public ::testing::Test {
   protected:
     // Runs corvane-lab with the arguments, FILE standing for a file holding `text`.
@@ -31,12 +40,7 @@ class LabToolTest : public ::testing::Test {
         std::ofstream(file, std::ios::binary) << text << '\n';
         std::vector<std::string> argv{CORVANE_LAB_TOOL};
         for (const std::string& arg : args) argv.push_back(arg == "FILE" ? file.string() : arg);
-        ChildProcess tool(argv, folder / "out", folder / "err");
-        ToolRun run;
-        run.status = tool.finish();
-        run.output = tool.output();
-        run.errors = tool.errors();
-        return run;
+        return runTool(argv, folder);
     }
     void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -148,7 +152,7 @@ TEST_F(LabToolTest, RenderWritesThePictureOfTheBench) {
         lab({"render", "FILE", "--shot", shot.string()},
             std::string(kGood) + "id2_520_640_iHeater1_Heater_cHeater_true_Lamp1*" + kSettings);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(ChildProcess::contentsOf(shot).substr(1, 3), "PNG");
+    EXPECT_EQ(fileText(shot).substr(1, 3), "PNG");
 }
 
 TEST_F(LabToolTest, RenderWithoutTheAppBesideItSaysSo) {
@@ -156,11 +160,9 @@ TEST_F(LabToolTest, RenderWithoutTheAppBesideItSaysSo) {
     std::filesystem::copy_file(CORVANE_LAB_TOOL, alone);
     const auto file = folder / "lab.corvane";
     std::ofstream(file) << kSettings << '\n';
-    ChildProcess tool({alone.string(), "render", file.string(), "--shot", "x.png"}, folder / "out",
-                      folder / "err");
-    EXPECT_EQ(tool.finish(), 1);
-    EXPECT_NE(tool.errors().find("the app corvane is not beside"), std::string::npos)
-        << tool.errors();
+    const auto run = runTool({alone.string(), "render", file.string(), "--shot", "x.png"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("the app corvane is not beside"), std::string::npos) << run.errors;
 }
 
 } // namespace

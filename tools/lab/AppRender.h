@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/HeadlessShot.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +19,6 @@ class AppRender {
                 std::string& problem) const;
 
   private:
-    explicit AppRender(std::filesystem::path app) : app_(std::move(app)) {}
-    std::filesystem::path app_;
+    explicit AppRender(HeadlessShot shooter) : shooter_(std::move(shooter)) {}
+    HeadlessShot shooter_;
 };
