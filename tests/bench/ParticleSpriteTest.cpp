@@ -1,30 +1,11 @@
 #include "bench/ParticleSprite.h"
+#include "tests/fixtures/Coverage.h"
 
 #include <QImage>
 #include <QRadialGradient>
 #include <gtest/gtest.h>
 
 namespace {
-
-// How much of a picture is covered and where: total alpha and its centre, in pixels.
-struct Coverage {
-    double total = 0;
-    QPointF centre;
-};
-
-Coverage coverageOf(const QImage& image) {
-    Coverage c;
-    double sx = 0, sy = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const double a = qAlpha(image.pixel(x, y)) / 255.0;
-            c.total += a;
-            sx += a * (x + 0.5);
-            sy += a * (y + 0.5);
-        }
-    if (c.total > 0) c.centre = QPointF(sx / c.total, sy / c.total);
-    return c;
-}
 
 struct Case {
     const char* name;
@@ -97,7 +78,7 @@ TEST(ParticleSpriteTest, ASpriteCoversWhatTheFilledParticleCovers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Coverage want = coverageOf(filled(c)), got = coverageOf(sprited(c));
+        const Coverage want = Coverage::of(filled(c)), got = Coverage::of(sprited(c));
         ASSERT_GT(want.total, 1);
         EXPECT_NEAR(got.total, want.total, want.total * 0.06 + 2);
         EXPECT_NEAR(got.centre.x(), want.centre.x(), 0.6);
