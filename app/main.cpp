@@ -3,6 +3,7 @@
 #include "app/AppRoot.h"
 #include "app/InputScript.h"
 #include "app/LabFileDialog.h"
+#include "app/LabFileFolder.h"
 #include "app/Monkey.h"
 #include "app/StateDump.h"
 #include "app/StrictNumber.h"
@@ -178,7 +179,9 @@ int runHeadless(const Options& o, Stage& stage, AppRoot& root, Accelerometer& ti
     InputScript::Hooks hooks;
     hooks.step = [&stage, &root] { headlessFrame(stage, root); };
     hooks.tilt = [&tilt](double x, double y) { tilt.reading(x, y); };
-    hooks.arrow = [&tilt](Accelerometer::Arrow arrow, bool down) { tilt.key(arrow, down); };
+    hooks.arrow = [&tilt, &stage](Accelerometer::Arrow arrow, bool down) {
+        if (!down || !stage.focus()) tilt.key(arrow, down); // a field's keys do not tilt
+    };
     hooks.shot = [&stage, &o](const QString& path) {
         return Renderer::picture(stage, o.scale).save(path, "PNG");
     };
@@ -278,7 +281,11 @@ int main(int argc, char** argv) {
         };
         return runHeadless(*options, *stage, *root, tilt, sound);
     }
-    root->chooseLabFile = chooseLabFileInDialog;
+    LabFileFolder labFolder; // where the lab file dialogs open, first where the lab came from
+    labFolder.remember(QString::fromStdString(options->lab));
+    root->chooseLabFile = [labFolder](bool save) mutable {
+        return chooseLabFileInDialog(save, labFolder);
+    };
 
     tilt.startSensor();
     StageWindow window(*stage, tilt);

@@ -62,6 +62,20 @@ void paintTexture(QPainter& p, const QRectF& r, int pattern, const QColor& tone)
     }
 }
 
+// What makes a clear liquid read as liquid against the glass: a body that deepens toward the
+// bottom and a lit layer just under the surface, where the light enters.
+void paintDepth(QPainter& p, const QRectF& r) {
+    QLinearGradient depth(0, r.top(), 0, r.bottom());
+    depth.setColorAt(0, QColor(205, 230, 245, 55));
+    depth.setColorAt(1, QColor(120, 160, 190, 95));
+    p.fillRect(r, depth);
+    const double lit = std::min(8.0, r.height());
+    QLinearGradient entry(0, r.top(), 0, r.top() + lit);
+    entry.setColorAt(0, QColor(230, 245, 255, 90));
+    entry.setColorAt(1, QColor(230, 245, 255, 0));
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), lit), entry);
+}
+
 void paintBand(QPainter& p, const BandLook& look, const QRectF& r) {
     const QColor tone = QColor::fromRgb(look.color);
     switch (look.state) {
@@ -81,10 +95,7 @@ void paintBand(QPainter& p, const BandLook& look, const QRectF& r) {
         break;
     }
     default: { // liquid and solution: clear depth with the table's colour over it
-        QLinearGradient depth(0, r.top(), 0, r.bottom());
-        depth.setColorAt(0, QColor(150, 210, 255, look.state == 4 ? 0 : 34));
-        depth.setColorAt(1, QColor(90, 160, 230, look.state == 4 ? 0 : 58));
-        p.fillRect(r, depth);
+        if (look.state != 4) paintDepth(p, r);
         QLinearGradient colour(r.left(), 0, r.right(), 0);
         colour.setColorAt(0, withAlpha(tone.darker(115), look.colorAlpha));
         colour.setColorAt(0.35, withAlpha(tone, look.colorAlpha * 0.85));

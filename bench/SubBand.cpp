@@ -3,15 +3,24 @@
 #include "bench/BandPicture.h"
 #include "bench/ContentsLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 SubBand::SubBand(std::string name, Part part) : DisplayObject(std::move(name)), part(part) {
     touchEnabled = false;
 }
 
+double SubBand::drawnWidth() const {
+    double bottom = 0;
+    const ContentsLayer* layer = ContentsLayer::holding(*this, bottom);
+    if (!layer || layer->isTipped()) return width;
+    return std::max(width, layer->inside().boundingRect().width());
+}
+
 QRectF SubBand::ownBounds() const {
     if (part != Part::Body || height <= 0) return {};
-    return QRectF(-width / 2, -height, width, height);
+    const double w = drawnWidth();
+    return QRectF(-w / 2, -height, w, height);
 }
 
 void SubBand::paint(QPainter& p) const {
@@ -20,15 +29,31 @@ void SubBand::paint(QPainter& p) const {
     double bottom = 0;
     const ContentsLayer* layer = ContentsLayer::holding(*this, bottom);
     if (layer && !layer->isTipped())
-        BandPicture::draw(p, look, QSizeF(width, height), &layer->inside(), bottom);
+        BandPicture::draw(p, look, QSizeF(drawnWidth(), height), &layer->inside(), bottom);
     else
         BandPicture::draw(p, look, QSizeF(width, height));
 }
 
+double SubSurfaceLine::brimDrop() const {
+    double offsetY = 0;
+    const ContentsLayer* layer = ContentsLayer::holding(*this, offsetY);
+    if (!layer || layer->isTipped()) return 0;
+    const double brim = layer->inside().boundingRect().top() + 1;
+    return std::max(0.0, brim - offsetY);
+}
+
+QRectF SubSurfaceLine::ownBounds() const {
+    return QRectF(-width / 2, brimDrop() - 4, width, 7);
+}
+
 void SubSurfaceLine::paint(QPainter& p) const {
-    // Upright, the line reaches from wall to wall at its height.
+    // Upright, the line reaches from wall to wall at its height, or at the brim of a vessel
+    // filled to it.
     double left = -width / 2, right = width / 2, offsetY = 0;
     const ContentsLayer* layer = ContentsLayer::holding(*this, offsetY);
+    const double drop = brimDrop();
+    offsetY += drop;
+    p.translate(0, drop);
     if (layer && !layer->isTipped()) {
         if (offsetY != spanY_) {
             spanY_ = offsetY;
@@ -43,18 +68,18 @@ void SubSurfaceLine::paint(QPainter& p) const {
     const QColor tone = QColor::fromRgb(color);
     QLinearGradient shine(-w / 2, 0, w / 2, 0);
     QColor edge = tone.lighter(130);
-    edge.setAlphaF(0.25);
+    edge.setAlphaF(0.4);
     QColor middle = QColor(255, 255, 255);
-    middle.setAlphaF(0.55);
+    middle.setAlphaF(0.85);
     shine.setColorAt(0, edge);
     shine.setColorAt(0.3, middle);
     shine.setColorAt(0.7, middle);
     shine.setColorAt(1, edge);
-    p.setPen(QPen(QBrush(shine), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(QBrush(shine), 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(-w / 2 + 1, 0), QPointF(w / 2 - 1, 0));
     // The meniscus climbs the walls a little.
-    QColor rim(255, 255, 255, 110);
-    p.setPen(QPen(rim, 1.2));
-    p.drawLine(QPointF(-w / 2 + 1, 0), QPointF(-w / 2 + 1, -2.5));
-    p.drawLine(QPointF(w / 2 - 1, 0), QPointF(w / 2 - 1, -2.5));
+    QColor rim(255, 255, 255, 160);
+    p.setPen(QPen(rim, 1.4));
+    p.drawLine(QPointF(-w / 2 + 1, 0), QPointF(-w / 2 + 1, -3.5));
+    p.drawLine(QPointF(w / 2 - 1, 0), QPointF(w / 2 - 1, -3.5));
 }

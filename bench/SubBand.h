@@ -29,6 +29,11 @@ class SubBand : public DisplayObject {
 
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override;
+
+  private:
+    // Stage units: upright, the band reaches every wall of a vessel wider than it (a dish),
+    // cut to the inside; tipped, it is `width` wide.
+    double drawnWidth() const;
 };
 
 // The surface line of a layer: a meniscus highlight across the band.
@@ -40,9 +45,13 @@ class SubSurfaceLine : public DisplayObject {
     QRgb color = 0xFFFFFF;
 
     void paint(QPainter& p) const override;
-    QRectF ownBounds() const override { return QRectF(-width / 2, -3, width, 6); }
+    QRectF ownBounds() const override;
 
   private:
+    // Stage units the line is drawn below its place to sit at the brim of an upright vessel
+    // filled above it (a shallow dish); 0 otherwise.
+    double brimDrop() const;
+
     mutable double spanY_ = 1;                 // the height the span was found for
     mutable std::pair<double, double> span_{}; // the inside's walls there, stage units
 };

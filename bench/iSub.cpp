@@ -125,7 +125,9 @@ void iSub::iShow() {
 
 void iSub::showIfSeen() {
     // A colourless gas or an empty band draws nothing: it stays out of the drawing pass.
-    const bool seen = frame_ != 1 && (body_->look.colorAlpha > 0 || iIsIgn || mist_->visible) &&
+    const bool seen = frame_ != 1 &&
+                      (body_->look.colorAlpha > 0 || iIsIgn || mist_->visible ||
+                       precipitate_->visible || bubble_->visible) &&
                       (body_->height > 0 || frame_ == 4);
     if (sub_->visible != seen) sub_->visible = seen;
 }
@@ -254,14 +256,19 @@ void iSub::DoIf() {
 
 void iSub::tintSolution() {
     const cMatter* water = iCtn->contents().cGetWater();
-    double opacity = cM->cAlp4;
-    if (water && water->cVol > 0 && cM->cSolu > 0) {
-        const double r = cM->cVol / water->cVol;
-        const double saturation = cM->cSolu / 100;
-        if (r < saturation) opacity = cM->cAlp4 * r / saturation;
-    }
-    body_->look.colorAlpha = opacity;
+    double saturated = 1; // how near saturation the solution is, 0 to 1
+    if (water && water->cVol > 0 && cM->cSolu > 0)
+        saturated = std::min(1.0, cM->cVol / water->cVol / (cM->cSolu / 100));
+    const bool colourless = (cM->cSoluColor & 0xFFFFFF) == 0xFFFFFF;
+    body_->look.colorAlpha = colourless ? 0 : cM->cAlp4 * absorbed(saturated);
     showIfSeen();
+}
+
+double iSub::absorbed(double saturated) {
+    // Light through a solution fades exponentially with its strength, so a few per cent of a
+    // coloured salt already colours the water plainly and a saturated one is deepest.
+    constexpr double kDepth = 12; // how many e-folds of light a saturated solution takes
+    return (1 - std::exp(-kDepth * saturated)) / (1 - std::exp(-kDepth));
 }
 
 double iSub::iGetHt(int n) const {

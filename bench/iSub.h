@@ -57,6 +57,9 @@ class iSub : public DisplayObject {
     void DoMist();
     void DoEva();
     void tintSolution();
+    // The share of the tint's full strength that a solution shows, from how near saturation
+    // it is (both 0 to 1).
+    static double absorbed(double saturated);
     void placeBands(double shownVolume);
     void fadeFrom(double alpha);
     void leave();

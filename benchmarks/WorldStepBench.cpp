@@ -79,11 +79,11 @@ void BM_BusyWorldStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyWorldStep);
 
-// One lidded flask over a heater holding 0.5 g each of some substances of the table, water
-// first and then every other one, stepped 2000 times before it is measured.
+// One lidded flask holding 0.5 g each of some substances of the table, water first and then
+// every other one, over a heater or left at rest, stepped 2000 times before it is measured.
 class FullFlask {
   public:
-    explicit FullFlask(size_t substances) {
+    FullFlask(size_t substances, bool heated) : heated_(heated) {
         auto contents = domain_.cCreateGroup("g");
         flask_ = domain_.cCreateDevice("d", contents, "Boiler");
         flask_->cLid = true;
@@ -99,24 +99,35 @@ class FullFlask {
     }
 
     void step() {
-        flask_->cHeat(200);
+        if (heated_) flask_->cHeat(200);
         domain_.cExist();
     }
 
     size_t matterCount() const { return flask_->cMt->cG().size(); }
 
   private:
+    bool heated_;
     cDomain domain_;
     cDb db_{domain_};
     std::shared_ptr<cDevice> flask_;
 };
 
-// Goal: the step of the 50-substance flask costs at most 5 times that of the 5-substance one.
-void BM_FullFlaskStep(benchmark::State& state) {
-    FullFlask flask(static_cast<size_t>(state.range(0)));
+void stepFlask(benchmark::State& state, bool heated) {
+    FullFlask flask(static_cast<size_t>(state.range(0)), heated);
     for (auto _ : state) flask.step();
     state.counters["matters"] = static_cast<double>(flask.matterCount());
 }
+
+// Goal: the step of the 50-substance flask costs at most 5 times that of the 5-substance one.
+void BM_FullFlaskStep(benchmark::State& state) {
+    stepFlask(state, true);
+}
 BENCHMARK(BM_FullFlaskStep)->Arg(5)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The same flasks with the heater off: what contents at rest cost.
+void BM_RestingFlaskStep(benchmark::State& state) {
+    stepFlask(state, false);
+}
+BENCHMARK(BM_RestingFlaskStep)->Arg(5)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 } // namespace

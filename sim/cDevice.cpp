@@ -99,8 +99,7 @@ void cDevice::receive(const std::vector<RemovedPart>& parts) {
 }
 
 void cDevice::cool() {
-    const int bottom = cMt->cGetMaxDepth();
-    for (int depth = 0; depth < bottom; ++depth) cMt->cHeat(cTemp, depth);
+    cMt->cHeatLayers(cTemp, cMt->cGetMaxDepth());
 }
 
 double cDevice::cGetTemp() const {

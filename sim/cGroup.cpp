@@ -61,7 +61,9 @@ void cGroup::Dispose(const std::string& registryKey) {
 
 void cGroup::cCombine() {
     // Records of one substance and state become one wherever they stand, in the place of
-    // the first of them.
+    // the first of them. While every place holds the kind it held after the last merge, no
+    // two records are of one kind.
+    if (!kindsChanged()) return;
     int highest = -1;
     for (const auto& m : cStack)
         if (m->cRow) highest = std::max(highest, m->cRow->index);
@@ -81,6 +83,19 @@ void cGroup::cCombine() {
     cStack.resize(kept);
     for (const auto& m : cStack)
         if (const std::optional<size_t> slot = kindSlot(*m)) firstOfKind_[*slot] = -1;
+    kindsChanged();
+}
+
+bool cGroup::kindsChanged() {
+    bool changed = combinedKinds_.size() != cStack.size();
+    combinedKinds_.resize(cStack.size());
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        const Kind kind{cStack[i]->cRow, cStack[i]->cState};
+        if (combinedKinds_[i] == kind) continue;
+        combinedKinds_[i] = kind;
+        changed = true;
+    }
+    return changed;
 }
 
 std::optional<size_t> cGroup::kindSlot(const cMatter& m) {
@@ -160,15 +175,15 @@ void cGroup::cSetDepth() {
 
 void cGroup::cQueue() {
     // The least density below each index: a record no denser than it swaps with nothing.
-    std::vector<double> lightestBelow(cStack.size() + 1);
+    lightestBelow_.resize(cStack.size() + 1);
     auto measureFrom = [&](size_t from) {
-        lightestBelow[cStack.size()] = std::numeric_limits<double>::infinity();
+        lightestBelow_[cStack.size()] = std::numeric_limits<double>::infinity();
         for (size_t k = cStack.size(); k-- > from;)
-            lightestBelow[k] = std::min(lightestBelow[k + 1], cStack[k]->cDensity);
+            lightestBelow_[k] = std::min(lightestBelow_[k + 1], cStack[k]->cDensity);
     };
     measureFrom(0);
     for (size_t i = 0; i < cStack.size(); ++i) {
-        if (!(cStack[i]->cDensity > lightestBelow[i + 1])) continue;
+        if (!(cStack[i]->cDensity > lightestBelow_[i + 1])) continue;
         for (size_t j = i + 1; j < cStack.size(); ++j) {
             if (!(cStack[i]->cDensity > cStack[j]->cDensity)) continue;
             std::swap(cStack[i], cStack[j]);
@@ -294,6 +309,18 @@ cMatter* cGroup::firstLive(const std::string& name, int state) const {
     for (const auto& m : cStack)
         if (m->cLife && (state == kAnyState || m->cState == state) && m->cName == name)
             return m.get();
+    return nullptr;
+}
+
+cMatter* cGroup::firstLiveOfKind(const cMatter& like, int state) const {
+    if (!rowIndexLive_ || !like.cRow || like.cRow->index < 0) return firstLive(like.cName, state);
+    const auto row = static_cast<size_t>(like.cRow->index);
+    if (row >= firstOfRow_.size()) return nullptr;
+    for (int j = firstOfRow_[row]; j >= 0; j = nextOfRow_[static_cast<size_t>(j)]) {
+        cMatter* m = cStack[static_cast<size_t>(j)].get();
+        if (m->cLife && (state == kAnyState || m->cState == state) && m->cName == like.cName)
+            return m;
+    }
     return nullptr;
 }
 

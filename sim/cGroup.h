@@ -2,6 +2,7 @@
 
 #include "sim/Box.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -106,6 +107,8 @@ class cGroup : public Box {
     // Heat and volume.
     // Heats the first matter of layer depth toward target °C, for one step.
     void cHeat(double target, int depth);
+    // cHeat of every layer above the given count (layers 0 to layers - 1), in layer order.
+    void cHeatLayers(double target, int layers);
     // Mean temperature by mass, °C; 0 for an empty stack.
     double cGetTemp() const;
     // Takes fraction (0 to 1) of the volume of every matter of layer depth out, and says what.
@@ -114,6 +117,8 @@ class cGroup : public Box {
     // The first live matter of a substance in stack order, in one state or in any.
     static constexpr int kAnyState = -1;
     cMatter* firstLive(const std::string& name, int state = kAnyState) const;
+    // The same for the substance of like, found through the pair walk's index while it holds.
+    cMatter* firstLiveOfKind(const cMatter& like, int state) const;
 
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;
@@ -123,6 +128,8 @@ class cGroup : public Box {
     void cScan();
     void cScanSubList();
     void cCombine();
+    // Whether some place of the stack holds another substance or state than at the last call.
+    bool kindsChanged();
     // The stack index below kept of the record of m's substance and state, if one is kept.
     std::optional<size_t> keptOfKind(const cMatter& m, size_t kept);
     // Where m's kind sits in firstOfKind_; none for a record without a row or state.
@@ -139,7 +146,11 @@ class cGroup : public Box {
     void cTryDis(cMatter& a, cMatter& b);
     void cTryReact(cMatter& a, cMatter& b);
     void cTryThaw(cMatter& a, cMatter& b);
-    // Indexes the stack by substance for the walk; the records the one at stack index i meets.
+    // Whether the stack's places differ from the last walk's; if so the walk plans anew whom
+    // each record meets: it indexes the stack by substance and collects, for each stack
+    // index i in turn, the records it meets.
+    bool layoutChanged();
+    void planMeetings();
     void indexBySubstance();
     void collectMeetings(size_t i);
     void cExchangeHeat();
@@ -167,20 +178,52 @@ class cGroup : public Box {
     // kept record of that kind (-1 none; every slot is -1 again between steps).
     static constexpr int kStates = 5;
     std::vector<int> firstOfKind_;
+    // The substance and state of each place as the last merge left them.
+    struct Kind {
+        const Substance* row = nullptr;
+        int state = 0;
+        bool operator==(const Kind&) const = default;
+    };
+    std::vector<Kind> combinedKinds_;
     std::optional<double> solVol_; // the solution volume (mL) while the records step
-    // The pair walk's index, rebuilt each step: by Substance::index the stack index of the
-    // first record of that substance (-1 none), by stack index the next of the same substance,
-    // the stack indexes of liquid water, and the stack indexes the current record meets.
+    // What decides whom a record meets in the pair walk: its row, state, layer and whether
+    // it may dissolve; one for each stack index as the last walk found them.
+    struct ScanPlace {
+        const Substance* row = nullptr;
+        int state = 0;
+        int layer = 0;
+        bool soluble = false;
+        static ScanPlace of(const cMatter& m);
+        bool operator==(const ScanPlace&) const = default;
+    };
+    std::vector<ScanPlace> scanLayout_;
+    // The pair walk's plan, kept while the places hold: by Substance::index the stack index
+    // of the first record of that substance (-1 none), by stack index the next of the same
+    // substance, the stack indexes of liquid water, and the stack indexes each record meets
+    // (those of stack index i from meetingsFrom_[i] to meetingsFrom_[i + 1]).
+    bool rowIndexLive_ = false; // the walk is on, and the index matches the stack
     std::vector<int> firstOfRow_;
     std::vector<int> nextOfRow_;
     std::vector<size_t> waters_;
     std::vector<size_t> meetings_;
-    // The heat exchange's sums by layer (cH_R in J per °C and step, cH_R times °C) and each
+    std::vector<size_t> meetingsFrom_;
+    // The heat exchange's sums by layer (cH_R in J per °C and step, cH_R times °C, and the
+    // lowest and highest °C), the same over each layer and the two beside it, and each
     // record's inflow, J.
     struct LayerHeat {
         double rate = 0;
         double rateTemp = 0;
+        double coldest = std::numeric_limits<double>::infinity();
+        double warmest = -std::numeric_limits<double>::infinity();
+        void add(const cMatter& m);
+        void add(const LayerHeat& other);
     };
     std::vector<LayerHeat> layerHeat_;
+    std::vector<LayerHeat> touchingHeat_;
     std::vector<double> heatInflow_;
+    // cHeatLayers' picks by layer: the first record that is not dissolved, and the first.
+    std::vector<cMatter*> layerSolvent_;
+    std::vector<cMatter*> layerFirst_;
+    // cQueue's least density (g/mL) below each stack index.
+    std::vector<double> lightestBelow_;
 };

@@ -26,10 +26,12 @@ void cGroup::cExchangeHeat() {
     layerHeat_.assign(static_cast<size_t>(deepest) + 3, {}); // layer d at d + 1
     for (const auto& m : cStack) {
         if (!exchangesHeat(*m)) continue;
-        LayerHeat& sums = layerHeat_[static_cast<size_t>(layerOf(*m)) + 1];
-        sums.rate += m->cH_R;
-        sums.rateTemp += m->cH_R * m->cTemp;
+        layerHeat_[static_cast<size_t>(layerOf(*m)) + 1].add(*m);
     }
+    // What each layer touches: itself and the layers beside it.
+    touchingHeat_.assign(layerHeat_.size(), {});
+    for (size_t d = 1; d + 1 < layerHeat_.size(); ++d)
+        for (size_t near = d - 1; near <= d + 1; ++near) touchingHeat_[d].add(layerHeat_[near]);
     const double speed = cFather->cSpeed;
     const double rate = speed * cMixSpeed * speed;
     // A record is not carried past the mean of what it touches: if any would be, every flow
@@ -39,18 +41,15 @@ void cGroup::cExchangeHeat() {
     for (size_t i = 0; i < cStack.size(); ++i) {
         const cMatter& m = *cStack[i];
         if (!exchangesHeat(m)) continue;
-        const auto at = static_cast<size_t>(layerOf(m)) + 1;
-        LayerHeat touching;
-        for (size_t d = at - 1; d <= at + 1; ++d) {
-            touching.rate += layerHeat_[d].rate;
-            touching.rateTemp += layerHeat_[d].rateTemp;
-        }
-        touching.rate -= m.cH_R;
-        touching.rateTemp -= m.cH_R * m.cTemp;
-        heatInflow_[i] = rate * (touching.rateTemp - m.cTemp * touching.rate);
+        const LayerHeat& around = touchingHeat_[static_cast<size_t>(layerOf(m)) + 1];
+        const double touchingRate = around.rate - m.cH_R;
         const double capacity = std::max(m.cMass, 1.0) * m.cH_C / 1000; // J/K, as cFlow warms
-        const double approach = rate * touching.rate / capacity; // share of the gap closed a step
+        const double approach = rate * touchingRate / capacity; // share of the gap closed a step
         if (approach > 1) scale = std::min(scale, 1 / approach);
+        // Settled: everything it touches is at its temperature, so no heat moves.
+        if (around.coldest == m.cTemp && around.warmest == m.cTemp) continue;
+        const double touchingRateTemp = around.rateTemp - m.cH_R * m.cTemp;
+        heatInflow_[i] = rate * (touchingRateTemp - m.cTemp * touchingRate);
     }
     for (size_t i = 0; i < cStack.size(); ++i) {
         const double inflow = heatInflow_[i] * scale;
@@ -59,6 +58,20 @@ void cGroup::cExchangeHeat() {
         m.cEva = inflow * speed;
         m.cFlow(inflow, FlowField::cEng);
     }
+}
+
+void cGroup::LayerHeat::add(const cMatter& m) {
+    rate += m.cH_R;
+    rateTemp += m.cH_R * m.cTemp;
+    coldest = std::min(coldest, m.cTemp);
+    warmest = std::max(warmest, m.cTemp);
+}
+
+void cGroup::LayerHeat::add(const LayerHeat& other) {
+    rate += other.rate;
+    rateTemp += other.rateTemp;
+    coldest = std::min(coldest, other.coldest);
+    warmest = std::max(warmest, other.warmest);
 }
 
 void cGroup::shareHeat(double joules, const std::vector<cMatter*>& matters) {
@@ -126,6 +139,24 @@ cMatter* cGroup::cRunDepthAt(int depth) const {
 
 void cGroup::cHeat(double target, int depth) {
     if (cMatter* m = cRunDepthAt(depth)) m->cPreFlow(0.1 * (target - m->cTemp), target);
+}
+
+void cGroup::cHeatLayers(double target, int layers) {
+    // The records cRunDepthAt picks, found in one pass: a layer's first solvent, else its
+    // first record.
+    if (layers <= 0) return;
+    layerSolvent_.assign(static_cast<size_t>(layers), nullptr);
+    layerFirst_.assign(static_cast<size_t>(layers), nullptr);
+    for (const auto& m : cStack) {
+        if (m->cDepth < 0 || m->cDepth >= layers) continue;
+        const auto depth = static_cast<size_t>(m->cDepth);
+        if (!layerFirst_[depth]) layerFirst_[depth] = m.get();
+        if (!layerSolvent_[depth] && m->cState != 4) layerSolvent_[depth] = m.get();
+    }
+    for (size_t depth = 0; depth < layerFirst_.size(); ++depth) {
+        cMatter* m = layerSolvent_[depth] ? layerSolvent_[depth] : layerFirst_[depth];
+        if (m) m->cPreFlow(0.1 * (target - m->cTemp), target);
+    }
 }
 
 double cGroup::cGetTemp() const {

@@ -25,14 +25,14 @@ void cGroup::cScan() {
     // that it may dissolve in, react with or thaw against; then all touching records
     // exchange heat.
     scanWater_ = cGetWater();
-    indexBySubstance();
+    if (layoutChanged()) planMeetings();
+    rowIndexLive_ = true;
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& a = *cStack[i];
         cTryDil(a);
         cTryDic(a);
-        collectMeetings(i);
-        for (const size_t j : meetings_) {
-            cMatter& b = *cStack[j];
+        for (size_t k = meetingsFrom_[i]; k < meetingsFrom_[i + 1]; ++k) {
+            cMatter& b = *cStack[meetings_[k]];
             if (!(a.cMass > 0) || !(b.cMass > 0)) continue;
             if (!cIsPour) cTryDis(a, b);
             cTryReact(a, b);
@@ -40,9 +40,43 @@ void cGroup::cScan() {
         }
     }
     cExchangeHeat();
-    for (const auto& m : cStack)
-        if (m->cRow && m->cRow->index >= 0) firstOfRow_[static_cast<size_t>(m->cRow->index)] = -1;
+    rowIndexLive_ = false;
     scanWater_ = nullptr;
+}
+
+namespace {
+
+int layerOf(const cMatter& m) {
+    return std::max(0, m.cDepth);
+}
+
+} // namespace
+
+cGroup::ScanPlace cGroup::ScanPlace::of(const cMatter& m) {
+    return {m.cRow, m.cState, layerOf(m), canDissolve(m)};
+}
+
+bool cGroup::layoutChanged() {
+    // Who meets whom follows from each place's substance, state, layer and solubility alone.
+    bool changed = scanLayout_.size() != cStack.size();
+    scanLayout_.resize(cStack.size());
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        const ScanPlace place = ScanPlace::of(*cStack[i]);
+        if (scanLayout_[i] == place) continue;
+        scanLayout_[i] = place;
+        changed = true;
+    }
+    return changed;
+}
+
+void cGroup::planMeetings() {
+    indexBySubstance();
+    meetings_.clear();
+    meetingsFrom_.assign(1, 0);
+    for (size_t i = 0; i < cStack.size(); ++i) {
+        collectMeetings(i);
+        meetingsFrom_.push_back(meetings_.size());
+    }
 }
 
 void cGroup::indexBySubstance() {
@@ -50,7 +84,7 @@ void cGroup::indexBySubstance() {
     for (const auto& m : cStack)
         if (m->cRow) highest = std::max(highest, m->cRow->index);
     const size_t rows = highest < 0 ? 0 : static_cast<size_t>(highest) + 1;
-    if (firstOfRow_.size() < rows) firstOfRow_.resize(rows, -1);
+    firstOfRow_.assign(std::max(rows, firstOfRow_.size()), -1);
     nextOfRow_.assign(cStack.size(), -1);
     waters_.clear();
     for (size_t i = cStack.size(); i-- > 0;) {
@@ -63,19 +97,12 @@ void cGroup::indexBySubstance() {
     }
 }
 
-namespace {
-
-int layerOf(const cMatter& m) {
-    return std::max(0, m.cDepth);
-}
-
-} // namespace
-
 void cGroup::collectMeetings(size_t i) {
-    meetings_.clear();
+    const auto from = static_cast<std::ptrdiff_t>(meetings_.size());
     const cMatter& a = *cStack[i];
+    const int layer = layerOf(a);
     auto meet = [&](size_t j) {
-        if (j > i && std::abs(layerOf(*cStack[j]) - layerOf(a)) <= 1) meetings_.push_back(j);
+        if (j > i && std::abs(layerOf(*cStack[j]) - layer) <= 1) meetings_.push_back(j);
     };
     auto meetSubstance = [&](int row) {
         if (row < 0 || static_cast<size_t>(row) >= firstOfRow_.size()) return;
@@ -92,8 +119,9 @@ void cGroup::collectMeetings(size_t i) {
     if (a.isWater())
         for (size_t j = i + 1; j < cStack.size(); ++j)
             if (canDissolve(*cStack[j])) meet(j);
-    std::sort(meetings_.begin(), meetings_.end());
-    meetings_.erase(std::unique(meetings_.begin(), meetings_.end()), meetings_.end());
+    const auto own = meetings_.begin() + from;
+    std::sort(own, meetings_.end());
+    meetings_.erase(std::unique(own, meetings_.end()), meetings_.end());
 }
 
 cMatter* cGroup::scanWater() {

@@ -33,10 +33,6 @@ std::string cMatter::cAllReturn() const {
     return cName + "_" + std::to_string(cState);
 }
 
-bool cMatter::isWater() const {
-    return cState == 2 && cRow && cRow->isWater;
-}
-
 std::string cMatter::registryKey() const {
     return cName + "_" + cSign;
 }
@@ -178,7 +174,7 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     const double left = energy - amount * latent;
     const double changedTemp =
         transition + (left > 0 ? std::copysign(left / (amount * cH_C / 1000), beyond) : 0);
-    if (amount >= cMass && !cG->firstLive(cName, targetState)) {
+    if (amount >= cMass && !cG->firstLiveOfKind(*this, targetState)) {
         // Turning wholly with no record of the new state to join, the record changes itself.
         cTemp = changedTemp;
         cEnterState(targetState);
@@ -193,7 +189,7 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
 }
 
 void cMatter::joinSibling(int state, double amount, double temp, int position) {
-    if (cMatter* sibling = cG->firstLive(cName, state)) {
+    if (cMatter* sibling = cG->firstLiveOfKind(*this, state)) {
         // Same substance, same heat capacity: the mass-weighted mean keeps the energy.
         const double total = sibling->cMass + amount;
         if (sibling->cMass > 0 && total > 0)
@@ -224,7 +220,7 @@ double cMatter::cEvp(double energy) {
     const double perGram = cRow->vaporisationHeat + cH_C * std::max(0.0, cBp - cTemp) / 1000;
     if (!(perGram > 0)) return 0;
     const double amount = std::min(cMass, share * energy / perGram);
-    const bool trace = amount < cGroup::kTraceMass && !cG->firstLive(cName, 3);
+    const bool trace = amount < cGroup::kTraceMass && !cG->firstLiveOfKind(*this, 3);
     if (!(amount > 0) || trace) return 0;
     cMass -= amount;
     joinSibling(3, amount, cBp, cNumber);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Substance.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -7,7 +9,6 @@
 class cDb;
 class cDomain;
 class cGroup;
-struct Substance;
 
 // What cFlow moves into or out of a matter.
 enum class FlowField {
@@ -118,7 +119,9 @@ class cMatter {
     }
     const std::string& cSignReturn() const { return cSign; }
     std::string registryKey() const; // name, "_", serial
-    bool isWater() const;            // liquid water
+    bool isWater() const {           // liquid water
+        return cState == 2 && cRow && cRow->isWater;
+    }
 
     // Raise or clear the precipitate and mist signals, with their RGB colours.
     void cDoPrec(bool on, int color);

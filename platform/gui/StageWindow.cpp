@@ -187,7 +187,8 @@ bool StageWindow::windowKey(const QKeyEvent& e) {
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
     if (e->isAutoRepeat() || windowKey(*e)) return;
-    arrowKey(e->key(), true);
+    // While a field has the keyboard the arrows are its caret's, not the tilt's.
+    if (!stage_.focus()) arrowKey(e->key(), true);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) stage_.key("Enter");
     else if (e->key() == Qt::Key_Backspace)
         stage_.key("Backspace");

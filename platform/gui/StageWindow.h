@@ -12,8 +12,8 @@ class Accelerometer;
 
 // A desktop window showing the stage letterboxed into any size with its aspect kept, drawn at
 // the screen's full resolution. Mouse and touch input reach the stage in stage units; the
-// arrow keys tilt the bench, Escape closes what is on top, F11 toggles full screen and Ctrl+Q
-// quits.
+// arrow keys tilt the bench (or move the caret of a field that has the keyboard), Escape
+// closes what is on top, F11 toggles full screen and Ctrl+Q quits.
 class StageWindow : public QRasterWindow {
   public:
     StageWindow(Stage& stage, Accelerometer& tilt);

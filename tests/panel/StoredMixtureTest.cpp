@@ -4,11 +4,14 @@
 #include "db/cDb.h"
 #include "panel/SubstanceChooser.h"
 #include "panel/iElement.h"
+#include "platform/gui/StageWindow.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDevice.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <map>
 
 namespace {
@@ -82,6 +85,35 @@ TEST_F(StoredMixtureTest, AnEmptiedNameDisablesSaving) {
     ASSERT_EQ(root->myDb->MDb.count("Chem1"), 1u);
     EXPECT_EQ(stored("Chem1").nm, "Brine");
     EXPECT_EQ(stored("Chem1").ctn, "Beaker1");
+}
+
+TEST_F(StoredMixtureTest, WhileTheNameHasTheKeyboardTheArrowsMoveItsCaretOnly) {
+    iBase& v = holding({{"H2O", 100}, {"NaCl", 10}});
+    root->myLab->iSelected(&v);
+    frames(10);
+    iControl& overlay = *root->myLab->iCtrl;
+    tap(*overlay.child("btnStore"));
+    frames(1);
+    ASSERT_EQ(stage->focus(), overlay.txtName);
+    StageWindow window(*stage, tilt);
+    auto send = [&window](QEvent::Type type, int key) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_End);
+    const int end = overlay.txtName->caret();
+    for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Left}) send(QEvent::KeyPress, key);
+    frames(30);
+    EXPECT_EQ(overlay.txtName->caret(), end - 2);
+    EXPECT_EQ(root->myLab->rollingX, 0) << "the bench stays level";
+    EXPECT_EQ(root->myLab->rollingY, 0);
+    for (int key : {Qt::Key_Left, Qt::Key_Up}) send(QEvent::KeyRelease, key);
+
+    stage->setFocus(nullptr);
+    send(QEvent::KeyPress, Qt::Key_Right);
+    frames(30);
+    EXPECT_GT(root->myLab->rollingX, 0.4) << "with no field the arrows tilt again";
+    send(QEvent::KeyRelease, Qt::Key_Right);
 }
 
 TEST_F(StoredMixtureTest, NewMixturesAreNumberedAfterTheStoredOnes) {

@@ -249,6 +249,22 @@ TEST_F(ContentsTest, ATraceJoinsARecordOfItsKind) {
     EXPECT_DOUBLE_EQ(g->cDropped, 0);
 }
 
+// Resting contents merge nothing; a record that arrives as a trace leaves, keeping the number
+// of records, still joins the record of its kind.
+TEST_F(ContentsTest, ARecordArrivingAsAnotherLeavesJoinsItsKind) {
+    auto iron = matter("Fe", 5);
+    auto gold = matter("Au", 5);
+    auto g = settled({iron, gold});
+    g->cExist();
+    gold->cMass = 1e-9;
+    g->cExist(); // the gold trace is swept
+    ASSERT_EQ(order(g->cStack), (Labels{"Fe_1"}));
+    g->cAddSub(matter("Fe", 1), 1);
+    g->cExist();
+    EXPECT_EQ(order(g->cStack), (Labels{"Fe_1"}));
+    EXPECT_DOUBLE_EQ(iron->cMass, 6);
+}
+
 TEST_F(ContentsTest, ClearingKillsEveryRecord) {
     auto records = makeAll({{"He"}, {"H2O", 10}, {"Au"}});
     auto g = settled({records[0], records[1], records[2]});

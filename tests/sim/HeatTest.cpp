@@ -297,3 +297,22 @@ TEST_F(HeatTest, ACrowdedLayerSettlesWithoutOvershootAndKeepsItsEnergy) {
                             [](const auto& a, const auto& b) { return a->cTemp < b->cTemp; });
     EXPECT_LT((*hottest)->cTemp - (*coldest)->cTemp, 1) << "settled near one temperature";
 }
+
+// Contents at one temperature move no heat and do not drift; lit under them, the heater warms
+// the bottom record and, in the same step, the exchange warms the record touching it.
+TEST_F(HeatTest, ASettledFlaskWarmsOnceTheHeaterIsLit) {
+    auto water = matter("H2O", 50);
+    auto iron = matter("Fe", 5);
+    auto g = settled({water, iron});
+    ASSERT_EQ(iron->cDepth, g->cGetMaxDepth()) << "the iron sank below the water";
+    for (int i = 0; i < 100; ++i) g->cExist();
+    EXPECT_EQ(water->cTemp, 25);
+    EXPECT_EQ(iron->cTemp, 25);
+
+    g->cHeat(200, g->cGetMaxDepth());
+    const double heated = iron->cTemp;
+    g->cExist();
+    EXPECT_GT(heated, 25);
+    EXPECT_GT(water->cTemp, 25) << "the water takes heat from the warmed iron";
+    EXPECT_LT(iron->cTemp, heated) << "and the iron gives it";
+}

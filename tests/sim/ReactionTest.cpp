@@ -394,6 +394,21 @@ TEST_F(ReactionStepTest, HydrogenAndOxygenMakeTwoMillimolesOfWaterAStep) {
         EXPECT_NEAR(m->cTemp, 30 + 3 / capacity, 1e-9) << m->cName;
 }
 
+// Zinc resting in water meets nothing it reacts with; acid poured in reacts with it at once.
+TEST_F(ReactionStepTest, ARestingRecordReactsWithAPartnerPouredIn) {
+    auto zinc = matter("Zn", 2);
+    auto g = settled({matter("H2O", 50), zinc});
+    for (int i = 0; i < 50; ++i) g->cExist();
+    EXPECT_EQ(zinc->cMass, 2);
+
+    g->cAddSub(solution("HCl", 2), 1);
+    g->cExist(); // the acid joins the water
+    g->cExist();
+    EXPECT_LT(zinc->cMass, 2);
+    EXPECT_GT(massOf(*g, "H2", kGas), 0);
+    EXPECT_GT(massOf(*g, "ZnCl2"), 0);
+}
+
 TEST_F(ReactionStepTest, NothingReactsBetweenGasesBelowTheWindow) {
     auto g = settled({matter("H2", 1, 25), matter("O2", 1, 25)});
     g->cExist();
@@ -685,26 +700,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 // O2 gas on top, water between, hot Mg at the bottom: the oxygen and the Mg are two layers
-// apart and only meet when the contents are stirred.
-class LayerDistanceTest : public ReactionStepTest, public ::testing::WithParamInterface<bool> {};
+// apart and only meet when the contents are stirred, from the start or once they have rested.
+struct LayerDistanceCase {
+    const char* label;
+    bool stirredFirst; // for the first five steps
+    bool stirredThen;  // for the next five
+};
+
+class LayerDistanceTest : public ReactionStepTest,
+                          public ::testing::WithParamInterface<LayerDistanceCase> {};
 
 TEST_P(LayerDistanceTest, LayersTwoApartReactOnlyWhenStirred) {
-    const bool stirred = GetParam();
+    const auto& c = GetParam();
     auto g = contents("layers");
-    g->cMix(stirred);
+    g->cMix(c.stirredFirst);
     g->cAddSub(matter("O2", 1), 0);
     g->cAddSub(matter("H2O", 10), 1);
     g->cAddSub(matter("Mg", 1, 500), 2);
     for (int i = 0; i < 5; ++i) g->cExist();
-    if (stirred) {
-        EXPECT_GT(massOf(*g, "MgO"), 0);
-    } else {
-        EXPECT_DOUBLE_EQ(massOf(*g, "MgO"), 0);
-    }
+    EXPECT_EQ(massOf(*g, "MgO") > 0, c.stirredFirst);
+    g->cMix(c.stirredThen);
+    for (int i = 0; i < 5; ++i) g->cExist();
+    EXPECT_EQ(massOf(*g, "MgO") > 0, c.stirredFirst || c.stirredThen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LayerDistanceTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Stirred" : "Still"; });
+INSTANTIATE_TEST_SUITE_P(Cases, LayerDistanceTest,
+                         ::testing::Values(LayerDistanceCase{"Still", false, false},
+                                           LayerDistanceCase{"Stirred", true, true},
+                                           LayerDistanceCase{"StirredOnceRested", false, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------------------------
 // Formula notes.
