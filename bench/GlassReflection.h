@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/TurnedPicture.h"
+#include "bench/DevicePicture.h"
 #include "platform/gui/DisplayObject.h"
 
 #include <QImage>
@@ -28,6 +28,6 @@ class GlassReflection : public DisplayObject {
     mutable QImage picture_;
     mutable double pictureShift_ = 0, pictureScale_ = 0;
     // The bands for a turned painter, and the shift they were drawn at.
-    mutable TurnedPicture turned_;
+    mutable DevicePicture turned_;
     mutable double turnedShift_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/TurnedPicture.h"
+#include "bench/DevicePicture.h"
 #include "platform/gui/DisplayObject.h"
 
 #include <QImage>
@@ -29,6 +29,6 @@ class VesselArt : public DisplayObject {
     };
     mutable QImage picture_;
     mutable Look pictureLook_{};
-    mutable TurnedPicture turned_;
+    mutable DevicePicture turned_;
     mutable Look turnedLook_{};
 };

@@ -1,4 +1,4 @@
-#include "bench/TurnedPicture.h"
+#include "bench/DevicePicture.h"
 #include "tests/fixtures/Coverage.h"
 
 #include <QPainterPath>
@@ -14,7 +14,7 @@ void bottle(QPainter& p) {
     p.drawRect(QRectF(-6, -30, 12, 20));
 }
 
-QImage drawnThrough(const QTransform& view, TurnedPicture* kept) {
+QImage drawnThrough(const QTransform& view, DevicePicture* kept) {
     QImage image(240, 240, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -30,14 +30,14 @@ QImage drawnThrough(const QTransform& view, TurnedPicture* kept) {
 
 // A part drawn from its kept picture lands where the turned painter would draw it, and the
 // picture follows the painter when it moves or turns again.
-TEST(TurnedPictureTest, AKeptPictureLandsWhereTheDrawingWould) {
+TEST(DevicePictureTest, AKeptPictureLandsWhereTheDrawingWould) {
     const std::vector<QTransform> views{
         QTransform().translate(120.3, 110.8).rotate(-35),
         QTransform().translate(80.6, 140.1).rotate(-35),
         QTransform().translate(100.5, 100.5).rotate(60).scale(0.82, 0.82),
         QTransform().translate(130, 90).rotate(170).scale(1.5, 1.5),
     };
-    TurnedPicture kept; // one picture, carried through every view in turn
+    DevicePicture kept; // one picture, carried through every view in turn
     for (size_t i = 0; i < views.size(); ++i) {
         SCOPED_TRACE(i);
         const Coverage want = Coverage::of(drawnThrough(views[i], nullptr));

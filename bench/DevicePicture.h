@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QTransform>
 
-// A drawing kept as a picture in a turned painter's own pixels (a vessel held tipped to pour),
-// so that a part held at one angle costs one plain copy a frame instead of a resampled draw.
-// It is made again when the painter turns or scales, moves by a quarter pixel within a pixel,
-// or the drawing changes.
-class TurnedPicture {
+// A drawing kept as a picture in the painter's own pixels, turned and scaled as the painter is
+// and placed within a pixel to a sixteenth, so that it costs one plain copy a frame (a vessel
+// held tipped to pour, a thin line that must not move by half a pixel). It is made again when
+// the painter turns or scales, moves within a pixel, or the drawing changes.
+class DevicePicture {
   public:
     // Draws what `paint` draws in the painter's space within `box`; `changed` when the
     // drawing is no longer what the picture holds.

@@ -1,20 +1,22 @@
-#include "bench/TurnedPicture.h"
+#include "bench/DevicePicture.h"
 
 #include <cmath>
 
 namespace {
 
-// Rounds to a quarter: the steps at which a picture is made within a pixel.
-double quarter(double v) {
-    return std::round(v * 4) / 4;
+// Rounds to a sixteenth: the steps at which a picture is made within a pixel, fine enough
+// that a thin bright line does not visibly move.
+double sixteenth(double v) {
+    return std::round(v * 16) / 16;
 }
 
 } // namespace
 
-TurnedPicture::Placement TurnedPicture::placementOf(const QTransform& device, const QRectF& box) {
+DevicePicture::Placement DevicePicture::placementOf(const QTransform& device, const QRectF& box) {
     const QRectF covered = device.mapRect(box);
     const QPointF whole(std::floor(covered.left()), std::floor(covered.top()));
-    const QPointF within(quarter(covered.left() - whole.x()), quarter(covered.top() - whole.y()));
+    const QPointF within(sixteenth(covered.left() - whole.x()),
+                         sixteenth(covered.top() - whole.y()));
     // Scale and turn as the painter does, with the box's corner a fraction of a pixel in.
     const QPointF shift = within - covered.topLeft();
     const QTransform view(device.m11(), device.m12(), device.m21(), device.m22(),
@@ -24,13 +26,13 @@ TurnedPicture::Placement TurnedPicture::placementOf(const QTransform& device, co
     return {view, pixels, whole.toPoint()};
 }
 
-bool TurnedPicture::sameView(const QTransform& a, const QTransform& b) {
+bool DevicePicture::sameView(const QTransform& a, const QTransform& b) {
     const auto near = [](double u, double v) { return std::abs(u - v) < 1e-6; };
     return near(a.m11(), b.m11()) && near(a.m12(), b.m12()) && near(a.m21(), b.m21()) &&
            near(a.m22(), b.m22()) && near(a.dx(), b.dx()) && near(a.dy(), b.dy());
 }
 
-void TurnedPicture::setDown(QPainter& p, QPoint corner) const {
+void DevicePicture::setDown(QPainter& p, QPoint corner) const {
     p.save();
     p.resetTransform();
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
