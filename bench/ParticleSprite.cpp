@@ -26,7 +26,7 @@ double pixelStep(Shape shape) {
     return shape == Shape::Puff ? 1 : 0.5;
 }
 
-constexpr qsizetype kMostSprites = 4096; // then the cache starts again
+constexpr qsizetype kMostBytes = 16 << 20; // kept sprites' pixels; then the cache starts again
 
 QImage makeSprite(const Key& k) {
     const double rx = k.stepsX * pixelStep(k.shape), ry = k.stepsY * pixelStep(k.shape);
@@ -58,9 +58,15 @@ QImage makeSprite(const Key& k) {
 
 const QImage& spriteFor(const Key& k) {
     static QHash<Key, QImage> sprites;
+    static qsizetype bytes = 0;
     if (auto it = sprites.constFind(k); it != sprites.cend()) return *it;
-    if (sprites.size() >= kMostSprites) sprites.clear();
-    return *sprites.insert(k, makeSprite(k));
+    QImage sprite = makeSprite(k);
+    if (bytes + sprite.sizeInBytes() > kMostBytes) {
+        sprites.clear();
+        bytes = 0;
+    }
+    bytes += sprite.sizeInBytes();
+    return *sprites.insert(k, std::move(sprite));
 }
 
 int steps(Shape shape, double pixels) {

@@ -13,7 +13,8 @@ namespace {
 constexpr int kFrames = 48;
 constexpr double kSpread = 64;       // half-width of a flame spread under a vessel, flame units
 constexpr double kBelowCeiling = 20; // how far below the vessel the flame is drawn, flame units
-const QRectF kFlameBox(-40, -82, 80, 107); // holds a free flame and its glow, flame units
+constexpr size_t kMostPictures = 8 * kFrames; // both flames at four scales at once
+const QRectF kFlameBox(-40, -82, 80, 107);    // holds a free flame and its glow, flame units
 
 const FlameLook kLampFlame{{0.45, 0.9, 0.6, 0.8, QColor(255, 190, 80, 90), QColor(255, 150, 40, 0)},
                            11,
@@ -74,6 +75,7 @@ const QImage& iHeaterFlame::flamePicture(int frame, double scale, double flicker
         std::make_tuple(heaterType_, frame, static_cast<int>(std::lround(scale * 100)));
     auto found = pictures.find(key);
     if (found != pictures.end()) return found->second;
+    if (pictures.size() >= kMostPictures) pictures.clear(); // a window resized through scales
     return pictures[key] = paintedPicture(kFlameBox, scale, [&](QPainter& lp) {
                if (heaterType_ == 1) FlameArt::draw(lp, kLampFlame, 44 * (1 + flicker), lean);
                else
