@@ -52,6 +52,8 @@ AppRoot::AppRoot(AppServices services, OnlineServices online)
 
 AppRoot::~AppRoot() {
     services_.store.onCannotSave(nullptr);
+    // No write asked for is lost at quit.
+    services_.store.waitForWrites();
     services_.tilt.listen(nullptr);
     // The views go before the world and the database they show.
     uploader_.reset(); // an upload in flight completes into nothing
@@ -136,7 +138,8 @@ void AppRoot::build() {
         auto root = self.lock();
         if (!root) return;
         auto& app = static_cast<AppRoot&>(*root);
-        app.services_.tilt.frame(); // held arrow keys tilt as a held device does
+        app.services_.tilt.frame();         // held arrow keys tilt as a held device does
+        app.services_.store.finishWrites(); // tells the writes that ended, starts queued ones
         app.frameHandler();
     });
     // A problem told during the intro is shown in full over the built app.

@@ -1,6 +1,6 @@
 #include "bench/BandPicture.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include <QHash>
 #include <QImage>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #include "bench/EffectClip.h"
 
-#include "bench/CrispBlit.h"
 #include "bench/EffectParticle.h"
+#include "platform/gui/CrispBlit.h"
 
 #include <QPainterPath>
 #include <QRandomGenerator>

@@ -1,5 +1,7 @@
 #include "bench/EffectParticle.h"
 
+#include "bench/ParticleSprite.h"
+
 #include <QRandomGenerator>
 #include <cmath>
 
@@ -67,20 +69,13 @@ void EffectParticle::start() {
 }
 
 void EffectParticle::draw(QPainter& p, int frame) const {
-    p.setPen(Qt::NoPen);
     switch (kind) {
     case Kind::Smoke: { // a puff of steam rising and spreading
         const double t = frame / 78.0;
         const QPointF at(std::sin(direction + t * 4) * 10 * t, -t * 110);
-        const double r = 8 + t * 26;
-        QRadialGradient puff(at, r);
         QColor c = color;
         c.setAlphaF(0.42 * std::sin(std::min(1.0, t * 1.15) * M_PI));
-        puff.setColorAt(0, c);
-        c.setAlphaF(0);
-        puff.setColorAt(1, c);
-        p.setBrush(puff);
-        p.drawEllipse(at, r, r * 0.8);
+        ParticleSprite::puff(p, at, 8 + t * 26, 0.8, c);
         break;
     }
     case Kind::SmokeStar: { // a spark flying out and cooling
@@ -88,11 +83,9 @@ void EffectParticle::draw(QPainter& p, int frame) const {
         const QPointF at(std::cos(direction) * t * 120, std::sin(direction) * t * 120 + t * t * 40);
         QColor c = QColor(255, 230, 150);
         c.setAlphaF(1 - t);
-        p.setBrush(c);
-        p.drawEllipse(at, 4, 4);
+        ParticleSprite::disc(p, at, 4, 4, c);
         c.setAlphaF((1 - t) * 0.35);
-        p.setBrush(c);
-        p.drawEllipse(at, 9, 9);
+        ParticleSprite::disc(p, at, 9, 9, c);
         break;
     }
     case Kind::WaterExp: { // a drop thrown up and falling
@@ -100,8 +93,7 @@ void EffectParticle::draw(QPainter& p, int frame) const {
         const QPointF at(t * 70, -90 * t + 130 * t * t);
         QColor c = color;
         c.setAlphaF(0.75 * (1 - t * 0.6));
-        p.setBrush(c);
-        p.drawEllipse(at, 3.2, 4.2);
+        ParticleSprite::disc(p, at, 3.2, 4.2, c);
         break;
     }
     }

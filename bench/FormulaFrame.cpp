@@ -1,13 +1,17 @@
 #include "bench/FormulaFrame.h"
 
+#include "bench/CrispBlit.h"
 #include "bench/FormulaLines.h"
 
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double kHalfWidth = 270, kRadius = 18, kAboveTop = 30;
+constexpr double kMargin = 5;  // around the frame for its shadow and edge, stage units
+constexpr double kShadow = 10; // how far the shadow falls below, stage units
 
 } // namespace
 
@@ -24,12 +28,22 @@ QRectF FormulaFrame::ownBounds() const {
 
 void FormulaFrame::paint(QPainter& p) const {
     const QRectF box = ownBounds();
+    const QRectF area = box.adjusted(-kMargin, -kMargin, kMargin, kMargin + kShadow);
+    const double scale = deviceScale(p);
+    if (picture_.isNull() || box != pictureBox_ || std::abs(scale - pictureScale_) > 0.01) {
+        pictureBox_ = box;
+        pictureScale_ = scale;
+        picture_ = paintedPicture(area, scale, [&](QPainter& lp) { drawFrame(lp, box); });
+    }
+    drawCrisp(p, area, picture_);
+}
+
+void FormulaFrame::drawFrame(QPainter& p, const QRectF& box) {
     QPainterPath shape;
     shape.addRoundedRect(box, kRadius, kRadius);
     QLinearGradient fill(0, box.bottom() - 160, 0, box.bottom());
     fill.setColorAt(0, QColor(0x2B, 0x3B, 0x4D, 235));
     fill.setColorAt(1, QColor(0x1C, 0x27, 0x33, 240));
-    p.save();
     p.setPen(Qt::NoPen);
     for (int layer = 1; layer <= 4; ++layer) { // a soft shadow on the wall below
         p.setBrush(QColor(0, 0, 0, 16));
@@ -43,5 +57,4 @@ void FormulaFrame::paint(QPainter& p) const {
     p.setPen(QPen(QColor(0x2E, 0xC4, 0xB6, 200), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(-kHalfWidth + kRadius, box.bottom() - 1.5),
                QPointF(kHalfWidth - kRadius, box.bottom() - 1.5));
-    p.restore();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/gui/DisplayObject.h"
 
+#include <QImage>
+
 class FormulaLines;
 
 // The formula board's frame: it hangs from above the top of the stage down to just below
@@ -19,5 +21,11 @@ class FormulaFrame : public DisplayObject {
     QRectF ownBounds() const override;
 
   private:
+    static void drawFrame(QPainter& p, const QRectF& box);
+
     const FormulaLines& text_;
+    // The frame drawn once for a box and a scale (pixels a stage unit).
+    mutable QImage picture_;
+    mutable QRectF pictureBox_;
+    mutable double pictureScale_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "bench/GlassReflection.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include <QImage>
 #include <cmath>
 
@@ -34,6 +34,16 @@ void GlassReflection::drawBands(QPainter& p, double shift) const {
 void GlassReflection::paint(QPainter& p) const {
     const double scale = deviceScale(p);
     const double shift = std::round(std::fmod(x, kPeriod)); // whole units: few pictures
+    if (p.deviceTransform().type() > QTransform::TxScale) {
+        const bool changed = shift != turnedShift_;
+        turnedShift_ = shift;
+        const QRectF box = ownBounds();
+        turned_.draw(p, box, changed, [&](QPainter& lp) {
+            lp.translate(box.topLeft() - glass_.topLeft());
+            drawBands(lp, shift);
+        });
+        return;
+    }
     if (picture_.isNull() || shift != pictureShift_ || std::abs(scale - pictureScale_) > 0.01) {
         pictureShift_ = shift;
         pictureScale_ = scale;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/DevicePicture.h"
 #include "platform/gui/DisplayObject.h"
 
 #include <QImage>
@@ -26,4 +27,7 @@ class GlassReflection : public DisplayObject {
     // The bands drawn once for a shift and a scale.
     mutable QImage picture_;
     mutable double pictureShift_ = 0, pictureScale_ = 0;
+    // The bands for a turned painter, and the shift they were drawn at.
+    mutable DevicePicture turned_;
+    mutable double turnedShift_ = 0;
 };

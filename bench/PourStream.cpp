@@ -1,5 +1,8 @@
 #include "bench/PourStream.h"
 
+#include "bench/CrispBlit.h"
+#include "bench/ParticleSprite.h"
+
 #include <QPainterPath>
 #include <cmath>
 
@@ -17,31 +20,39 @@ void PourStream::paint(QPainter& p) const {
     const double w = 1.5 + 4 * strength;
     QColor c = color;
     if (solid) { // a trickle of grains
-        p.setPen(Qt::NoPen);
+        c.setAlphaF(0.85);
         for (int i = 0; i < 14; ++i) {
             const double t = std::fmod(i / 14.0 + tick_ * 0.06, 1.0);
             const QPointF at = from + (to - from) * t + QPointF(std::sin(i * 2.3) * w * 0.6, 0);
-            c.setAlphaF(0.85);
-            p.setBrush(c);
-            p.drawEllipse(at, 1.6, 1.6);
+            ParticleSprite::disc(p, at, 1.6, 1.6, c);
         }
         return;
     }
+    c.setAlphaF(std::max<double>(0.35, color.alphaF()));
+    const Look look{from, to, w, c.rgba(), std::round(deviceScale(p) * 100) / 100};
+    if (picture_.isNull() || !(look == pictureLook_)) {
+        pictureLook_ = look;
+        picture_ = paintedPicture(ownBounds(), look.scale,
+                                  [&](QPainter& lp) { drawArc(lp, look.width, c); });
+    }
+    drawCrisp(p, ownBounds(), picture_);
+    // Ripples where it lands.
+    const double ripple = std::fmod(tick_ * 0.15, 1.0);
+    p.setPen(QPen(QColor(255, 255, 255, static_cast<int>(120 * (1 - ripple))), 1));
+    p.drawEllipse(to, 4 + ripple * 10, 1.5 + ripple * 3);
+}
+
+void PourStream::drawArc(QPainter& p, double w, const QColor& c) const {
     // A liquid leaves the lip in an arc and thins as it falls.
     QPainterPath arc;
     arc.moveTo(from);
     const QPointF bend(from.x() - 6, from.y() + (to.y() - from.y()) * 0.25);
     arc.quadTo(bend, to);
-    c.setAlphaF(std::max<double>(0.35, color.alphaF()));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(arc);
     p.setPen(QPen(QColor(255, 255, 255, 120), std::max(0.8, w * 0.3), Qt::SolidLine, Qt::RoundCap));
     p.drawPath(arc.translated(-w * 0.2, 0));
-    // Ripples where it lands.
-    const double ripple = std::fmod(tick_ * 0.15, 1.0);
-    p.setPen(QPen(QColor(255, 255, 255, static_cast<int>(120 * (1 - ripple))), 1));
-    p.drawEllipse(to, 4 + ripple * 10, 1.5 + ripple * 3);
 }
 
 FunnelStream::FunnelStream() : Clip("movLeakObj", 5) {

@@ -3,6 +3,7 @@
 #include "platform/gui/Clip.h"
 
 #include <QColor>
+#include <QImage>
 
 // The stream of a pour, falling from the lip of the tipped vessel into its target; it
 // moves while something flows.
@@ -20,7 +21,19 @@ class PourStream : public DisplayObject {
     QRectF ownBounds() const override;
 
   private:
+    void drawArc(QPainter& p, double width, const QColor& c) const;
+
     long tick_ = 0;
+    // The falling arc drawn once for its ends, width (stage units), colour and scale.
+    struct Look {
+        QPointF from, to;
+        double width;
+        QRgb rgba;
+        double scale; // pixels a stage unit
+        bool operator==(const Look&) const = default;
+    };
+    mutable QImage picture_;
+    mutable Look pictureLook_{};
 };
 
 // The thin stream under a filtering funnel: frame 1 none, then the frame of the passing

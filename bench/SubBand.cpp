@@ -65,6 +65,15 @@ void SubSurfaceLine::paint(QPainter& p) const {
     }
     const double w = right - left;
     p.translate((left + right) / 2, 0);
+    // The line is kept as a picture while its width and colour hold.
+    const bool changed = w != pictureWidth_ || color != pictureColor_;
+    pictureWidth_ = w;
+    pictureColor_ = color;
+    picture_.draw(p, QRectF(-w / 2 - 1, -5, w + 2, 7), changed,
+                  [&](QPainter& lp) { drawLine(lp, w); });
+}
+
+void SubSurfaceLine::drawLine(QPainter& p, double w) const {
     const QColor tone = QColor::fromRgb(color);
     QLinearGradient shine(-w / 2, 0, w / 2, 0);
     QColor edge = tone.lighter(130);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/DevicePicture.h"
 #include "platform/gui/DisplayObject.h"
 
 #include <QColor>
@@ -51,7 +52,12 @@ class SubSurfaceLine : public DisplayObject {
     // Stage units the line is drawn below its place to sit at the brim of an upright vessel
     // filled above it (a shallow dish); 0 otherwise.
     double brimDrop() const;
+    // The line `w` stage units wide, centred on the painter's origin.
+    void drawLine(QPainter& p, double w) const;
 
     mutable double spanY_ = 1;                 // the height the span was found for
     mutable std::pair<double, double> span_{}; // the inside's walls there, stage units
+    mutable DevicePicture picture_;
+    mutable double pictureWidth_ = 0; // stage units
+    mutable QRgb pictureColor_ = 0;
 };

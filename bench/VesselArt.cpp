@@ -1,6 +1,6 @@
 #include "bench/VesselArt.h"
 
-#include "bench/CrispBlit.h"
+#include "platform/gui/CrispBlit.h"
 #include "platform/gui/SvgArt.h"
 
 #include <cmath>
@@ -21,6 +21,15 @@ void VesselArt::paint(QPainter& p) const {
     const Look look{element, std::round(scale * 100) / 100, std::round(shade * 255) / 255,
                     softness};
     const QRectF box = ownBounds();
+    const ColorTint tint{look.shade, look.shade, look.shade};
+    if (p.deviceTransform().type() > QTransform::TxScale) {
+        const bool changed = !(look == turnedLook_);
+        turnedLook_ = look;
+        turned_.draw(p, box, changed, [&](QPainter& lp) {
+            SvgArt::draw(lp, "vessels", element, size, tint, softness);
+        });
+        return;
+    }
     if (picture_.isNull() || !(look == pictureLook_)) {
         pictureLook_ = look;
         picture_ = clearPicture(box.size(), look.scale);
@@ -28,7 +37,7 @@ void VesselArt::paint(QPainter& p) const {
         lp.setRenderHint(QPainter::SmoothPixmapTransform);
         lp.scale(look.scale, look.scale);
         lp.translate(-box.topLeft());
-        SvgArt::draw(lp, "vessels", element, size, {look.shade, look.shade, look.shade}, softness);
+        SvgArt::draw(lp, "vessels", element, size, tint, softness);
     }
     drawCrisp(p, box, picture_);
 }

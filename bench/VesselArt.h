@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/DevicePicture.h"
 #include "platform/gui/DisplayObject.h"
 
 #include <QImage>
@@ -28,4 +29,6 @@ class VesselArt : public DisplayObject {
     };
     mutable QImage picture_;
     mutable Look pictureLook_{};
+    mutable DevicePicture turned_;
+    mutable Look turnedLook_{};
 };

@@ -1,22 +1,44 @@
 #include "bench/iHeaterFlame.h"
 
-#include <QPainterPath>
+#include "bench/CrispBlit.h"
+#include "bench/FlameArt.h"
+
+#include <QRadialGradient>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
 constexpr int kFrames = 48;
 constexpr double kSpread = 64;       // half-width of a flame spread under a vessel, flame units
 constexpr double kBelowCeiling = 20; // how far below the vessel the flame is drawn, flame units
+constexpr size_t kMostPictures = 8 * kFrames; // both flames at four scales at once
+const QRectF kFlameBox(-40, -82, 80, 107);    // holds a free flame and its glow, flame units
 
-// A teardrop from the base (0, 0) up to its tip, leaning by `lean` at the top.
-QPainterPath tongue(double width, double height, double lean) {
-    QPainterPath path;
-    path.moveTo(0, 0);
-    path.cubicTo(-width * 0.9, -height * 0.05, -width * 0.55, -height * 0.7, lean, -height);
-    path.cubicTo(width * 0.55, -height * 0.7, width * 0.9, -height * 0.05, 0, 0);
-    return path;
-}
+const FlameLook kLampFlame{{0.45, 0.9, 0.6, 0.8, QColor(255, 190, 80, 90), QColor(255, 150, 40, 0)},
+                           11,
+                           {{0, QColor(90, 140, 255, 220)},
+                            {0.18, QColor(255, 200, 90, 235)},
+                            {0.7, QColor(255, 140, 40, 210)},
+                            {1, QColor(255, 90, 20, 0)}},
+                           5,
+                           0.45,
+                           0.4,
+                           0,
+                           {{0, QColor(255, 250, 215, 200)}}};
+
+const FlameLook kBurnerFlame{
+    {0.4, 0.8, 0.45, 0.7, QColor(120, 170, 255, 70), QColor(90, 140, 255, 0)},
+    9,
+    {{0, QColor(70, 110, 255, 230)},
+     {0.6, QColor(120, 150, 255, 150)},
+     {1, QColor(190, 150, 255, 0)}},
+    5,
+    0.42,
+    0.4,
+    0.45,
+    {{0, QColor(160, 235, 255, 250)}, {1, QColor(110, 200, 255, 160)}}};
 
 } // namespace
 
@@ -41,42 +63,24 @@ void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
         p.setClipRect(QRectF(-kSpread, *ceiling, 2 * kSpread, kBelowCeiling));
         spreadUnder(p, *ceiling, flicker);
     }
-    if (heaterType_ == 1) {
-        const double h = 44 * (1 + flicker);
-        QRadialGradient glow(0, -h * 0.45, h * 0.9);
-        glow.setColorAt(0, QColor(255, 190, 80, 90));
-        glow.setColorAt(1, QColor(255, 150, 40, 0));
-        p.setBrush(glow);
-        p.drawEllipse(QPointF(0, -h * 0.45), h * 0.6, h * 0.8);
-        QLinearGradient body(0, 0, 0, -h);
-        body.setColorAt(0, QColor(90, 140, 255, 220));
-        body.setColorAt(0.18, QColor(255, 200, 90, 235));
-        body.setColorAt(0.7, QColor(255, 140, 40, 210));
-        body.setColorAt(1, QColor(255, 90, 20, 0));
-        p.setBrush(body);
-        p.drawPath(tongue(11, h, lean));
-        p.setBrush(QColor(255, 250, 215, 200));
-        p.drawPath(tongue(5, h * 0.45, lean * 0.4));
-    } else {
-        const double h = 62 * (1 + flicker * 0.6);
-        QRadialGradient glow(0, -h * 0.4, h * 0.8);
-        glow.setColorAt(0, QColor(120, 170, 255, 70));
-        glow.setColorAt(1, QColor(90, 140, 255, 0));
-        p.setBrush(glow);
-        p.drawEllipse(QPointF(0, -h * 0.4), h * 0.45, h * 0.7);
-        QLinearGradient outer(0, 0, 0, -h);
-        outer.setColorAt(0, QColor(70, 110, 255, 230));
-        outer.setColorAt(0.6, QColor(120, 150, 255, 150));
-        outer.setColorAt(1, QColor(190, 150, 255, 0));
-        p.setBrush(outer);
-        p.drawPath(tongue(9, h, lean * 0.5));
-        QLinearGradient inner(0, 0, 0, -h * 0.45);
-        inner.setColorAt(0, QColor(160, 235, 255, 250));
-        inner.setColorAt(1, QColor(110, 200, 255, 160));
-        p.setBrush(inner);
-        p.drawPath(tongue(5, h * 0.42, lean * 0.2));
-    }
+    drawCrisp(p, kFlameBox, flamePicture(frame, deviceScale(p), flicker, lean));
     p.restore();
+}
+
+const QImage& iHeaterFlame::flamePicture(int frame, double scale, double flicker,
+                                         double lean) const {
+    // Every lamp and burner flickers through the same frames: each is drawn once.
+    static std::map<std::tuple<int, int, int>, QImage> pictures;
+    const auto key =
+        std::make_tuple(heaterType_, frame, static_cast<int>(std::lround(scale * 100)));
+    auto found = pictures.find(key);
+    if (found != pictures.end()) return found->second;
+    if (pictures.size() >= kMostPictures) pictures.clear(); // a window resized through scales
+    return pictures[key] = paintedPicture(kFlameBox, scale, [&](QPainter& lp) {
+               if (heaterType_ == 1) FlameArt::draw(lp, kLampFlame, 44 * (1 + flicker), lean);
+               else
+                   FlameArt::draw(lp, kBurnerFlame, 62 * (1 + flicker * 0.6), lean * 0.5);
+           });
 }
 
 void iHeaterFlame::spreadUnder(QPainter& p, double underside, double flicker) const {

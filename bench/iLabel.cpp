@@ -1,7 +1,7 @@
 #include "bench/iLabel.h"
 
-#include "bench/CrispBlit.h"
 #include "bench/iLabelBg.h"
+#include "platform/gui/CrispBlit.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
@@ -26,8 +26,9 @@ void iLabel::iProg() {
         visible = wanted;
     }
     if (!isShow) return;
+    bool changed = false;
     for (auto it = iBox.begin(); it != iBox.end();) {
-        it->second->iProg();
+        changed |= it->second->iProg();
         it = it->second->iLife ? std::next(it) : iBox.erase(it);
     }
     const auto& stack = iDv->contents().cG();
@@ -40,10 +41,13 @@ void iLabel::iProg() {
             line = std::make_shared<iLabelBg>(*iDv, k);
             line->iProg();
             iBg->addChild(line);
+            changed = true;
         }
+        changed |= line->y != -h;
         line->y = -h;
         h += iLabelBg::kHeight - 5;
     }
+    if (changed) ++revision_;
 }
 
 std::vector<const iLabelBg*> iLabel::lines() const {
@@ -62,21 +66,13 @@ QRectF iLabel::ownBounds() const {
                                    : QRectF(0, top, iLabelBg::kWidth, -top + iLabelBg::kHeight);
 }
 
-QString iLabel::shownKey() const {
-    QString key;
-    for (const iLabelBg* line : lines())
-        key += line->nameText() + '|' + line->valueText() + '|' +
-               QString::number(line->nameColor()) + '|' + QString::number(line->y) + '\n';
-    return key;
-}
-
 void iLabel::paint(QPainter& p) const {
     const QRectF box = ownBounds();
     if (box.isNull()) return;
     const double scale = deviceScale(p);
-    const QString key = shownKey();
-    if (picture_.isNull() || key != pictureKey_ || std::abs(scale - pictureScale_) > 0.01) {
-        pictureKey_ = key;
+    if (picture_.isNull() || revision_ != pictureRevision_ ||
+        std::abs(scale - pictureScale_) > 0.01) {
+        pictureRevision_ = revision_;
         pictureScale_ = scale;
         picture_ = clearPicture(box.size(), scale);
         QPainter lp(&picture_);

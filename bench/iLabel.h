@@ -3,7 +3,6 @@
 #include "platform/gui/DisplayObject.h"
 
 #include <QImage>
-#include <QString>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,8 +41,8 @@ class iLabel : public DisplayObject {
     QRectF ownBounds() const override;
 
   private:
-    QString shownKey() const;
+    int revision_ = 0; // counts the changes to what the lines show and where
     mutable QImage picture_;
-    mutable QString pictureKey_;
+    mutable int pictureRevision_ = -1;
     mutable double pictureScale_ = 0;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/gui/DisplayObject.h"
 
+#include <QImage>
 #include <QString>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
 class LabelHost;
 
@@ -23,12 +26,30 @@ class iLabelBg : public DisplayObject {
     QString valueText() const { return value_; }
     QRgb nameColor() const { return nameColor_; }
 
-    void iProg();
-    // Draws the line at its place in the column's space; the column keeps the picture.
+    // Reads the line's record; true when what the line shows changed.
+    bool iProg();
+    // Draws the line at its place in the column's space from its own picture, made again
+    // only when its text, colour, scale or place within a pixel changes.
     void draw(QPainter& p) const;
     QRectF ownBounds() const override { return QRectF(0, 0, kWidth, kHeight); }
 
   private:
+    // The text of a shown quantity, formatted again only when its number changed.
+    QString formatted(const nlohmann::json& shown);
+    void drawLine(QPainter& p) const;
+
     QString name_, value_;
     QRgb nameColor_ = 0xFFFFFF;
+    std::string shownName_;  // the record's name the name text was made from
+    double shownNumber_ = 0; // the number the value text was made from
+    bool valueIsNumber_ = false;
+
+    struct Look {
+        double scale;     // pixels a stage unit
+        QPointF fraction; // of a pixel, where the line's corner falls
+        bool operator==(const Look&) const = default;
+    };
+    mutable QImage picture_;
+    mutable Look pictureLook_{};
+    mutable bool pictureStale_ = true;
 };

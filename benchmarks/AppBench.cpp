@@ -1,7 +1,7 @@
 // What the app's own costs are: one frame of drawing (the desk, the panel and a bench of
 // tinted, blurred art), looking for changes on it, a frame of a busy bench of containers
-// all in (bench step, world step and drawing), and starting the sound (synthesis runs
-// aside, so this is short).
+// all in (bench step, world step and drawing, whole or only what changed), and starting the
+// sound (synthesis runs aside, so this is short).
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
 #include "db/cDb.h"
@@ -18,6 +18,7 @@
 #include "tests/fixtures/PanelStub.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -135,6 +136,34 @@ void BM_BusyBenchFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BusyBenchFrame)->Unit(benchmark::kMillisecond);
+
+// The same busy bench as a window shows it: only what changed since the last frame is drawn
+// again, into a picture kept from frame to frame.
+void BM_BusyBenchWindowFrame(benchmark::State& state) {
+    BusyBench bench;
+    QImage kept(static_cast<int>(Stage::kWidth), static_cast<int>(Stage::kHeight),
+                QImage::Format_ARGB32_Premultiplied);
+    DamageTracker tracker;
+    double redrawn = 0; // pixels
+    const auto draw = [&] {
+        const QRegion changed =
+            DamageTracker::region(tracker.changes(*bench.stage), QTransform(), kept.rect());
+        QPainter p(&kept);
+        Renderer::paintRegion(p, *bench.stage, changed, QTransform());
+        for (const QRect& r : changed) redrawn += r.width() * r.height();
+    };
+    draw();
+    redrawn = 0;
+    for (auto _ : state) {
+        bench.frame();
+        draw();
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["redrawn_share"] =
+        redrawn / (static_cast<double>(state.iterations()) * kept.width() * kept.height());
+}
+BENCHMARK(BM_BusyBenchWindowFrame)->Unit(benchmark::kMillisecond);
 
 void BM_StartSound(benchmark::State& state) {
     for (auto _ : state) {

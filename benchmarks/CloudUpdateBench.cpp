@@ -1,7 +1,7 @@
 // How long the steps of a big cloud update take: reading and checking its rows and handing
 // them to the store (both spread over slices of about cCloudLab::kSliceBudget in the app),
-// putting them in the tables, and the last slice that writes them in one go. Also a start
-// with many cloud rows in the store.
+// putting them in the tables, the write of them all in one go, and how long that write holds
+// up the frame loop. Also a start with many cloud rows in the store.
 #include "db/CloudAnswer.h"
 #include "db/CloudRowBatch.h"
 #include "db/cDb.h"
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -111,7 +112,7 @@ void HandRowsToTheStore(benchmark::State& state) {
 }
 BENCHMARK(HandRowsToTheStore)->Unit(benchmark::kMillisecond);
 
-// The last slice: one write of every row handed to the store, and the version.
+// One write of every row handed to the store, and the version, from start to end.
 void WriteRowsToTheStore(benchmark::State& state) {
     timeStep(
         state,
@@ -119,16 +120,46 @@ void WriteRowsToTheStore(benchmark::State& state) {
             u.db.cPutUpdate(u.rows);
             u.hand();
         },
-        [](Update& u) { return u.db.cKeepUpdate(answer().version); });
+        [](Update& u) {
+            u.db.cKeepUpdate(answer().version, {});
+            return u.db.cFinishWrites(true);
+        });
 }
 BENCHMARK(WriteRowsToTheStore)->Unit(benchmark::kMillisecond);
+
+// The longest the frame loop is held by the last step: the slice that starts the write plus
+// the longest of the slices that look in on it once a frame until it is done.
+void FrameHeldByTheWrite(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration held{}; // the longest of all iterations
+    for (auto _ : state) {
+        Update update;
+        update.db.cPutUpdate(update.rows);
+        update.hand();
+        const auto start = Clock::now();
+        update.db.cKeepUpdate(answer().version, {});
+        const Clock::duration started = Clock::now() - start;
+        Clock::duration longestLook{};
+        for (bool going = true; going;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto look = Clock::now();
+            going = update.db.cFinishWrites(false);
+            longestLook = std::max(longestLook, Clock::now() - look);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(started + longestLook).count());
+        held = std::max(held, started + longestLook);
+    }
+    state.counters["longest_us"] = std::chrono::duration<double, std::micro>(held).count();
+}
+BENCHMARK(FrameHeldByTheWrite)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 // A start over a store that holds many cloud rows.
 void StartWithCloudRows(benchmark::State& state) {
     Update update;
     update.db.cPutUpdate(update.rows);
     update.hand();
-    update.db.cKeepUpdate(answer().version);
+    update.db.cKeepUpdate(answer().version, {});
+    update.db.cFinishWrites(true);
     for (auto _ : state) {
         SqliteStore store(SqliteStore::fileIn(update.folder), update.quiet);
         cDomain domain;

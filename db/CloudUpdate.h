@@ -6,7 +6,7 @@
 
 // What one database update from the cloud did.
 struct CloudUpdate {
-    std::string error;                   // why no answer was handled; then nothing changed
+    std::string error;                   // why the answer was not handled or not stored
     std::string status;                  // the answer's status ("A" brings an update)
     std::optional<std::string> version;  // the version stored
     int announced = 0;                   // the count shown on the badge

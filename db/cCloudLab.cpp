@@ -17,7 +17,7 @@ struct cCloudLab::Applying {
     Applying(CloudAnswer read, const cDb& db, std::function<void(const CloudUpdate&)> done)
         : answer(std::move(read)), rows(answer, db), finished(std::move(done)) {}
 
-    enum class Step { read, put, hand, write };
+    enum class Step { read, put, hand, write, writing };
 
     CloudAnswer answer;
     CloudRowBatch rows;
@@ -25,6 +25,9 @@ struct cCloudLab::Applying {
     Step step = Step::read;
     CloudUpdate update; // what the read rows bring
     size_t handed = 0;  // rows handed to the store so far
+    // Whether the store wrote the rows, once it has told; shared with the store's callback,
+    // which may outlive the job.
+    std::shared_ptr<std::optional<bool>> written = std::make_shared<std::optional<bool>>();
 };
 
 cCloudLab::cCloudLab(HttpClient& http, std::string serviceBase, std::ostream& messages)
@@ -97,15 +100,30 @@ bool cCloudLab::applySlice() {
             job.step = Applying::Step::write;
         return false;
     case Applying::Step::write:
+        cDbs->cKeepUpdate(job.answer.version, [written = job.written](bool ok) { *written = ok; });
+        job.step = Applying::Step::writing;
+        break;
+    case Applying::Step::writing:
+        // Slices run back to back wait for the write; slices a frame apart look in on it.
+        cDbs->cFinishWrites(!runSlices);
         break;
     }
-    cDbs->cKeepUpdate(job.answer.version);
-    if (iPan) iPan->iShowNewNum(job.update.announced);
-    const CloudUpdate update = std::move(job.update);
+    if (!job.written->has_value()) return false;
+    finish(job);
+    return true;
+}
+
+void cCloudLab::finish(Applying& job) {
+    CloudUpdate update = std::move(job.update);
+    if (**job.written) {
+        if (iPan) iPan->iShowNewNum(update.announced);
+    } else {
+        update.error = "the update cannot be saved now; it is kept for this run and saved at "
+                       "the next write";
+    }
     const auto finished = std::move(job.finished);
     applying_.reset();
     if (finished) finished(update);
-    return true;
 }
 
 void cCloudLab::noteRows(Applying& job) {

@@ -18,7 +18,8 @@ class cDb;
 // Asks the cloud lab service, once per start, for the substance and reaction rows that are
 // newer than the version the database has, and adds what the answer brings. The rows of an
 // answer are read, put in the tables and handed to the store in slices of about
-// kSliceBudget, and then written at once with the new version.
+// kSliceBudget, and then written at once with the new version, off the frame loop: the
+// outcome is told (and the badge shown) once the write is done.
 class cCloudLab {
   public:
     static constexpr const char* kUpdatePath = "/CloudLab/DDbRequest.aspx";
@@ -51,6 +52,8 @@ class cCloudLab {
     bool applySlice();
     // Takes what the read rows bring into the job's outcome, and logs the refused ones.
     void noteRows(Applying& job);
+    // Tells the outcome once the store has written the rows, or could not.
+    void finish(Applying& job);
 
     HttpClient& http_;
     std::string base_;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -65,12 +66,17 @@ class cDb {
     // A cloud update goes in in three steps, none of which holds up a frame for long.
     // cPutUpdate moves the checked rows into the tables. cKeepUpdateRows hands the rows of
     // those keys to the store from `next` on, while `budget` lasts; true when all are handed.
-    // cKeepUpdate writes them with the version in one write, so that a kill leaves all or
-    // none; false when the store cannot write now (they are kept and written later).
+    // cKeepUpdate starts writing them with the version in one write off this thread, so
+    // that a kill leaves all or none; `written` hears whether they were written (false when
+    // the store cannot write now: they are kept and written later), at once or from a later
+    // cFinishWrites.
     void cPutUpdate(CloudRowBatch& rows);
     bool cKeepUpdateRows(const CloudUpdate& keys, size_t& next,
                          std::chrono::steady_clock::duration budget);
-    bool cKeepUpdate(const std::string& version);
+    void cKeepUpdate(const std::string& version, std::function<void(bool written)> written);
+    // Takes in the store's writes that ended, after waiting for them when `wait`; true while
+    // one still goes on.
+    bool cFinishWrites(bool wait);
     // The equation of a reaction identifier or row key, as "2Ag + Br₂ = 2AgBr"; empty when
     // the table has no such reaction.
     std::string iGetFml(const std::string& reactionId) const;

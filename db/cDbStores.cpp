@@ -182,12 +182,22 @@ bool cDb::cKeepUpdateRows(const CloudUpdate& keys, size_t& next,
     return !store_ || next >= rows;
 }
 
-bool cDb::cKeepUpdate(const std::string& version) {
+void cDb::cKeepUpdate(const std::string& version, std::function<void(bool written)> written) {
     cCloudVersion = version;
-    if (!store_) return true;
+    if (!store_) {
+        if (written) written(true);
+        return;
+    }
     // The version with its rows, so that a kill leaves both or neither.
     store_->set(kCloudVersionStore, "versions", version);
-    return store_->flushTogether({kCloudSubstanceStore, kCloudReactionStore, kCloudVersionStore});
+    store_->flushTogetherInBackground(
+        {kCloudSubstanceStore, kCloudReactionStore, kCloudVersionStore}, std::move(written));
+}
+
+bool cDb::cFinishWrites(bool wait) {
+    if (!store_) return false;
+    if (wait) store_->waitForWrites();
+    return store_->finishWrites();
 }
 
 std::optional<std::string> cDb::reactionProblem(const ReactionRow& reaction) const {

@@ -1,22 +1,33 @@
 #include "panel/ToolArt.h"
 
-#include <QPainterPath>
+#include "bench/FlameArt.h"
+
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// A flame outline from its base (0, 0) up to its tip, `lean` to the side at the top.
-QPainterPath flameOutline(double width, double height, double lean) {
-    QPainterPath path;
-    path.moveTo(0, 0);
-    path.quadTo(-width, -height * 0.25, -width * 0.35, -height * 0.65);
-    path.quadTo(lean * 0.5, -height * 0.8, lean, -height);
-    path.quadTo(width * 0.45, -height * 0.7, width * 0.7, -height * 0.45);
-    path.quadTo(width, -height * 0.1, 0, 0);
-    return path;
-}
+// The tool's flame, and the same tongue white-hot on pure oxygen (no core).
+const FlameLook kToolFlame{
+    {0.4, 0.75, 0.75, 0.75, QColor(255, 170, 60, 80), QColor(255, 120, 30, 0)},
+    15.4,
+    {{0, QColor(80, 130, 255, 230)},
+     {0.2, QColor(255, 210, 100, 240)},
+     {0.65, QColor(255, 140, 40, 220)},
+     {1, QColor(255, 80, 20, 0)}},
+    5.5,
+    0.45,
+    0.4,
+    0,
+    {{0, QColor(255, 250, 220, 210)}}};
+
+const FlameLook kOxygenFlame{{24.0 / 70, 46.0 / 70, 46.0 / 70, 46.0 / 70,
+                              QColor(235, 245, 255, 150), QColor(150, 190, 255, 0)},
+                             15.4,
+                             {{0, QColor(140, 190, 255, 240)},
+                              {0.35, QColor(255, 255, 255, 250)},
+                              {1, QColor(200, 220, 255, 0)}}};
 
 void softDisc(QPainter& p, QPointF at, double radius, QColor centre, QColor edge) {
     QRadialGradient g(at, radius);
@@ -39,18 +50,7 @@ void flameTongue(QPainter& p, int frame) {
     const double grow = std::min(1.0, frame / 9.0);
     const double t = frame * 2 * M_PI / 10;
     const double h = 58 * grow * (1 + 0.09 * std::sin(3 * t) + 0.04 * std::sin(7 * t));
-    const double lean = 4 * std::sin(2 * t);
-    p.setPen(Qt::NoPen);
-    softDisc(p, QPointF(0, -h * 0.4), h * 0.75, QColor(255, 170, 60, 80), QColor(255, 120, 30, 0));
-    QLinearGradient body(0, 0, 0, -h);
-    body.setColorAt(0, QColor(80, 130, 255, 230));
-    body.setColorAt(0.2, QColor(255, 210, 100, 240));
-    body.setColorAt(0.65, QColor(255, 140, 40, 220));
-    body.setColorAt(1, QColor(255, 80, 20, 0));
-    p.setBrush(body);
-    p.drawPath(flameOutline(14, h, lean));
-    p.setBrush(QColor(255, 250, 220, 210));
-    p.drawPath(flameOutline(5, h * 0.45, lean * 0.4));
+    FlameArt::draw(p, kToolFlame, h, 4 * std::sin(2 * t));
 }
 
 void putOutWisp(QPainter& p, int frame) {
@@ -88,14 +88,7 @@ void blastBall(QPainter& p, int frame) {
 
 void strongGlow(QPainter& p, int frame) {
     const double pulse = 1 + 0.12 * std::sin(frame * 2 * M_PI / 9);
-    p.setPen(Qt::NoPen);
-    softDisc(p, QPointF(0, -24), 46 * pulse, QColor(235, 245, 255, 150), QColor(150, 190, 255, 0));
-    QLinearGradient core(0, 0, 0, -70 * pulse);
-    core.setColorAt(0, QColor(140, 190, 255, 240));
-    core.setColorAt(0.35, QColor(255, 255, 255, 250));
-    core.setColorAt(1, QColor(200, 220, 255, 0));
-    p.setBrush(core);
-    p.drawPath(flameOutline(14, 70 * pulse, 2 * std::sin(frame * 1.3)));
+    FlameArt::draw(p, kOxygenFlame, 70 * pulse, 2 * std::sin(frame * 1.3));
 }
 
 void flameSmoke(QPainter& p, int frame) {

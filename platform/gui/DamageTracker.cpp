@@ -38,14 +38,17 @@ void DamageTracker::visit(const DisplayObject& o, const Context& parent, std::ve
     Look look;
     look.transform = here.toStage;
     look.opacity = here.opacity;
-    const QTransform toDevice = here.toStage * toDevice_;
-    look.drawing = qHashMulti(here.effects, PaintFingerprint::of([&](QPainter& p) {
-                                  p.setWorldTransform(toDevice);
-                                  o.paint(p);
-                              }));
+    // An object without bounds of its own has no area to give: its drawing is not looked at.
     const QRectF own = o.ownBounds();
-    const double m = here.spread;
-    if (!own.isNull()) look.box = here.toStage.mapRect(own).adjusted(-m, -m, m, m);
+    if (!own.isNull()) {
+        const QTransform toDevice = here.toStage * toDevice_;
+        look.drawing = qHashMulti(here.effects, fingerprint_.of([&](QPainter& p) {
+            p.setWorldTransform(toDevice);
+            o.paint(p);
+        }));
+        const double m = here.spread;
+        look.box = here.toStage.mapRect(own).adjusted(-m, -m, m, m);
+    }
     look.pass = pass_;
     auto [at, fresh] = drawn_.try_emplace(&o, look);
     if (fresh) {
@@ -58,4 +61,12 @@ void DamageTracker::visit(const DisplayObject& o, const Context& parent, std::ve
         at->second.pass = pass_;
     }
     for (const auto& c : o.children()) visit(*c, here, out);
+}
+
+QRegion DamageTracker::region(const std::vector<QRectF>& stageAreas,
+                              const QTransform& stageToDevice, const QRect& bounds) {
+    QRegion covered;
+    for (const QRectF& area : stageAreas)
+        covered += stageToDevice.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return covered & bounds;
 }

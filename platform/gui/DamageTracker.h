@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/gui/PaintFingerprint.h"
+
 #include <QRectF>
+#include <QRegion>
 #include <QTransform>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +19,10 @@ class DamageTracker {
     // first), and the tree remembered as drawn. `stageToDevice` is how the stage is shown,
     // so that art is looked at in the same pictures that are drawn.
     std::vector<QRectF> changes(const DisplayObject& root, const QTransform& stageToDevice = {});
+    // The device area that stage areas cover, in whole pixels with two more round them for
+    // smoothing, within `bounds`.
+    static QRegion region(const std::vector<QRectF>& stageAreas, const QTransform& stageToDevice,
+                          const QRect& bounds);
     // Forgets what was drawn, so the next call gives everything.
     void reset() { drawn_.clear(); }
 
@@ -43,6 +50,7 @@ class DamageTracker {
     void visit(const DisplayObject& o, const Context& parent, std::vector<QRectF>& out);
 
     QTransform toDevice_;
+    PaintFingerprint fingerprint_; // hashes each object's own drawing
     std::unordered_map<const DisplayObject*, Look> drawn_;
     unsigned pass_ = 0;
 };

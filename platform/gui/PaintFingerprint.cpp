@@ -1,18 +1,37 @@
 #include "platform/gui/PaintFingerprint.h"
 
-#include <QBuffer>
 #include <QDataStream>
+#include <QIODevice>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QTextItem>
 
-// Writes each call and the state it is made in into a stream; images count by their cache
-// key, not their pixels.
+namespace {
+
+// Takes in bytes and keeps only a running hash of them.
+class HashingDevice : public QIODevice {
+  public:
+    HashingDevice() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    size_t hash = 0;
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        hash = qHashBits(data, static_cast<size_t>(size), hash);
+        return size;
+    }
+};
+
+} // namespace
+
+// Writes each call and the state it is made in into a stream that hashes it; images count by
+// their cache key, not their pixels.
 class PaintFingerprint::Engine : public QPaintEngine {
   public:
-    Engine() : QPaintEngine(AllFeatures), out_(&bytes_, QIODevice::WriteOnly) {}
+    Engine() : QPaintEngine(AllFeatures), out_(&bytes_) {}
 
-    size_t hash() const { return qHash(bytes_); }
+    size_t hash() const { return bytes_.hash; }
+    void restart() { bytes_.hash = 0; }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -50,7 +69,7 @@ class PaintFingerprint::Engine : public QPaintEngine {
     }
 
   private:
-    QByteArray bytes_;
+    HashingDevice bytes_;
     QDataStream out_;
 };
 
@@ -60,6 +79,10 @@ PaintFingerprint::~PaintFingerprint() = default;
 
 size_t PaintFingerprint::hash() const {
     return engine_->hash();
+}
+
+void PaintFingerprint::restart() {
+    engine_->restart();
 }
 
 QPaintEngine* PaintFingerprint::paintEngine() const {

@@ -13,20 +13,21 @@ class PaintFingerprint : public QPaintDevice {
     PaintFingerprint();
     ~PaintFingerprint() override;
 
-    // The hash of what `draw` paints.
-    template <typename Draw> static size_t of(const Draw& draw) {
-        PaintFingerprint device;
+    // The hash of what `draw` paints; one device hashes any number of drawings in turn.
+    template <typename Draw> size_t of(const Draw& draw) {
+        restart();
         {
-            QPainter painter(&device);
+            QPainter painter(this);
             draw(painter);
         }
-        return device.hash();
+        return hash();
     }
 
     size_t hash() const;
     QPaintEngine* paintEngine() const override;
 
   protected:
+    void restart();
     int metric(PaintDeviceMetric metric) const override;
 
   private:

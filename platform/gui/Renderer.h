@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 class DisplayObject;
 
@@ -10,6 +11,10 @@ class DisplayObject;
 class Renderer {
   public:
     static void paint(QPainter& painter, const DisplayObject& root);
+    // Redraws a region of a device that shows the stage through `stageToDevice` (the
+    // painter's own units, pixels), over a background, in one pass over the tree.
+    static void paintRegion(QPainter& painter, const DisplayObject& root, const QRegion& region,
+                            const QTransform& stageToDevice, QColor background = Qt::black);
     // The tree drawn into a picture of the stage's size, scaled by `scale`.
     static QImage picture(const DisplayObject& root, double scale = 1,
                           QColor background = Qt::black);

@@ -132,8 +132,11 @@ void Stage::removeFrameHandler(int id) {
 
 void Stage::advanceTree(DisplayObject& node) {
     node.advance();
-    const auto children = node.children(); // a frame script may change the tree
-    for (const auto& c : children) advanceTree(*c);
+    const size_t first = advancing_.size();
+    advancing_.insert(advancing_.end(), node.children().begin(), node.children().end());
+    const size_t end = advancing_.size();
+    for (size_t i = first; i < end; ++i) advanceTree(*advancing_[i]);
+    advancing_.resize(first);
 }
 
 void Stage::tick() {

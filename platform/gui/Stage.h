@@ -62,7 +62,7 @@ class Stage : public DisplayObject {
 
     void bubble(TouchKind kind, DisplayObject* target, const TouchEvent& event);
     void follow(QPointF pos);
-    static void advanceTree(DisplayObject& node);
+    void advanceTree(DisplayObject& node);
 
     QPointF pointer_;
     std::map<int, std::weak_ptr<DisplayObject>> pressed_;
@@ -70,6 +70,9 @@ class Stage : public DisplayObject {
     std::vector<Handler> handlers_;
     int nextHandler_ = 1;
     long frames_ = 0;
+    // The children being advanced, each node's after its parent's: held for the pass, since a
+    // frame script may change the tree, in one list that is not made anew for every node.
+    std::vector<Ptr> advancing_;
     InputField* focus_ = nullptr;
     std::vector<KeyHandler> keyHandlers_;
 };

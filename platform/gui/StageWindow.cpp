@@ -78,11 +78,7 @@ QPointF StageWindow::toStage(QPointF windowPos) const {
 }
 
 QRegion StageWindow::toWindow(const std::vector<QRectF>& stageAreas) const {
-    const QTransform t = stageToWindow();
-    QRegion region;
-    for (const QRectF& area : stageAreas)
-        region += t.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
-    return region & QRect(QPoint(), size());
+    return DamageTracker::region(stageAreas, stageToWindow(), QRect(QPoint(), size()));
 }
 
 QTransform StageWindow::stageToDevice() const {
@@ -100,11 +96,7 @@ void StageWindow::paintEvent(QPaintEvent* e) {
     const QRegion later = toWindow(damage_.changes(stage_, stageToDevice())) - e->region();
     if (!later.isEmpty()) update(later);
     QPainter p(this);
-    p.setClipRegion(e->region());
-    p.fillRect(QRect(QPoint(), size()), Qt::black);
-    p.setTransform(stageToWindow());
-    p.setClipRect(QRectF(0, 0, Stage::kWidth, Stage::kHeight), Qt::IntersectClip);
-    Renderer::paint(p, stage_);
+    Renderer::paintRegion(p, stage_, e->region(), stageToWindow());
     if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gui/SvgArt.h"
 
+#include "platform/gui/CrispBlit.h"
+#include "platform/gui/PictureCache.h"
 #include "platform/gui/PictureEffects.h"
 
 #include <QHash>
@@ -23,70 +25,34 @@ struct PictureKey {
     QSize pixels;
     ColorTint tint;
     int blurPixels;
+    QPoint phase; // quarter pixels the art is moved by inside the picture
     bool operator==(const PictureKey&) const = default;
 };
 
 size_t qHash(const PictureKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.file, k.element, k.pixels.width(), k.pixels.height(),
                       qRound(k.tint.red * 255), qRound(k.tint.green * 255),
-                      qRound(k.tint.blue * 255), k.blurPixels);
+                      qRound(k.tint.blue * 255), k.blurPixels, k.phase.x(), k.phase.y());
 }
-
-// Rasterised elements by file, element, pixel size, tint and blur, the least recently used
-// let go first once they hold more than a budget of bytes. A blurred picture has a margin
-// of twice its radius on every side.
-class PictureCache {
-  public:
-    static constexpr qsizetype kBudget = 48 << 20; // bytes
-
-    QImage find(const PictureKey& key) {
-        auto it = pictures_.find(key);
-        if (it == pictures_.end()) return {};
-        it->lastUse = ++clock_;
-        return it->image;
-    }
-    void insert(const PictureKey& key, const QImage& image) {
-        pictures_.insert(key, {image, ++clock_});
-        bytes_ += image.sizeInBytes();
-        if (bytes_ > kBudget) shrink();
-    }
-
-  private:
-    struct Entry {
-        QImage image;
-        unsigned long long lastUse; // draws counted since the start
-    };
-    // Lets go of the least recently used pictures until a quarter of the budget is free.
-    void shrink() {
-        std::vector<std::pair<unsigned long long, PictureKey>> byAge;
-        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
-            byAge.emplace_back(it->lastUse, it.key());
-        std::sort(byAge.begin(), byAge.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [age, key] : byAge) {
-            if (bytes_ <= kBudget / 4 * 3) break;
-            bytes_ -= pictures_.value(key).image.sizeInBytes();
-            pictures_.remove(key);
-        }
-    }
-
-    QHash<PictureKey, Entry> pictures_;
-    qsizetype bytes_ = 0;
-    unsigned long long clock_ = 0;
-};
 
 int oneOffDepth = 0; // pictures drawn while above 0 are not kept
 
+// Rasterised elements by file, element, pixel size, tint, blur and phase. A blurred picture
+// has a margin of twice its radius on every side, and a picture of art moved by part of a
+// pixel one pixel more on the right and at the bottom.
 QImage cachedPicture(const PictureKey& key) {
-    static PictureCache cache;
+    static PictureCache<PictureKey> cache(48 << 20);
     if (QImage kept = cache.find(key); !kept.isNull()) return kept;
     const int margin = key.blurPixels * 2;
-    QImage image(key.pixels + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    const QSize spill(key.phase.x() > 0 ? 1 : 0, key.phase.y() > 0 ? 1 : 0);
+    QImage image(key.pixels + QSize(2 * margin, 2 * margin) + spill,
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     if (QSvgRenderer* r = rendererFor(key.file)) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        r->render(&p, key.element, QRectF(QPointF(margin, margin), QSizeF(key.pixels)));
+        const QPointF corner = QPointF(margin, margin) + QPointF(key.phase) / PixelPlace::kSteps;
+        r->render(&p, key.element, QRectF(corner, QSizeF(key.pixels)));
     }
     if (!key.tint.isIdentity()) PictureEffects::tint(image, key.tint);
     if (key.blurPixels > 0) image = PictureEffects::blurred(image, key.blurPixels);
@@ -107,8 +73,7 @@ void SvgArt::draw(QPainter& painter, const QString& file, const QString& element
     if (size.isEmpty()) size = SvgArt::size(file, element);
     if (size.isEmpty()) return;
     // Rasterise at the scale the painter shows it, so art stays sharp when zoomed.
-    const QTransform t = painter.deviceTransform();
-    const double scale = std::max(0.05, std::sqrt(std::abs(t.determinant())));
+    const double scale = deviceScale(painter);
     const QSize pixels(std::max(1, static_cast<int>(std::ceil(size.width() * scale))),
                        std::max(1, static_cast<int>(std::ceil(size.height() * scale))));
     // Tints are kept to 1/255 steps and blurs to whole pixels, so the cache stays small.
@@ -122,7 +87,13 @@ void SvgArt::draw(QPainter& painter, const QString& file, const QString& element
     QSvgRenderer* direct =
         oneOffDepth > 0 && tint.isIdentity() && blurPixels == 0 ? rendererFor(file) : nullptr;
     if (direct) return direct->render(&painter, element, target);
-    painter.drawImage(target, cachedPicture({file, element, pixels, steps, blurPixels}));
+    const QTransform device = painter.deviceTransform();
+    PictureKey key{file, element, pixels, steps, blurPixels, {}};
+    if (!keepsPixels(device)) return painter.drawImage(target, cachedPicture(key));
+    // Set down pixel for pixel, with the art drawn inside at its place to a quarter pixel.
+    const PixelPlace place = PixelPlace::of(device.map(target.topLeft()));
+    key.phase = place.phase;
+    blitAt(painter, place.pixel, cachedPicture(key));
 }
 
 SvgArt::OneOff::OneOff() {

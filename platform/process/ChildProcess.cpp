@@ -1,5 +1,6 @@
 #include "platform/process/ChildProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
@@ -11,15 +12,21 @@ extern char** environ;
 
 namespace {
 
-std::vector<std::string> mergedEnvironment(const std::vector<std::string>& added) {
-    std::vector<std::string> merged = added;
+// The name that an environment entry sets ("NAME=value") or removes ("NAME").
+std::string nameOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> merged;
+    for (const std::string& change : changes)
+        if (change.find('=') != std::string::npos) merged.push_back(change);
     for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const std::string& own : added)
-            replaced = replaced || own.compare(0, name.size() + 1, name + "=") == 0;
-        if (!replaced) merged.push_back(text);
+        const std::string name = nameOf(*entry);
+        const bool changed =
+            std::any_of(changes.begin(), changes.end(),
+                        [&name](const std::string& c) { return nameOf(c) == name; });
+        if (!changed) merged.emplace_back(*entry);
     }
     return merged;
 }
@@ -48,7 +55,8 @@ std::optional<int> waitUntil(pid_t child, std::chrono::steady_clock::time_point 
 
 int startChild(const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, const std::filesystem::path& log,
-               const std::filesystem::path& folder, const std::filesystem::path& errors) {
+               const std::filesystem::path& folder, const std::filesystem::path& errors,
+               const std::filesystem::path& input) {
     if (arguments.empty()) return -1;
     std::vector<std::string> argumentTexts = arguments;
     std::vector<std::string> environmentTexts = mergedEnvironment(environment);
@@ -57,7 +65,8 @@ int startChild(const std::vector<std::string>& arguments,
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO,
+                                     input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (errors.empty()) posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
@@ -103,6 +112,6 @@ ChildExit waitChild(int child, std::chrono::milliseconds limit) {
 ChildExit runChild(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const std::filesystem::path& log,
                    std::chrono::milliseconds limit, const std::filesystem::path& folder,
-                   const std::filesystem::path& errors) {
-    return waitChild(startChild(arguments, environment, log, folder, errors), limit);
+                   const std::filesystem::path& errors, const std::filesystem::path& input) {
+    return waitChild(startChild(arguments, environment, log, folder, errors, input), limit);
 }

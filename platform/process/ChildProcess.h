@@ -13,12 +13,14 @@ struct ChildExit {
 };
 
 // Starts a program with its arguments as a list (no shell), in a process group of its own,
-// with `environment` added to ours ("NAME=value" entries replace ours of the same name), its
-// output into `log` and its errors into `errors` (into `log` too when empty), working in
-// `folder` (ours when empty); its process id, or -1 when it cannot start.
+// with our environment changed by `environment` ("NAME=value" sets NAME, a bare "NAME" removes
+// it), its standard input read from `input` (nothing when empty), its output into `log` and
+// its errors into `errors` (into `log` too when empty), working in `folder` (ours when empty);
+// its process id, or -1 when it cannot start.
 int startChild(const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, const std::filesystem::path& log,
-               const std::filesystem::path& folder = {}, const std::filesystem::path& errors = {});
+               const std::filesystem::path& folder = {}, const std::filesystem::path& errors = {},
+               const std::filesystem::path& input = {});
 // Whether a started child still runs; an ended one is left for waitChild to take in.
 bool childRunning(int child);
 // Waits for a started child at most `limit`; a child still running then is killed with
@@ -28,4 +30,5 @@ ChildExit waitChild(int child, std::chrono::milliseconds limit);
 ChildExit runChild(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const std::filesystem::path& log,
                    std::chrono::milliseconds limit, const std::filesystem::path& folder = {},
-                   const std::filesystem::path& errors = {});
+                   const std::filesystem::path& errors = {},
+                   const std::filesystem::path& input = {});

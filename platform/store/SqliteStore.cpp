@@ -3,28 +3,35 @@
 #include "platform/store/SqliteStatement.h"
 #include "platform/store/StoreFile.h"
 
-struct SqliteStore::Database {
-    explicit Database(StoreDatabase opened)
-        : file(std::move(opened)),
-          read(file.db.get(), "SELECT key, value FROM record_value WHERE record = ?1"),
-          write(file.db.get(), "INSERT INTO record_value (record, key, value) VALUES (?1, ?2, ?3) "
-                               "ON CONFLICT (record, key) DO UPDATE SET value = excluded.value") {}
+namespace {
 
-    // Runs a statement; its result code.
-    int exec(const char* sql) {
-        if (!file.db) return SQLITE_CANTOPEN;
-        return sqlite3_exec(file.db.get(), sql, nullptr, nullptr, nullptr);
+// Every record of a store, keyed by name; values that do not parse are passed over.
+std::map<std::string, nlohmann::json> recordsIn(sqlite3* db) {
+    std::map<std::string, nlohmann::json> records;
+    if (!db) return records;
+    SqliteStatement read(db, "SELECT record, key, value FROM record_value");
+    if (!read.prepared()) return records;
+    while (read.step() == SQLITE_ROW) {
+        auto value = nlohmann::json::parse(read.text(2), nullptr, false);
+        if (value.is_discarded()) continue;
+        auto [record, added] = records.try_emplace(read.text(0), nlohmann::json::object());
+        record->second[read.text(1)] = std::move(value);
     }
+    return records;
+}
 
-    // Whether writes can be tried on this connection: a file opened for writing, with the
-    // layout of a store.
-    bool canTryWrites() const {
-        return file.db && write.prepared() && sqlite3_db_readonly(file.db.get(), "main") == 0;
-    }
+} // namespace
 
+// The store file as it was opened and read.
+struct SqliteStore::Opened {
+    explicit Opened(StoreDatabase opened)
+        : records(recordsIn(opened.db.get())), persistent(opened.db != nullptr),
+          cannotWrite(opened.cannotWrite), file(std::move(opened)) {}
+
+    std::map<std::string, nlohmann::json> records;
+    bool persistent = false;
+    std::string cannotWrite;
     StoreDatabase file;
-    SqliteStatement read;
-    SqliteStatement write;
 };
 
 std::filesystem::path SqliteStore::fileIn(const std::filesystem::path& dataFolder) {
@@ -32,15 +39,25 @@ std::filesystem::path SqliteStore::fileIn(const std::filesystem::path& dataFolde
 }
 
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages)
-    : file_(file), database_(std::make_unique<Database>(openStoreFile(file, messages))),
-      messages_(messages) {
-    if (!database_->file.cannotWrite.empty()) tell(database_->file.cannotWrite);
+    : SqliteStore(file, messages, Opened(openStoreFile(file, messages))) {}
+
+// The file is read whole before the writer takes over its connection, so no read ever waits
+// for a write.
+SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages, Opened opened)
+    : file_(file), persistent_(opened.persistent), messages_(messages),
+      records_(std::move(opened.records)), writer_(file, std::move(opened.file)) {
+    if (!opened.cannotWrite.empty()) tell(opened.cannotWrite);
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    listener_ = nullptr;
+    hearing_.clear();
+    queuedHearing_.clear();
+    waitForWrites();
+}
 
 bool SqliteStore::persistent() const {
-    return database_->file.db != nullptr;
+    return persistent_;
 }
 
 void SqliteStore::onCannotSave(CannotSave listener) {
@@ -48,24 +65,13 @@ void SqliteStore::onCannotSave(CannotSave listener) {
     if (listener_ && !cannotSave_.empty()) listener_("Changes cannot be saved: " + cannotSave_);
 }
 
-nlohmann::json& SqliteStore::cached(const std::string& record) const {
-    if (auto it = records_.find(record); it != records_.end()) return it->second;
-    auto values = nlohmann::json::object();
-    auto& read = database_->read;
-    if (read.prepared()) {
-        read.restart();
-        read.bind(1, record);
-        while (read.step() == SQLITE_ROW) {
-            auto value = nlohmann::json::parse(read.text(1), nullptr, false);
-            if (!value.is_discarded()) values[read.text(0)] = std::move(value);
-        }
-        read.restart();
-    }
-    return records_[record] = std::move(values);
+nlohmann::json& SqliteStore::cached(const std::string& record) {
+    return records_.try_emplace(record, nlohmann::json::object()).first->second;
 }
 
 nlohmann::json SqliteStore::values(const std::string& record) const {
-    return cached(record);
+    auto it = records_.find(record);
+    return it == records_.end() ? nlohmann::json::object() : it->second;
 }
 
 void SqliteStore::set(const std::string& record, const std::string& key, nlohmann::json value) {
@@ -75,61 +81,90 @@ void SqliteStore::set(const std::string& record, const std::string& key, nlohman
 }
 
 bool SqliteStore::flushTogether(const std::vector<std::string>& records) {
+    finishWrites();
+    const std::set<std::string> asked(records.begin(), records.end());
+    if (writing_) {
+        queue(asked, {});
+        return true;
+    }
+    bool written = true;
+    begin(asked, {[&written](bool ok) { written = ok; }});
+    if (writing_) takeIn(writer_.wait());
+    return written;
+}
+
+void SqliteStore::flushTogetherInBackground(const std::vector<std::string>& records,
+                                            std::function<void(bool written)> written) {
+    finishWrites();
+    const std::set<std::string> asked(records.begin(), records.end());
+    std::vector<Written> hearers;
+    if (written) hearers.push_back(std::move(written));
+    if (writing_) queue(asked, std::move(hearers));
+    else
+        begin(asked, std::move(hearers));
+}
+
+bool SqliteStore::finishWrites() {
+    if (!writing_) return false;
+    if (auto problem = writer_.outcome()) takeIn(*problem);
+    return writing_;
+}
+
+void SqliteStore::waitForWrites() {
+    while (writing_) takeIn(writer_.wait());
+}
+
+std::set<std::string> SqliteStore::dueOf(const std::set<std::string>& records) const {
     std::set<std::string> due = waiting_;
     for (const auto& record : records)
         if (unflushed_.contains(record)) due.insert(record);
-    if (due.empty()) return true;
-    reopenIfItCannotWrite();
-    if (!write(due)) {
-        waiting_ = std::move(due);
-        return false;
-    }
-    for (const auto& record : due) unflushed_.erase(record);
-    waiting_.clear();
-    if (!cannotSave_.empty()) tell({});
-    return true;
+    return due;
 }
 
-bool SqliteStore::write(const std::set<std::string>& records) {
-    auto& database = *database_;
-    if (!database.canTryWrites()) {
-        tell(database.file.cannotWrite.empty() ? "the store cannot be written"
-                                               : database.file.cannotWrite);
-        return false;
-    }
-    int code = database.exec("BEGIN IMMEDIATE");
-    for (auto record = records.begin(); code == SQLITE_OK && record != records.end(); ++record) {
-        for (const auto& [key, text] : unflushed_[*record]) {
-            auto& write = database.write;
-            write.restart();
-            write.bind(1, *record);
-            write.bind(2, key);
-            write.bind(3, text);
-            const int step = write.step();
-            write.restart();
-            if (step != SQLITE_DONE) {
-                code = step;
-                break;
-            }
-        }
-    }
-    if (code == SQLITE_OK) code = database.exec("COMMIT");
-    if (code == SQLITE_OK) return true;
-    const std::string problem = writeProblem(database.file.db.get(), code);
-    if (!sqlite3_get_autocommit(database.file.db.get())) database.exec("ROLLBACK");
-    tell(problem);
-    return false;
-}
-
-void SqliteStore::reopenIfItCannotWrite() {
-    if (database_->canTryWrites()) return;
-    StoreDatabase reopened = reopenStoreFile(file_);
-    // A file that still cannot be written keeps the connection that reads it.
-    if (!reopened.db || !reopened.cannotWrite.empty()) {
-        if (!reopened.cannotWrite.empty()) database_->file.cannotWrite = reopened.cannotWrite;
+void SqliteStore::begin(const std::set<std::string>& records, std::vector<Written> hearers) {
+    const auto due = dueOf(records);
+    if (due.empty()) {
+        for (const auto& hearer : hearers) hearer(true);
         return;
     }
-    database_ = std::make_unique<Database>(std::move(reopened));
+    auto rows = std::make_shared<StoreRows>();
+    for (const auto& record : due)
+        if (auto it = unflushed_.find(record); it != unflushed_.end())
+            rows->insert(unflushed_.extract(it));
+    waiting_.clear();
+    inWrite_ = rows;
+    hearing_ = std::move(hearers);
+    writing_ = true;
+    writer_.start(std::move(rows));
+}
+
+void SqliteStore::queue(const std::set<std::string>& records, std::vector<Written> hearers) {
+    queued_.insert(records.begin(), records.end());
+    for (auto& hearer : hearers) queuedHearing_.push_back(std::move(hearer));
+}
+
+bool SqliteStore::takeIn(const std::string& problem) {
+    const bool written = problem.empty();
+    if (!written) {
+        // The changes go back to wait for the next flush, under any made since.
+        for (const auto& [record, changes] : *inWrite_) {
+            waiting_.insert(record);
+            for (const auto& [key, text] : changes) unflushed_[record].try_emplace(key, text);
+        }
+    } else if (!persistent_) {
+        // The file can be opened now: what it holds is found beside this run's changes.
+        for (auto& [record, values] : recordsIn(reopenStoreFile(file_).db.get()))
+            records_.try_emplace(record, std::move(values));
+        persistent_ = true;
+    }
+    inWrite_.reset();
+    writing_ = false;
+    tell(problem);
+    const auto heard = std::exchange(hearing_, {});
+    if (!queued_.empty() || !queuedHearing_.empty())
+        begin(std::exchange(queued_, {}), std::exchange(queuedHearing_, {}));
+    for (const auto& hearer : heard) hearer(written);
+    return written;
 }
 
 void SqliteStore::tell(const std::string& problem) {

@@ -3,16 +3,15 @@
 #include "platform/gui/BandedPicture.h"
 #include "platform/gui/HeadlessDesktopServices.h"
 #include "platform/gui/Stage.h"
+#include "tests/fixtures/ProgramRun.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -28,27 +27,17 @@ fs::path freshFolder(const std::string& name) {
     return dir;
 }
 
-// Runs the program with the arguments; its exit code.
-int corvane(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + CORVANE_APP + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the program with the arguments and changes to our environment.
+ProgramRun corvane(const std::vector<std::string>& args,
+                   const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> arguments{CORVANE_APP};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    return runProgram(arguments, {.environment = environment});
 }
 
-// Runs the program with the arguments; its exit code and what it wrote to the error stream.
-std::pair<int, std::string> corvaneSays(const std::string& args) {
-    // One file a test: ctest runs the tests of this program side by side.
-    const fs::path said =
-        fs::path(::testing::TempDir()) /
-        (std::string("corvane-said-") + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-    const std::string command =
-        std::string(CORVANE_APP) + " " + args + " >/dev/null 2>" + said.string();
-    const int status = std::system(command.c_str());
-    std::ifstream in(said);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+// The program run headless on a script in a data folder.
+ProgramRun corvaneScript(const fs::path& dir, const fs::path& script) {
+    return corvane({"--headless", "--data-dir", dir.string(), "--script", script.string()});
 }
 
 nlohmann::json readJson(const fs::path& file) {
@@ -64,9 +53,9 @@ void write(const fs::path& file, const std::string& text) {
 
 TEST(HeadlessRunTest, WritesThePictureAndTheStateOfTheFirstAndTheSecondStart) {
     const fs::path dir = freshFolder("starts");
-    const std::string common = "--headless --data-dir " + dir.string() + " --frames 130 ";
-    ASSERT_EQ(corvane(common + "--shot " + (dir / "first.png").string() + " --dump " +
-                      (dir / "first.json").string()),
+    ASSERT_EQ(corvane({"--headless", "--data-dir", dir.string(), "--frames", "130", "--shot",
+                       (dir / "first.png").string(), "--dump", (dir / "first.json").string()})
+                  .code,
               0);
     const QImage shot(QString::fromStdString((dir / "first.png").string()));
     EXPECT_EQ(shot.size(), QSize(1024, 768));
@@ -75,7 +64,10 @@ TEST(HeadlessRunTest, WritesThePictureAndTheStateOfTheFirstAndTheSecondStart) {
     EXPECT_EQ(first["panel"]["num"], 1) << "the dropper made at start took the first number";
     EXPECT_EQ(first["settings"]["sTemp"], 25);
 
-    ASSERT_EQ(corvane(common + "--script /dev/null --dump " + (dir / "second.json").string()), 0);
+    ASSERT_EQ(corvane({"--headless", "--data-dir", dir.string(), "--frames", "130", "--script",
+                       "/dev/null", "--dump", (dir / "second.json").string()})
+                  .code,
+              0);
     EXPECT_EQ(readJson(dir / "second.json")["panel"]["tray"], 1);
 }
 
@@ -84,9 +76,7 @@ TEST(HeadlessRunTest, ScriptOpensAPageByName) {
     write(dir / "play.txt", "# open the label page\nwait 140\ntap @btnDone\nwait 50\n"
                             "tap @pLabel   # the label button\nwait 2\ndump " +
                                 (dir / "state.json").string() + "\n");
-    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
-                      (dir / "play.txt").string()),
-              0);
+    ASSERT_EQ(corvaneScript(dir, dir / "play.txt").code, 0);
     EXPECT_EQ(readJson(dir / "state.json")["panel"]["menu"], "Label");
 }
 
@@ -96,9 +86,7 @@ TEST(HeadlessRunTest, ScriptTakesAToolWithAFingerAndTheDumpFollowsIt) {
                             "down 2 @btnMa\nwait 12\nmove 2 300 400\nwait 2\ndump " +
                                 (dir / "held.json").string() + "\nup 2 300 400\nwait 1\ndump " +
                                 (dir / "put-away.json").string() + "\n");
-    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
-                      (dir / "play.txt").string()),
-              0);
+    ASSERT_EQ(corvaneScript(dir, dir / "play.txt").code, 0);
     const auto held = readJson(dir / "held.json")["tools"];
     EXPECT_EQ(held["btnMa"]["held"], true);
     EXPECT_EQ(held["btnMa"]["touch"], 2);
@@ -122,9 +110,7 @@ TEST(HeadlessRunTest, ScriptReadsTheTemperatureAndThePhOfWaterFromALabFile) {
                                 "\nup 2 500 410\nwait 2\ntap @btnSave\nwait 2\ndown 3 @btnpH\n"
                                 "wait 12\nmove 3 500 410\nwait 40\ndump " +
                                 (dir / "paper.json").string() + "\nup 3 500 410\nwait 2\n");
-    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
-                      (dir / "play.txt").string()),
-              0);
+    ASSERT_EQ(corvaneScript(dir, dir / "play.txt").code, 0);
     const auto thermometer = readJson(dir / "thermometer.json")["tools"]["btnTh"];
     EXPECT_EQ(thermometer["touch"], 2);
     EXPECT_EQ(thermometer["over"], "id3");
@@ -149,39 +135,36 @@ TEST(HeadlessRunTest, BadScriptsAndOptionsStopWithCode2) {
           Case{"down 0 1 2 3 4\n"}, Case{"keydown Sideways\n"}, Case{"keyup\n"},
           Case{"keydown Left Right\n"}}) {
         write(dir / "bad.txt", c.script);
-        EXPECT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
-                          (dir / "bad.txt").string()),
-                  2)
-            << c.script;
+        EXPECT_EQ(corvaneScript(dir, dir / "bad.txt").code, 2) << c.script;
     }
-    EXPECT_EQ(corvane("--frames 3"), 2) << "headless options need --headless";
-    EXPECT_EQ(corvane("--no-such-option"), 2);
+    EXPECT_EQ(corvane({"--frames", "3"}).code, 2) << "headless options need --headless";
+    EXPECT_EQ(corvane({"--no-such-option"}).code, 2);
 }
 
 TEST(HeadlessRunTest, OptionNumbersAreReadWhole) {
     const fs::path dir = freshFolder("frames");
     for (const char* frames :
          {"1e3", "0x10", "-1", "3000000000", "99999999999999999999", "12abc", "", "+5", "1.5"}) {
-        const auto [code, said] =
-            corvaneSays("--headless --data-dir " + dir.string() + " --frames '" + frames + "'");
-        EXPECT_EQ(code, 2) << frames;
-        EXPECT_NE(said.find("--frames takes a whole number of frames from 0 to 100000000, not \"" +
-                            std::string(frames) + "\""),
-                  std::string::npos)
-            << said;
+        const ProgramRun run =
+            corvane({"--headless", "--data-dir", dir.string(), "--frames", frames});
+        EXPECT_EQ(run.code, 2) << frames;
+        EXPECT_NE(
+            run.err.find("--frames takes a whole number of frames from 0 to 100000000, not \"" +
+                         std::string(frames) + "\""),
+            std::string::npos)
+            << run.err;
     }
-    EXPECT_EQ(corvane("--headless --data-dir " + dir.string() + " --frames 007"), 0);
+    EXPECT_EQ(corvane({"--headless", "--data-dir", dir.string(), "--frames", "007"}).code, 0);
 }
 
 TEST(HeadlessRunTest, ScriptNumbersOutOfRangeStopTheRunAtTheirLine) {
     const fs::path dir = freshFolder("numbers");
     write(dir / "play.txt", "wait 1\nwait 3000000000\n");
-    const auto [code, said] = corvaneSays("--headless --data-dir " + dir.string() + " --script " +
-                                          (dir / "play.txt").string());
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(said.find("line 2: \"3000000000\" is not a whole number from 0 to 100000000"),
+    const ProgramRun run = corvaneScript(dir, dir / "play.txt");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("line 2: \"3000000000\" is not a whole number from 0 to 100000000"),
               std::string::npos)
-        << said;
+        << run.err;
 }
 
 TEST(InputScriptTest, NumbersAreReadWholeAndWithinRange) {
@@ -230,9 +213,7 @@ TEST(HeadlessRunTest, ScriptHoldsArrowKeysToTiltTheBench) {
     write(dir / "play.txt",
           "wait 120\nkeydown Right\nkeydown Up\nwait 40\ndump " + (dir / "held.json").string() +
               "\nkeyup Right\nkeyup Up\nwait 60\ndump " + (dir / "let-go.json").string() + "\n");
-    ASSERT_EQ(corvane("--headless --data-dir " + dir.string() + " --script " +
-                      (dir / "play.txt").string()),
-              0);
+    ASSERT_EQ(corvaneScript(dir, dir / "play.txt").code, 0);
     const auto held = readJson(dir / "held.json")["tilt"];
     EXPECT_NEAR(held[0].get<double>(), 0.5, 0.001);
     EXPECT_NEAR(held[1].get<double>(), -0.5, 0.001);
@@ -242,7 +223,7 @@ TEST(HeadlessRunTest, ScriptHoldsArrowKeysToTiltTheBench) {
 }
 
 TEST(HeadlessRunTest, WithoutADisplayTheWindowIsRefused) {
-    EXPECT_EQ(corvane("", "env -u DISPLAY -u WAYLAND_DISPLAY"), 1);
+    EXPECT_EQ(corvane({}, {"DISPLAY", "WAYLAND_DISPLAY"}).code, 1);
 }
 
 TEST(InputScriptTest, PathsNameTheCentreOfTheFirstShownMatch) {

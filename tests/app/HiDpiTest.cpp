@@ -3,10 +3,9 @@
 #include "platform/gui/Renderer.h"
 #include "platform/gui/SvgArt.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/fixtures/PictureDifference.h"
 
 #include <QPainter>
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -18,19 +17,6 @@ QImage paintedAtPixelRatio(const DisplayObject& root, double ratio) {
     QPainter p(&image);
     Renderer::paint(p, root);
     return image;
-}
-
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            largest = std::max({largest, std::abs(qRed(rowA[x]) - qRed(rowB[x])),
-                                std::abs(qGreen(rowA[x]) - qGreen(rowB[x])),
-                                std::abs(qBlue(rowA[x]) - qBlue(rowB[x]))});
-    }
-    return largest;
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // Random input over the whole stage for a long run, with the state checked as it goes.
 #include "app/Monkey.h"
+#include "tests/fixtures/ProgramRun.h"
+#include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 TEST(MonkeyTest, FindsNumbersThatAreNotFiniteAndNegativeMasses) {
     using nlohmann::json;
@@ -36,16 +34,10 @@ TEST(MonkeyTest, FindsNumbersThatAreNotFiniteAndNegativeMasses) {
 
 // About two minutes in the sanitizer build; scripts/soak runs the same for hours.
 TEST(MonkeyTest, TwoMinutesOfRandomInputLeaveASoundState) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "corvane-monkey";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto said = dir / "said.txt";
-    const std::string command = std::string(CORVANE_APP) + " --headless --data-dir " +
-                                dir.string() + " --monkey 17 --frames 20000 >" + said.string() +
-                                " 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(said);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(status, 0) << text.str().substr(0, 2000);
+    using namespace std::chrono_literals;
+    const TempFolder data;
+    const ProgramRun run = runProgram({CORVANE_APP, "--headless", "--data-dir",
+                                       data.path().string(), "--monkey", "17", "--frames", "20000"},
+                                      {.limit = 10min});
+    EXPECT_EQ(run.code, 0) << run.err.substr(0, 2000) << run.out.substr(0, 2000);
 }

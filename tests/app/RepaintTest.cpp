@@ -28,14 +28,10 @@ class Screen {
         tracker_.changes(stage, scale_);
     }
     void repaint() {
-        QRegion region;
-        for (const QRectF& area : tracker_.changes(stage_, scale_))
-            region += scale_.mapRect(area).toAlignedRect().adjusted(-2, -2, 2, 2);
+        const QRegion region =
+            DamageTracker::region(tracker_.changes(stage_, scale_), scale_, image_.rect());
         QPainter p(&image_);
-        p.setClipRegion(region);
-        p.fillRect(image_.rect(), Qt::black);
-        p.setTransform(scale_);
-        Renderer::paint(p, stage_);
+        Renderer::paintRegion(p, stage_, region, scale_);
     }
     // Pixels that differ from a full drawing by more than a rounding step.
     int stalePixels() const {

@@ -7,10 +7,10 @@
 #include "panel/ButtonSet.h"
 #include "platform/gui/TextField.h"
 #include "platform/http/QtHttpClient.h"
+#include "tests/fixtures/ProgramRun.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/TestHttpServer.h"
 
-#include <QProcess>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -108,15 +108,13 @@ class HeadlessUpdateTest : public ::testing::Test {
     nlohmann::json run(const std::string& script) {
         std::ofstream(folder / "play.txt")
             << script << "dump " << (folder / "state.json").string() << "\n";
-        QProcess app;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder / "config").string()));
-        app.setProcessEnvironment(env);
-        app.start(CORVANE_APP,
-                  {"--headless", "--data-dir", QString::fromStdString((folder / "data").string()),
-                   "--script", QString::fromStdString((folder / "play.txt").string())});
-        EXPECT_TRUE(runEventsUntil([&app] { return app.state() == QProcess::NotRunning; }, 60s));
-        EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+        const ProgramRun app =
+            runProgram({CORVANE_APP, "--headless", "--data-dir", (folder / "data").string(),
+                        "--script", (folder / "play.txt").string()},
+                       {.environment = {"XDG_CONFIG_HOME=" + (folder / "config").string()},
+                        .limit = 60s,
+                        .waiting = runEventsUntil});
+        EXPECT_EQ(app.code, 0) << app.err;
         std::ifstream in(folder / "state.json");
         return nlohmann::json::parse(in, nullptr, false);
     }

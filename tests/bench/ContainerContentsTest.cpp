@@ -56,6 +56,37 @@ TEST_F(ContainerContentsTest, LabelsShowMassThenTemperature) {
     EXPECT_EQ(water()->valueText(), "25");
 }
 
+// A column whose values change is drawn as a column made fresh for the new values would be.
+TEST_F(ContainerContentsTest, ALabelColumnRedrawsWhatChanged) {
+    iDevice& changing = standing("Beaker1", {300, 560});
+    iDevice& fresh = standing("Beaker1", {600, 560});
+    add(changing, "H2O", 100);
+    add(changing, "Cu", 4);
+    add(fresh, "H2O", 100);
+    labels.shown = true;
+    labels.type = 1;
+    frames(2);
+    // The column alone, drawn where it stands on the stage.
+    const auto columnOf = [](const iDevice& v) {
+        const QRect box = v.label->bounds().toAlignedRect();
+        QImage column(box.size(), QImage::Format_ARGB32_Premultiplied);
+        column.fill(Qt::transparent);
+        QPainter p(&column);
+        p.setTransform(v.label->parent()->stageTransform() *
+                       QTransform::fromTranslate(-box.left(), -box.top()));
+        Renderer::paint(p, *v.label);
+        return column;
+    };
+    const QImage before = columnOf(changing);
+    add(changing, "H2O", 50);
+    add(fresh, "H2O", 50);
+    add(fresh, "Cu", 4);
+    frames(2);
+    shot();
+    EXPECT_NE(columnOf(changing), before) << "the new mass is shown";
+    EXPECT_EQ(columnOf(changing), columnOf(fresh));
+}
+
 TEST_F(ContainerContentsTest, HydrogenInAWarmGasBottleOfAirBurstsIt) {
     world.sTemp = 30;
     iDevice& bottle = standing("GasBottle", {500, 560});

@@ -1,9 +1,11 @@
-// Running another program: where its output and errors go, and telling a running child from
-// one that has ended without losing how it ended.
+// Running another program: what it reads, where its output and errors go, the environment it
+// gets, and telling a running child from one that has ended without losing how it ended.
 #include "platform/process/ChildProcess.h"
 #include "tests/fixtures/FileText.h"
 #include "tests/fixtures/TempFolder.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -46,6 +48,50 @@ TEST(ChildProcessTest, AnEndedChildIsNoLongerRunningAndStillTellsItsExitCode) {
     EXPECT_FALSE(exit.timedOut);
     EXPECT_EQ(exit.code, 3);
     EXPECT_FALSE(childRunning(-1));
+}
+
+TEST(ChildProcessTest, EnvironmentEntriesSetOrRemoveOnlyTheNameTheyGive) {
+    const TempFolder folder;
+    setenv("CORVANE_OURS", "ours", 1);
+    struct Case {
+        std::vector<std::string> environment;
+        const char* seen; // CORVANE_NEW and CORVANE_OURS as the child sees them
+    };
+    const Case cases[] = {
+        {{}, "- ours"},
+        {{"CORVANE_NEW=new"}, "new ours"},
+        {{"CORVANE_OURS=changed"}, "- changed"},
+        {{"CORVANE_OURS"}, "- -"},
+        {{"CORVANE_OURS="}, "- "},
+        {{"CORVANE_OUR", "CORVANE"}, "- ours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seen);
+        const ChildExit exit =
+            runChild({"/bin/sh", "-c", R"(printf '%s %s' "${CORVANE_NEW--}" "${CORVANE_OURS--}")"},
+                     c.environment, folder / "log.txt", 10s);
+        EXPECT_EQ(exit.code, 0);
+        EXPECT_EQ(fileText(folder / "log.txt"), c.seen);
+    }
+    unsetenv("CORVANE_OURS");
+}
+
+TEST(ChildProcessTest, StandardInputComesFromTheFileGivenAndANoneThereStopsTheStart) {
+    const TempFolder folder;
+    const auto input = folder / "in 'one' \"two\".txt";
+    const std::string text = "line one\nline 'two' \"3\"\n";
+    std::ofstream(input) << text;
+    const ChildExit fed = runChild({"/bin/cat"}, {}, folder / "fed.txt", 10s, {}, {}, input);
+    EXPECT_EQ(fed.code, 0);
+    EXPECT_EQ(fileText(folder / "fed.txt"), text);
+
+    const ChildExit unfed = runChild({"/bin/cat"}, {}, folder / "unfed.txt", 10s);
+    EXPECT_EQ(unfed.code, 0);
+    EXPECT_EQ(fileText(folder / "unfed.txt"), "") << "nothing to read without a file";
+
+    const ChildExit missing =
+        runChild({"/bin/cat"}, {}, folder / "missing.txt", 10s, {}, {}, folder / "none.txt");
+    EXPECT_FALSE(missing.started);
 }
 
 } // namespace

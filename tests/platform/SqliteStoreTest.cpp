@@ -1,4 +1,5 @@
-// The SQLite store: what a reopen finds, files it cannot use, and a writer killed mid-flush.
+// The SQLite store: what a reopen finds, files it cannot use, a writer killed mid-flush, and
+// writes in the background on a slow disk.
 #include "platform/store/SqliteStore.h"
 #include "tests/fixtures/FullDiskVfs.h"
 #include "tests/fixtures/TempFolder.h"
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -243,6 +245,76 @@ TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenNowIsReadKeptAndWrittenLater) {
         EXPECT_EQ(withoutSuperuserRights(data.path(),
                                          [&] { return storeOutlivesTheBlock(data.path(), block); }),
                   "");
+    }
+}
+
+// The values of a record as the file holds them now, read past the store.
+json onDisk(const fs::path& file, const std::string& record) {
+    std::ostringstream quiet;
+    return SqliteStore(file, quiet).values(record);
+}
+
+TEST_F(SqliteStoreTest, WriteOnASlowDiskHoldsNoLaterFlushAndIsNotOvertakenByThem) {
+    const struct {
+        const char* what;
+        bool diskFills; // while the write is held
+    } cases[] = {{"the write ends", false}, {"the disk fills up during the write", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder data;
+        const fs::path at = SqliteStore::fileIn(data.path());
+        FullDiskVfs disk;
+        std::ostringstream log;
+        {
+            SqliteStore earlier(at, log);
+            earlier.set("settings", "volume", 3);
+            ASSERT_TRUE(earlier.flush("settings"));
+        }
+        auto store = std::make_unique<SqliteStore>(at, log);
+        std::vector<std::string> shown;
+        store->onCannotSave([&shown](const std::string& text) { shown.push_back(text); });
+        store->set("lab", "main", "old");
+        ASSERT_TRUE(store->flush("lab")); // also waits for the writer to be ready
+
+        store->set("cloud", "row", 1);
+        store->set("lab", "main", "first");
+        disk.holdSyncs(std::chrono::seconds(5));
+        std::optional<bool> written;
+        store->flushTogetherInBackground({"cloud", "lab"}, [&written](bool ok) { written = ok; });
+        ASSERT_TRUE(disk.syncIsHeld());
+        store->set("lab", "main", "second");
+        store->set("settings", "sound", true);
+        EXPECT_TRUE(store->flush("lab"));
+        EXPECT_TRUE(store->flush("settings"));
+        EXPECT_TRUE(disk.syncIsHeld(std::chrono::seconds(0))) << "a later flush waited for it";
+        EXPECT_TRUE(store->finishWrites());
+        EXPECT_FALSE(written);
+        EXPECT_EQ(store->value("lab", "main"), "second");
+        EXPECT_EQ(store->value("cloud", "row"), 1);
+        EXPECT_EQ(store->value("settings", "volume"), 3) << "a stored value is not read";
+
+        disk.setFull(c.diskFills);
+        disk.letGo();
+        store->waitForWrites();
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, !c.diskFills);
+        if (c.diskFills) {
+            EXPECT_EQ(shown, std::vector<std::string>{"Changes cannot be saved: the disk is full"});
+            EXPECT_EQ(onDisk(at, "cloud"), json::object()) << "a part of the failed write";
+            EXPECT_EQ(onDisk(at, "lab"), json({{"main", "old"}}));
+            EXPECT_EQ(store->value("lab", "main"), "second");
+            disk.setFull(false);
+            store->set("other", "k", 1);
+            EXPECT_TRUE(store->flush("other"));
+            EXPECT_EQ(shown.back(), "");
+        }
+        // Leaving the store finishes what it was asked to write.
+        store->set("settings", "sound", false);
+        store->flushTogetherInBackground({"settings"}, {});
+        store.reset();
+        EXPECT_EQ(onDisk(at, "cloud"), json({{"row", 1}}));
+        EXPECT_EQ(onDisk(at, "lab"), json({{"main", "second"}}));
+        EXPECT_EQ(onDisk(at, "settings"), json({{"volume", 3}, {"sound", false}}));
     }
 }
 

@@ -5,8 +5,6 @@
 #include "tests/fixtures/TestHttpServer.h"
 #include "tests/server/PostgresServer.h"
 
-#include <QProcess>
-
 void CloudServiceFixture::startOn(Backend backend) {
     std::optional<std::string> database;
     if (backend == Backend::postgres) {
@@ -31,16 +29,11 @@ HttpResponse CloudServiceFixture::get(const std::string& path,
     return response.value_or(HttpResponse{});
 }
 
-std::string CloudServiceFixture::runProgram(const QString& program, const QStringList& args,
-                                            std::string* errors,
-                                            const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, args);
-    EXPECT_TRUE(runEventsUntil([&] { return process.state() == QProcess::NotRunning; },
-                               std::chrono::seconds(60)));
-    const std::string said = process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << said;
-    if (errors) *errors = said;
-    return process.readAllStandardOutput().toStdString();
+ProgramRun CloudServiceFixture::runServed(const std::vector<std::string>& arguments,
+                                          const std::vector<std::string>& environment) {
+    ProgramRun run = runProgram(
+        arguments,
+        {.environment = environment, .limit = std::chrono::seconds(60), .waiting = runEventsUntil});
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run;
 }

@@ -3,10 +3,9 @@
 #include "platform/http/QtHttpClient.h"
 #include "server/LabStore.h"
 #include "server/WebListener.h"
+#include "tests/fixtures/ProgramRun.h"
 #include "tests/fixtures/TempFolder.h"
 
-#include <QProcessEnvironment>
-#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -26,11 +25,10 @@ class CloudServiceFixture : public ::testing::Test {
 
     HttpResponse get(const std::string& path, const std::vector<QueryItem>& query);
 
-    // Runs a program to its end while the service keeps serving; its standard output, and
-    // its standard error in `errors` when asked.
-    std::string
-    runProgram(const QString& program, const QStringList& args, std::string* errors = nullptr,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    // Runs a program to its end while the service keeps serving, `environment` changing ours
+    // as ProgramSetup's does; what it did, its ending with code 0 expected.
+    ProgramRun runServed(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
 
     TempFolder folder;
     std::unique_ptr<LabStore> store;

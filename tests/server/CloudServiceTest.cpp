@@ -138,17 +138,16 @@ TEST_P(CloudServiceTest, TheAppsUpdaterPutsThePublishedRowsInItsTables) {
     EXPECT_EQ(db.iGetFml("Ag_Qx").empty(), false);
 
     // corvane-db, too, against the running service: the rows are in its tables afterwards.
-    const QString dataDir = QString::fromStdString((folder / "app").string());
-    const auto report =
-        json::parse(runProgram(CORVANE_DB_TOOL, {"update", "--data-dir", dataDir, "--cloud",
-                                                 QString::fromStdString(base)}));
+    const std::string dataDir = (folder / "app").string();
+    const auto report = json::parse(
+        runServed({CORVANE_DB_TOOL, "update", "--data-dir", dataDir, "--cloud", base}).out);
     EXPECT_EQ(report["version"], "1");
     EXPECT_EQ(report["substances"], json({"Qx", "Zy"}));
     const auto substances =
-        json::parse(runProgram(CORVANE_DB_TOOL, {"dump", "substances", "--data-dir", dataDir}));
+        json::parse(runServed({CORVANE_DB_TOOL, "dump", "substances", "--data-dir", dataDir}).out);
     EXPECT_EQ(substances["Zy"]["solu"], 10);
     const auto reactions =
-        json::parse(runProgram(CORVANE_DB_TOOL, {"dump", "reactions", "--data-dir", dataDir}));
+        json::parse(runServed({CORVANE_DB_TOOL, "dump", "reactions", "--data-dir", dataDir}).out);
     EXPECT_TRUE(reactions.contains("Ag_Qx"));
 }
 

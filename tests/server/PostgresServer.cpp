@@ -1,5 +1,7 @@
 #include "tests/server/PostgresServer.h"
 
+#include "tests/fixtures/FileText.h"
+
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -12,6 +14,8 @@
 namespace {
 
 const char* kUser = "corvane";
+// How long one of the server's programs may take.
+constexpr std::chrono::minutes kProgramLimit{2};
 
 std::filesystem::path findBinaries() {
     const std::filesystem::path root = "/usr/lib/postgresql";
@@ -64,24 +68,41 @@ std::string PostgresServer::start() {
     }
     port_ = freePort();
     const std::string data = (folder_ / "data").string();
-    if (!run("initdb -D " + data + " -A trust -U " + kUser + " -E UTF8 --locale=C --no-sync"))
-        return "initdb failed (see " + (folder_ / "log").string() + ")";
-    running_ = run("pg_ctl -D " + data + " -w -l " + (folder_ / "log").string() + " -o '-p " +
-                   std::to_string(port_) + " -k " + folder_.string() +
-                   " -c listen_addresses=127.0.0.1 -c fsync=off' start");
-    return running_ ? ""
-                    : "pg_ctl could not start the server (see its log in " + folder_.string() + ")";
+    std::string initFailure =
+        failure("initdb", run("initdb", {"-D", data, "-A", "trust", "-U", kUser, "-E", "UTF8",
+                                         "--locale=C", "--no-sync"}));
+    if (!initFailure.empty()) return initFailure;
+    const std::string serverOptions = "-p " + std::to_string(port_) + " -k " + folder_.string() +
+                                      " -c listen_addresses=127.0.0.1 -c fsync=off";
+    std::string startFailure =
+        failure("pg_ctl", run("pg_ctl", {"-D", data, "-w", "-l", (folder_ / "server.log").string(),
+                                         "-o", serverOptions, "start"}));
+    running_ = startFailure.empty();
+    return startFailure;
 }
 
-bool PostgresServer::run(const std::string& command) const {
-    const std::string line =
-        (bin_ / command).string() + " >> " + (folder_ / "log").string() + " 2>&1";
-    const std::string full = asNobody_ ? "runuser -u nobody -- sh -c \"" + line + "\"" : line;
-    return std::system(full.c_str()) == 0;
+ChildExit PostgresServer::run(const std::string& program,
+                              const std::vector<std::string>& arguments) const {
+    std::vector<std::string> line;
+    if (asNobody_) line = {"/sbin/runuser", "-u", "nobody", "--"};
+    line.push_back((bin_ / program).string());
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return runChild(line, {}, folder_ / (program + ".log"), kProgramLimit);
+}
+
+std::string PostgresServer::failure(const std::string& program, const ChildExit& exit) const {
+    if (exit.code == 0) return {};
+    // The folder goes with the server that failed to start: what the program said is told here.
+    const std::string said = fileText(folder_ / (program + ".log")).substr(0, 1000);
+    if (exit.timedOut)
+        return program + " took longer than " + std::to_string(kProgramLimit.count()) +
+               " minutes and was stopped; it said:\n" + said;
+    return program + " failed; it said:\n" + said;
 }
 
 PostgresServer::~PostgresServer() {
-    if (running_) run("pg_ctl -D " + (folder_ / "data").string() + " -m immediate -w stop");
+    if (running_)
+        run("pg_ctl", {"-D", (folder_ / "data").string(), "-m", "immediate", "-w", "stop"});
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }

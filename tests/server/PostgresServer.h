@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/process/ChildProcess.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A PostgreSQL server of the test program's own: initdb and pg_ctl of the Debian packages in
 // a temporary folder, on a free port of 127.0.0.1, run as the unprivileged user "nobody" when
@@ -20,8 +23,11 @@ class PostgresServer {
 
   private:
     PostgresServer() = default;
-    // Runs a command of the server's binaries as the server's user; whether it succeeded.
-    bool run(const std::string& command) const;
+    // Runs one of the server's programs as the server's user, its output into PROGRAM.log in
+    // the folder; how it ended.
+    ChildExit run(const std::string& program, const std::vector<std::string>& arguments) const;
+    // Why a run of the program failed, with what it said; empty when it did not.
+    std::string failure(const std::string& program, const ChildExit& exit) const;
     std::string start();
 
     std::filesystem::path bin_;    // of the PostgreSQL binaries

@@ -39,15 +39,12 @@ TEST_F(ShareByMailTest, TheMailLinkCarriesTheViewerLinkOfTheStoredLab) {
         << "wait 140\ntap @btnDone\nwait 50\ntap @pMenu\nwait 30\n"
            "tap @main.btnShare\nwait 30\ntap @share.btnEmail\n"
            "wait 1500\n"; // frames run unpaced: time for the upload to complete
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.string()));
-    environment.insert("QT_LOGGING_RULES", "corvane.desktop.info=true");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    std::string said;
-    runProgram(CORVANE_APP,
-               {"--headless", "--data-dir", QString::fromStdString((folder / "app").string()),
-                "--script", QString::fromStdString((folder / "play.txt").string())},
-               &said, environment);
+    const std::string said =
+        runServed({CORVANE_APP, "--headless", "--data-dir", (folder / "app").string(), "--script",
+                   (folder / "play.txt").string()},
+                  {"XDG_CONFIG_HOME=" + config.string(),
+                   "QT_LOGGING_RULES=corvane.desktop.info=true", "QT_QPA_PLATFORM=offscreen"})
+            .err;
 
     // The one lab stored, under an id of the shared labs' form.
     const std::regex logged("GET /CloudLab/LabSend.aspx 200 ");

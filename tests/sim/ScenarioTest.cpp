@@ -3,20 +3,17 @@
 #include "tools/sim/Scenario.h"
 #include "db/cDb.h"
 #include "sim/cDomain.h"
+#include "tests/fixtures/ProgramRun.h"
 #include "tools/sim/ScenarioRun.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,34 +27,10 @@ json simulate(const std::string& text) {
     return runScenario(parseScenario(text, db), domain);
 }
 
-struct ToolResult {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs corvane-sim on a scenario file, or with "-" and the file on standard input.
-ToolResult runTool(const std::filesystem::path& scenario, bool viaStdin = false) {
-    const auto dir = std::filesystem::path(::testing::TempDir());
-    // Each test runs in a process of its own, maybe beside others: the files carry its id.
-    const std::string run = "corvane-sim-" + std::to_string(::getpid());
-    const auto out = dir / (run + ".out"), err = dir / (run + ".err");
-    const std::string arg =
-        viaStdin ? "- < '" + scenario.string() + "'" : "'" + scenario.string() + "'";
-    const std::string command = std::string("'") + CORVANE_SIM_TOOL + "' " + arg + " > '" +
-                                out.string() + "' 2> '" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    ToolResult r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readAll(out);
-    r.err = readAll(err);
-    return r;
+ProgramRun runTool(const std::filesystem::path& scenario, bool viaStdin = false) {
+    if (viaStdin) return runProgram({CORVANE_SIM_TOOL, "-"}, {.input = scenario});
+    return runProgram({CORVANE_SIM_TOOL, scenario.string()});
 }
 
 std::filesystem::path writeScenario(const std::string& name, const std::string& text) {
@@ -682,14 +655,8 @@ INSTANTIATE_TEST_SUITE_P(Experiments, ExperimentTest, ::testing::ValuesIn(kExper
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SimToolTest, HelpPrintsTheUsage) {
-    const auto out = std::filesystem::path(::testing::TempDir()) /
-                     ("corvane-sim-help-" + std::to_string(::getpid()));
-    const std::string command =
-        std::string("'") + CORVANE_SIM_TOOL + "' --help > '" + out.string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string usage = readAll(out);
-    EXPECT_NE(usage.find("usage: corvane-sim SCENARIO.json"), std::string::npos) << usage;
-    EXPECT_NE(usage.find("cSpeed (0, 0.5, 1, 2 or 4)"), std::string::npos) << usage;
+    const ProgramRun run = runProgram({CORVANE_SIM_TOOL, "--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("usage: corvane-sim SCENARIO.json"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("cSpeed (0, 0.5, 1, 2 or 4)"), std::string::npos) << run.out;
 }

@@ -1,9 +1,9 @@
 // corvane-db as a user runs it: equations, questions, usage errors, and a cloud update
 // against a server on 127.0.0.1 whose rows the other commands then show.
+#include "tests/fixtures/ProgramRun.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/TestHttpServer.h"
 
-#include <QProcess>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,10 +13,12 @@ namespace {
 using Answer = TestHttpServer::Answer;
 using nlohmann::json;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+// The arguments as one line, to name a case.
+std::string joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) line += (line.empty() ? "" : " ") + arg;
+    return line;
+}
 
 class DbToolTest : public ::testing::Test {
   protected:
@@ -25,18 +27,14 @@ class DbToolTest : public ::testing::Test {
     TestHttpServer server;
 
     // Runs the tool while this program's events (the server) keep going.
-    ToolRun tool(const QStringList& args) {
-        QProcess process;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(config.path().string()));
-        process.setProcessEnvironment(environment);
-        process.start(CORVANE_DB_TOOL, args);
-        EXPECT_TRUE(runEventsUntil([&] { return process.state() == QProcess::NotRunning; }));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+    ProgramRun tool(const std::vector<std::string>& args) {
+        std::vector<std::string> arguments{CORVANE_DB_TOOL};
+        arguments.insert(arguments.end(), args.begin(), args.end());
+        return runProgram(arguments, {.environment = {"XDG_CONFIG_HOME=" + config.path().string()},
+                                      .waiting = runEventsUntil});
     }
 
-    QString dataDir() const { return QString::fromStdString(data.path().string()); }
+    std::string dataDir() const { return data.path().string(); }
 
     void configureService(const std::string& base) {
         std::filesystem::create_directories(config / "corvane");
@@ -46,12 +44,12 @@ class DbToolTest : public ::testing::Test {
 
 TEST_F(DbToolTest, FmlPrintsTheEquation) {
     const auto run = tool({"fml", "Ag_Br2"});
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "2Ag + Br\u2082 = 2AgBr\n");
 }
 
 TEST_F(DbToolTest, LoadAnswersAtRoomTemperature) {
-    const std::pair<QStringList, json> cases[] = {
+    const std::pair<std::vector<std::string>, json> cases[] = {
         {{"load", "NaCl", "cDensity"}, 2.165},
         {{"load", "HCl", "cState"}, 3},
         {{"load", "H2O", "cState", "--temp", "0"}, 0},
@@ -62,13 +60,13 @@ TEST_F(DbToolTest, LoadAnswersAtRoomTemperature) {
     };
     for (const auto& [args, expected] : cases) {
         const auto run = tool(args);
-        EXPECT_EQ(run.exitCode, 0) << args.join(' ').toStdString();
-        EXPECT_EQ(json::parse(run.out, nullptr, false), expected) << args.join(' ').toStdString();
+        EXPECT_EQ(run.code, 0) << joined(args);
+        EXPECT_EQ(json::parse(run.out, nullptr, false), expected) << joined(args);
     }
 }
 
 TEST_F(DbToolTest, WrongCommandLinesPrintUsageAndExit2) {
-    const QStringList cases[] = {
+    const std::vector<std::string> cases[] = {
         {},
         {"frobnicate"},
         {"fml"},
@@ -82,7 +80,7 @@ TEST_F(DbToolTest, WrongCommandLinesPrintUsageAndExit2) {
     };
     for (const auto& args : cases) {
         const auto run = tool(args);
-        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(run.code, 2) << joined(args);
         EXPECT_NE(run.err.find("usage: corvane-db"), std::string::npos);
         EXPECT_EQ(run.out, "");
     }
@@ -94,7 +92,7 @@ TEST_F(DbToolTest, UpdateAppliesTheAnswerThatDumpAndCheckThenShow) {
         Answer::whole(200, "A|7|2|Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium|"
                            "Ag_Qx~Ag_Qx~2_1~1_1~AgCl~2~0_1000~0.1~0.5~s~~~~~~"));
     const auto run = tool({"update", "--data-dir", dataDir()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << run.err;
     const json expected = {{"status", "A"},          {"version", "7"},
                            {"announced", 2},         {"substances", {"Qx"}},
                            {"reactions", {"Ag_Qx"}}, {"refused", json::array()}};
@@ -105,13 +103,13 @@ TEST_F(DbToolTest, UpdateAppliesTheAnswerThatDumpAndCheckThenShow) {
     EXPECT_EQ(substances["Qx"]["isNew"], true);
     EXPECT_FALSE(json::parse(tool({"dump", "substances"}).out).contains("Qx"));
     EXPECT_EQ(tool({"fml", "Ag_Qx", "--data-dir", dataDir()}).out, "2Ag + Qx = 2AgCl\n");
-    EXPECT_EQ(tool({"check", "--data-dir", dataDir()}).exitCode, 0);
+    EXPECT_EQ(tool({"check", "--data-dir", dataDir()}).code, 0);
 
     // A failed update reports its error and leaves the store as it was; the next request
     // carries the version stored.
-    const auto failed = tool({"update", "--data-dir", dataDir(), "--cloud",
-                              QString::fromStdString(TestHttpServer::refusingBase())});
-    EXPECT_EQ(failed.exitCode, 1);
+    const auto failed =
+        tool({"update", "--data-dir", dataDir(), "--cloud", TestHttpServer::refusingBase()});
+    EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(json::parse(failed.out, nullptr, false).contains("error")) << failed.out;
     server.answerWith(Answer::whole(200, "N"));
     const auto again = tool({"update", "--data-dir", dataDir()});
@@ -121,7 +119,7 @@ TEST_F(DbToolTest, UpdateAppliesTheAnswerThatDumpAndCheckThenShow) {
 
 TEST_F(DbToolTest, UpdateWithoutAServiceReportsIt) {
     const auto run = tool({"update", "--data-dir", dataDir()});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(json::parse(run.out, nullptr, false).contains("error"));
     EXPECT_EQ(server.connections(), 0);
 }

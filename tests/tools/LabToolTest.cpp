@@ -1,6 +1,6 @@
 // corvane-lab reads lab files as the app does, shows them as JSON and draws them.
-#include "platform/process/ChildProcess.h"
 #include "tests/fixtures/FileText.h"
+#include "tests/fixtures/ProgramRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,26 +21,18 @@ std::string lineWith(const std::string& text, const std::string& part) {
     return text.substr(begin, text.find('\n', at) - begin);
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string output, errors;
-};
-
-// Runs a program to its end, its output and errors kept apart.
-ToolRun runTool(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
-    const ChildExit exit = runChild(argv, {}, folder / "out", 120s, {}, folder / "err");
-    return {exit.code, fileText(folder / "out"), fileText(folder / "err")};
-}
+// corvane-lab's render runs the app: a limit for the two together.
+const ProgramSetup kToolSetup{.limit = 120s};
 
 class LabToolTest : public ::testing::Test {
   protected:
     // Runs corvane-lab with the arguments, FILE standing for a file holding `text`.
-    ToolRun lab(const std::vector<std::string>& args, const std::string& text) {
+    ProgramRun lab(const std::vector<std::string>& args, const std::string& text) {
         const auto file = folder / "lab.corvane";
         std::ofstream(file, std::ios::binary) << text << '\n';
         std::vector<std::string> argv{CORVANE_LAB_TOOL};
         for (const std::string& arg : args) argv.push_back(arg == "FILE" ? file.string() : arg);
-        return runTool(argv, folder);
+        return runProgram(argv, kToolSetup);
     }
     void SetUp() override { std::filesystem::create_directories(folder); }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -55,14 +47,14 @@ TEST_F(LabToolTest, AGoodLabListsWhatLoadsAndPasses) {
                                    "id2_500_640_iHeater1_Heater_cHeater_true_Alcohol lamp1*"
                                    "id3_700_600_iDevice_Boiler_cDevice_true__Boiler1*"
                                    "id4_600_500_iTube_Tube_cTube_id1_id3*$AgI$1$25$1$1$1");
-    EXPECT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
     for (const char* line :
          {"apparatus id1: iDevice Beaker1 at 300, 600 \"Beaker1\", 1 contents entries",
           "apparatus id2: iHeater1 Heater at 500, 640 \"Alcohol lamp1\", lit",
           "apparatus id3: iDevice Boiler at 700, 600 \"Boiler1\", lid on, 0 contents entries",
           "apparatus id4: iTube Tube at 600, 500, linking id1 and id3",
           "strip: 1 equations of \"AgI\"", "\nok\n"})
-        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 // One damaged piece after a good container: check names it, exits 1 and still lists the
@@ -90,23 +82,22 @@ TEST_F(LabToolTest, CheckNamesEveryRecordItWouldPassOver) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damaged);
         const auto run = lab({"check", "FILE"}, std::string(kGood) + c.damaged + kSettings);
-        EXPECT_EQ(run.status, 1) << run.errors;
-        EXPECT_NE(run.output.find("apparatus id1: iDevice Beaker1"), std::string::npos)
-            << run.output;
-        EXPECT_TRUE(lineWith(run.output, c.named).starts_with("passed over: ")) << run.output;
-        EXPECT_NE(run.output.find("\n1 passed over\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_NE(run.out.find("apparatus id1: iDevice Beaker1"), std::string::npos) << run.out;
+        EXPECT_TRUE(lineWith(run.out, c.named).starts_with("passed over: ")) << run.out;
+        EXPECT_NE(run.out.find("\n1 passed over\n"), std::string::npos) << run.out;
     }
 }
 
 TEST_F(LabToolTest, UnreadableSettingsAreNamedAndTheCurrentOnesKept) {
     const auto run = lab({"check", "FILE"}, std::string(kGood) + "$$0$hot$9$-1$1");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.code, 1);
     for (const char* named :
          {"settings: room temperature the current one, atmosphere the current one, speed the "
           "current one, explosions allowed",
           "passed over: the room temperature \"hot\"", "passed over: the atmosphere \"9\"",
           "passed over: the speed \"-1\""})
-        EXPECT_NE(run.output.find(named), std::string::npos) << named << "\n" << run.output;
+        EXPECT_NE(run.out.find(named), std::string::npos) << named << "\n" << run.out;
 }
 
 TEST_F(LabToolTest, FilesThatHoldNoLabAreRefusedAndNothingCrashes) {
@@ -115,11 +106,11 @@ TEST_F(LabToolTest, FilesThatHoldNoLabAreRefusedAndNothingCrashes) {
           std::string("$$0$25"), std::string("*****$______$~~^^$$$$"), std::string(70000, '$')}) {
         SCOPED_TRACE(text.substr(0, 20));
         const auto run = lab({"check", "FILE"}, text);
-        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_EQ(run.code, 1) << run.err;
     }
-    EXPECT_EQ(lab({"check"}, "").status, 2);
-    EXPECT_EQ(lab({"show", "FILE", "--shot", "x.png"}, kSettings).status, 2);
-    EXPECT_EQ(lab({"render", "FILE"}, kSettings).status, 2);
+    EXPECT_EQ(lab({"check"}, "").code, 2);
+    EXPECT_EQ(lab({"show", "FILE", "--shot", "x.png"}, kSettings).code, 2);
+    EXPECT_EQ(lab({"render", "FILE"}, kSettings).code, 2);
 }
 
 TEST_F(LabToolTest, ShowGivesTheBenchAsJson) {
@@ -127,8 +118,8 @@ TEST_F(LabToolTest, ShowGivesTheBenchAsJson) {
                          std::string(kGood) +
                              "id2_700_600_iDevice_Boiler_cDevice_true_Fe~3~25~2^_Boiler1*"
                              "id3_600_500_iTube_Tube_cTube_id1_id2*$AgI,Ag2S_HNO3$2$21.5$3$2$0");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    const auto bench = nlohmann::json::parse(run.output);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto bench = nlohmann::json::parse(run.out);
     const auto expected = nlohmann::json::parse(R"({
       "apparatus": [
         {"name": "id1", "x": 300.0, "y": 600.0, "viewKind": "iDevice", "modelType": "Beaker1",
@@ -151,7 +142,7 @@ TEST_F(LabToolTest, RenderWritesThePictureOfTheBench) {
     const auto run =
         lab({"render", "FILE", "--shot", shot.string()},
             std::string(kGood) + "id2_520_640_iHeater1_Heater_cHeater_true_Lamp1*" + kSettings);
-    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(fileText(shot).substr(1, 3), "PNG");
 }
 
@@ -160,9 +151,10 @@ TEST_F(LabToolTest, RenderWithoutTheAppBesideItSaysSo) {
     std::filesystem::copy_file(CORVANE_LAB_TOOL, alone);
     const auto file = folder / "lab.corvane";
     std::ofstream(file) << kSettings << '\n';
-    const auto run = runTool({alone.string(), "render", file.string(), "--shot", "x.png"}, folder);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("the app corvane is not beside"), std::string::npos) << run.errors;
+    const auto run =
+        runProgram({alone.string(), "render", file.string(), "--shot", "x.png"}, kToolSetup);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("the app corvane is not beside"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -2,16 +2,15 @@
 // and the viewer, the headless app takes the update, builds a bench, shares it by mail, and
 // headless Chromium opens the viewer link of the mail. Over SQLite and over PostgreSQL.
 #include "platform/process/ChildProcess.h"
+#include "tests/fixtures/BackgroundProgram.h"
 #include "tests/server/PostgresServer.h"
 #include "tests/server/viewer/ViewerFixture.h"
 
 #include <QImage>
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <thread>
 
 namespace {
 
@@ -86,35 +85,6 @@ wait 450
 dump end.json
 )";
 
-// A program of the test running beside it, stopped at the end.
-class Background {
-  public:
-    Background(const std::vector<std::string>& arguments, const fs::path& log,
-               const fs::path& folder = {})
-        : log_(log), pid_(startChild(arguments, {}, log, folder)) {}
-    ~Background() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGTERM);
-            waitChild(pid_, 10s);
-        }
-    }
-    // The first match of the pattern's group in the program's output, waited for.
-    std::string awaitOutput(const std::regex& pattern) const {
-        for (auto deadline = std::chrono::steady_clock::now() + 30s;
-             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-            std::smatch match;
-            const std::string output = readFile(log_);
-            if (std::regex_search(output, match, pattern)) return match[1];
-        }
-        return {};
-    }
-    std::string output() const { return readFile(log_); }
-
-  private:
-    fs::path log_;
-    int pid_;
-};
-
 enum class Backend { sqlite, postgres };
 
 class EndToEndTest : public ::testing::TestWithParam<Backend> {
@@ -150,7 +120,7 @@ TEST_P(EndToEndTest, AnUpdateTheAppTakesAndALabSharedByMailThatTheViewerShows) {
                                       CORVANE_APP};
     serve.insert(serve.end(), store.begin(), store.end());
     // The service works in its own folder, where it keeps its pictures.
-    const Background service(serve, folder / "service.log", folder / "service");
+    const BackgroundProgram service(serve, folder / "service.log", folder / "service");
     const std::string base = service.awaitOutput(std::regex("listening on (http://[0-9.:]+)"));
     ASSERT_FALSE(base.empty()) << service.output();
 
