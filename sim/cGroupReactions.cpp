@@ -146,6 +146,12 @@ void cGroup::cDil(cMatter& solute) {
     auto undissolved = cFather->cCreatMatter(solute.cName, excess, solute.cTemp);
     if (!undissolved) return;
     undissolved->cFlowSolu(false);
+    // Coming out of solution takes back the heat that dissolving set free, from what it leaves
+    // and itself, so that dissolving and coming out again make no heat.
+    const double millimoles = excess * 1000 / solute.cMm;
+    std::vector<cMatter*> sharing{&solute, undissolved.get()};
+    if (water) sharing.push_back(water);
+    shareHeat(-2 * solute.cDisHeat * millimoles, sharing);
     // Without water the solute comes out where it was.
     cAddSub(undissolved, water ? water->cNumber : solute.cNumber);
 }

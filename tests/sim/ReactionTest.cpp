@@ -892,6 +892,29 @@ TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
     EXPECT_NEAR(massOf(*g, "NaCl"), 50, 1e-9);
 }
 
+TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
+    // Dissolving and coming out again make no heat: 10 g of water hold all 5 g of calcium
+    // chloride; halved, they keep 4.065 g, and the 0.935 g that leave take back 25 J for
+    // each millimole from the water and the salt as dissolving gave it.
+    auto water = matter("H2O", 10);
+    auto g = settled({water, matter("CaCl2", 5)});
+    g->cExist();
+    ASSERT_NEAR(massOf(*g, "CaCl2", kSolution), 5, 1e-9);
+    water->cMass = 5;
+    const auto heat = [&] {
+        double joules = 0;
+        for (const auto& m : g->cStack) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+        for (const auto& [position, m] : g->cAddSubList)
+            joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+        return joules;
+    };
+    const double before = heat();
+    g->cExist();
+    const double left = 5 - 5.0 / 100 * 81.3;
+    EXPECT_NEAR(massOf(*g, "CaCl2", kSolution), 5 - left, 1e-9);
+    EXPECT_NEAR(before - heat(), 2 * 25 * left * 1000 / 110.98, 1e-6);
+}
+
 TEST_F(ReactionStepTest, ExcessLeavesInTheStateOfItsTemperature) {
     // 1 g of water holds 0.72 g of hydrogen chloride; the rest comes out as a gas at 25 °C.
     auto g = laid({{matter("H2O", 1), 0}, {solution("HCl", 10), 0}});
