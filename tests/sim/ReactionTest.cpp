@@ -369,6 +369,17 @@ class ReactionStepTest : public ModelFixture {
 
     std::vector<std::pair<std::string, std::string>> notes;
 
+    // Contents where a salt dissolved in the water up to its limit; then half the water is
+    // gone, as boiling would take it.
+    std::shared_ptr<cGroup> halvedAfterDissolving(const std::shared_ptr<cMatter>& water,
+                                                  const char* salt, double mass, double dissolved) {
+        auto g = settled({water, matter(salt, mass)});
+        g->cExist();
+        EXPECT_NEAR(massOf(*g, salt, kSolution), dissolved, 1e-9);
+        water->cMass /= 2;
+        return g;
+    }
+
   private:
 };
 
@@ -880,12 +891,7 @@ TEST_F(ReactionStepTest, DissolvingHeatGoesToWaterAndSolution) {
 // Dilution.
 
 TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
-    auto water = matter("H2O", 100);
-    auto g = settled({water, matter("NaCl", 50)});
-    g->cExist();
-    ASSERT_NEAR(massOf(*g, "NaCl", kSolution), 35.899, 1e-9);
-
-    water->cMass = 50;
+    auto g = halvedAfterDissolving(matter("H2O", 100), "NaCl", 50, 35.899);
     for (int i = 0; i < 5; ++i) g->cExist();
     EXPECT_NEAR(massOf(*g, "NaCl", kSolution), 17.95, 0.0011);
     EXPECT_NEAR(massOf(*g, "NaCl", kSolid), 50 - 17.95, 0.0011);
@@ -896,11 +902,7 @@ TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
     // Dissolving and coming out again make no heat: 10 g of water hold all 5 g of calcium
     // chloride; halved, they keep 4.065 g, and the 0.935 g that leave take back 25 J for
     // each millimole from the water and the salt as dissolving gave it.
-    auto water = matter("H2O", 10);
-    auto g = settled({water, matter("CaCl2", 5)});
-    g->cExist();
-    ASSERT_NEAR(massOf(*g, "CaCl2", kSolution), 5, 1e-9);
-    water->cMass = 5;
+    auto g = halvedAfterDissolving(matter("H2O", 10), "CaCl2", 5, 5);
     const auto heat = [&] {
         double joules = 0;
         for (const auto& m : g->cStack) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
