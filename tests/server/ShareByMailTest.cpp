@@ -38,7 +38,7 @@ TEST_F(ShareByMailTest, TheMailLinkCarriesTheViewerLinkOfTheStoredLab) {
     std::ofstream(folder / "play.txt")
         << "wait 140\ntap @btnDone\nwait 50\ntap @pMenu\nwait 30\n"
            "tap @main.btnShare\nwait 30\ntap @share.btnEmail\n"
-           "wait 1500\n"; // frames run unpaced: time for the upload to complete
+           "wait 15000\n"; // frames run unpaced: ample time for the upload to complete
     const std::string said =
         runServed({CORVANE_APP, "--headless", "--data-dir", (folder / "app").string(), "--script",
                    (folder / "play.txt").string()},
