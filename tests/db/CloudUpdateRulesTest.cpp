@@ -2,7 +2,6 @@
 // read and `corvane-db check`; answers refused whole; a big answer applied in slices and kept
 // with its version in one write; a store of many cloud rows at start.
 #include "db/CloudRowFormat.h"
-#include "db/NewItemsBadge.h"
 #include "db/TableCheck.h"
 #include "db/TextSplit.h"
 #include "db/cCloudLab.h"
@@ -12,6 +11,7 @@
 #include "sim/cDomain.h"
 #include "sim/cMatter.h"
 #include "sim/cReaction.h"
+#include "tests/fixtures/CloudUpdateStubs.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -21,23 +21,6 @@
 namespace {
 
 using nlohmann::json;
-
-// No request is ever sent: the tests hand answers to the updater directly.
-struct NoHttp : HttpClient {
-    std::unique_ptr<HttpRequest> get(const std::string&, const std::vector<QueryItem>&,
-                                     HttpDone) override {
-        return nullptr;
-    }
-    std::unique_ptr<HttpRequest> put(const std::string&, const std::string&,
-                                     const BasicCredentials&, HttpDone) override {
-        return nullptr;
-    }
-};
-
-struct Badge : NewItemsBadge {
-    std::vector<int> shown;
-    void iShowNewNum(int count) override { shown.push_back(count); }
-};
 
 // One run: the store as a crash now would leave it, the world, the database and the updater.
 struct Start {

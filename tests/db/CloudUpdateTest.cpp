@@ -1,11 +1,11 @@
 // The start-up database update end to end: the world's updater asks a real server on
 // 127.0.0.1, the database adds and keeps the rows, and the next start finds them.
-#include "db/NewItemsBadge.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "platform/http/QtHttpClient.h"
 #include "platform/store/SqliteStore.h"
 #include "sim/cDomain.h"
+#include "tests/fixtures/CloudUpdateStubs.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/TestHttpServer.h"
 
@@ -16,11 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Answer = TestHttpServer::Answer;
-
-struct Badge : NewItemsBadge {
-    std::vector<int> shown;
-    void iShowNewNum(int count) override { shown.push_back(count); }
-};
 
 // One run of the program: its store, world, database and panel badge.
 struct Start {

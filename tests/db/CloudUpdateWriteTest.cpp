@@ -1,10 +1,10 @@
 // The last step of a cloud update, the write of its rows with the version, on a slow disk:
 // the frames go on while it is written, and its outcome comes only once it is done.
-#include "db/NewItemsBadge.h"
 #include "db/cCloudLab.h"
 #include "db/cDb.h"
 #include "platform/store/SqliteStore.h"
 #include "sim/cDomain.h"
+#include "tests/fixtures/CloudUpdateStubs.h"
 #include "tests/fixtures/FullDiskVfs.h"
 #include "tests/fixtures/TempFolder.h"
 
@@ -16,23 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// No request is ever sent: the test hands the answer to the updater directly.
-struct NoHttp : HttpClient {
-    std::unique_ptr<HttpRequest> get(const std::string&, const std::vector<QueryItem>&,
-                                     HttpDone) override {
-        return nullptr;
-    }
-    std::unique_ptr<HttpRequest> put(const std::string&, const std::string&,
-                                     const BasicCredentials&, HttpDone) override {
-        return nullptr;
-    }
-};
-
-struct Badge : NewItemsBadge {
-    std::vector<int> shown;
-    void iShowNewNum(int count) override { shown.push_back(count); }
-};
 
 const std::string kTwoNew = "A|7|2|Qx~Qx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Quixium|"
                             "Ag_Qx~Ag_Qx~2_1~1_1~AgCl~2~0_1000~0.1~0.5~s~~~~2~~";
