@@ -41,7 +41,9 @@ AppRoot::AppRoot(AppServices services, OnlineServices online)
         services_.store.onCannotSave([this](const std::string& problem) { showNotice(problem); });
     });
     setScript(kIntroFrames, [this] { build(); });
-    saveNotice_ = std::make_shared<TextField>("saveNotice", 1024, 40);
+    // Clear of the corner buttons on the right; a long notice wraps onto a second line.
+    saveNotice_ = std::make_shared<TextField>("saveNotice", 730, 64);
+    saveNotice_->x = 40;
     saveNotice_->y = 16;
     saveNotice_->align = TextField::Align::Center;
     saveNotice_->color = QColor(0xFF, 0xD2, 0x7A);
