@@ -111,7 +111,7 @@ double cDevice::cGetpH() const {
 }
 
 void cDevice::cHeat(double target) {
-    cMt->cHeat(target, cMt->cGetMaxDepth());
+    cMt->cHeat(target, cMt->cHeatedDepth());
 }
 
 void cDevice::cMix(bool on) {

@@ -141,6 +141,14 @@ void cGroup::cHeat(double target, int depth) {
     if (cMatter* m = cRunDepthAt(depth)) m->cPreFlow(0.1 * (target - m->cTemp), target);
 }
 
+int cGroup::cHeatedDepth() const {
+    const int bottom = cGetMaxDepth();
+    const cMatter* lowest = cRunDepthAt(bottom);
+    if (bottom <= 0 || !lowest || lowest->cState != 1) return bottom;
+    const cMatter* over = cRunDepthAt(bottom - 1);
+    return over && over->cState == 2 ? bottom - 1 : bottom;
+}
+
 void cGroup::cHeatLayers(double target, int layers) {
     // The records cRunDepthAt picks, found in one pass: a layer's first solvent, else its
     // first record.

@@ -561,8 +561,9 @@ const ExperimentCase kExperiments[] = {
              const double now = massOf(a, "H2O", kSolid);
              EXPECT_LE(now, ice + 1e-9) << "step " << snapshot["step"];
              ice = now;
-             if (now > 0 && snapshot["step"] > 300)
+             if (now > 0 && snapshot["step"] > 300) {
                  EXPECT_LT(waterTemp(a), 10) << "beside ice, step " << snapshot["step"];
+             }
              if (now == 0 && meltedAt == 0) meltedAt = snapshot["step"];
          }
          EXPECT_GT(meltedAt, 0) << "the ice melts completely";
@@ -587,7 +588,9 @@ const ExperimentCase kExperiments[] = {
          for (const auto& snapshot : out["snapshots"]) {
              const json& a = snapshot["containers"][0];
              if (waterTemp(a) < 100 - 1e-9) continue;
-             if (boiling.empty()) EXPECT_GE(massOf(a, "H2O", 2), 95) << "until it boils";
+             if (boiling.empty()) {
+                 EXPECT_GE(massOf(a, "H2O", 2), 95) << "until it boils";
+             }
              boiling.push_back(massOf(a, "H2O", 2));
          }
          ASSERT_GE(boiling.size(), 5u);
@@ -609,6 +612,21 @@ const ExperimentCase kExperiments[] = {
          EXPECT_GT(massOf(a, "CuSO4", kSolution), 4.9);
          EXPECT_LT(a["pH"].get<double>(), 7);
      }},
+    {"WaterOverASettledPowderComesToTheBoil",
+     // Five grams of copper oxide, or a pinch, lie under the water; the heater still brings it
+     // near the boil, and the powder in it is no hotter than the water.
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100], ["CuO", 5]]},
+                        {"name": "B", "type": "Beaker1", "add": [["H2O", 100], ["CuO", 0.01]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 2000},
+                     {"do": "heat", "container": "B", "temp": 300, "until": 2000}],
+         "steps": 2000, "every": 0})",
+     [](const json& out) {
+         for (const json& a : out["containers"]) {
+             SCOPED_TRACE(a["name"].get<std::string>());
+             EXPECT_GT(waterTemp(a), 95);
+             EXPECT_LT(matterIn(a, "CuO", kSolid)->at("temp").get<double>(), 101);
+         }
+     }},
     {"APieceOfSodiumInWaterFizzesWithoutBurstingTheBeaker",
      // Its hydrogen leaves into the open beaker's air; it must not meet the oxygen there warm
      // enough to explode.
@@ -629,8 +647,9 @@ const ExperimentCase kExperiments[] = {
              EXPECT_LT(totalMass(a), first * 1.005) << snapshot["step"];
              // The dissolving heats of the first step boil the half gram of water to about
              // 410 °C; the heater at 200 °C and the reactions never make its vapour hotter.
-             if (const json* steam = matterIn(a, "H2O", kGas))
+             if (const json* steam = matterIn(a, "H2O", kGas)) {
                  EXPECT_LT((*steam)["temp"].get<double>(), 450) << snapshot["step"];
+             }
          }
      }},
 };
