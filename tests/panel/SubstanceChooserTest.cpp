@@ -176,7 +176,9 @@ TEST_F(SubstanceChooserTest, TheNoteShowsTheSubstancesData) {
         ASSERT_EQ(note.currentFrame(), panNote::kOpened) << c.key;
         EXPECT_EQ(note.page(), "data");
         auto expect = [&](TextField* field, const char* want) {
-            if (want) EXPECT_EQ(field->text().toStdString(), want) << c.key;
+            if (want) {
+                EXPECT_EQ(field->text().toStdString(), want) << c.key;
+            }
         };
         expect(note.txtMm, c.mm);
         expect(note.txtDensity, c.density);
