@@ -146,14 +146,25 @@ void cGroup::cDil(cMatter& solute) {
     auto undissolved = cFather->cCreatMatter(solute.cName, excess, solute.cTemp);
     if (!undissolved) return;
     undissolved->cFlowSolu(false);
+    // What comes out joins the undissolved part already there, where that lies, as a
+    // reaction's products join theirs; else it is a record of its own.
+    cMatter* out = firstLiveOfKind(*undissolved, undissolved->cState);
+    if (out) {
+        out->cTemp =
+            (out->cMass * out->cTemp + excess * undissolved->cTemp) / (out->cMass + excess);
+        out->cMass += excess;
+        kill(*undissolved);
+    } else {
+        out = undissolved.get();
+    }
     // Coming out of solution takes back the heat that dissolving set free, from what it leaves
     // and itself, so that dissolving and coming out again make no heat.
     const double millimoles = excess * 1000 / solute.cMm;
-    std::vector<cMatter*> sharing{&solute, undissolved.get()};
+    std::vector<cMatter*> sharing{&solute, out};
     if (water) sharing.push_back(water);
     shareHeat(-2 * solute.cDisHeat * millimoles, sharing);
     // Without water the solute comes out where it was.
-    cAddSub(undissolved, water ? water->cNumber : solute.cNumber);
+    if (out == undissolved.get()) cAddSub(undissolved, water ? water->cNumber : solute.cNumber);
 }
 
 void cGroup::cTryDic(cMatter& m) {

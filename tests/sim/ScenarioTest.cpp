@@ -627,6 +627,19 @@ const ExperimentCase kExperiments[] = {
              EXPECT_LT(matterIn(a, "CuO", kSolid)->at("temp").get<double>(), 101);
          }
      }},
+    {"SaltComingOutOfBoilingWaterSettlesUnderItAndWarmsWithIt",
+     R"({"containers": [{"name": "A", "type": "Bowl", "add": [["H2O", 25], ["NaCl", 8]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 2500}],
+         "steps": 2500, "every": 0})",
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         const json* salt = matterIn(a, "NaCl", kSolid);
+         const json* water = matterIn(a, "H2O", 2);
+         ASSERT_TRUE(salt && water);
+         EXPECT_GT((*salt)["mass"].get<double>(), 2) << "the salt is coming out";
+         EXPECT_GT((*salt)["depth"].get<int>(), (*water)["depth"].get<int>());
+         EXPECT_GT((*salt)["temp"].get<double>(), 60);
+     }},
     {"APieceOfSodiumInWaterFizzesWithoutBurstingTheBeaker",
      // Its hydrogen leaves into the open beaker's air; it must not meet the oxygen there warm
      // enough to explode.
