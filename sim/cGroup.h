@@ -108,7 +108,7 @@ class cGroup : public Box {
     // Heats the first matter of layer depth toward target °C, for one step.
     void cHeat(double target, int depth);
     // The layer a heater under the vessel warms: the bottom one, or the liquid over it when
-    // the bottom is a solid settled under that liquid (a powder does not shield the liquid
+    // the bottom is a solid settled under more liquid (a powder does not shield the liquid
     // around it; it follows by exchange).
     int cHeatedDepth() const;
     // cHeat of every layer above the given count (layers 0 to layers - 1), in layer order.

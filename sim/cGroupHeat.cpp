@@ -146,7 +146,15 @@ int cGroup::cHeatedDepth() const {
     const cMatter* lowest = cRunDepthAt(bottom);
     if (bottom <= 0 || !lowest || lowest->cState != 1) return bottom;
     const cMatter* over = cRunDepthAt(bottom - 1);
-    return over && over->cState == 2 ? bottom - 1 : bottom;
+    if (!over || over->cState != 2) return bottom;
+    // Of a solid and the liquid over it, the heater warms the larger by mass: water over a
+    // pinch of powder, or a bed of solids under a film of melt.
+    double solid = 0, liquid = 0;
+    for (const auto& m : cStack) {
+        if (m->cDepth == bottom) solid += m->cMass;
+        if (m->cDepth == bottom - 1) liquid += m->cMass;
+    }
+    return liquid > solid ? bottom - 1 : bottom;
 }
 
 void cGroup::cHeatLayers(double target, int layers) {
