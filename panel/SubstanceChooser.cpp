@@ -419,8 +419,7 @@ void SubstanceChooser::AddChem(iBase& o, double amount, const iElement& tile) {
     const cDb& db = pan_.myDb;
     const std::string& key = tile.iNm;
     auto addParts = [&](const std::vector<std::pair<std::string, double>>& parts) {
-        for (const auto& [component, grams] : parts)
-            if (auto m = world.cCreatMatter(component, grams, world.sTemp)) contents.cAddSub(m, 1);
+        contents.cAddMixture(parts, world.sTemp, 1);
     };
     if (const auto stored = db.MDb.find(key); stored != db.MDb.end()) {
         addParts(storedShares(stored->second, amount));

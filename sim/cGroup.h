@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cDevice;
@@ -80,6 +81,10 @@ class cGroup : public Box {
     // position drops it); isNew lets the view grow the layer in. cAddSubAll inserts the queue.
     void cAddSub(std::shared_ptr<cMatter> matter, int position, bool isNew = false);
     void cAddSubAll();
+    // Queues the parts of a mixture made beforehand (substance key, grams) at `temp` °C; what
+    // the mixture's own water takes up comes already dissolved.
+    void cAddMixture(const std::vector<std::pair<std::string, double>>& parts, double temp,
+                     int position);
     // Empties the stack and the queue.
     void cClear();
     // Removes a dying matter's key from the world's matter registry.

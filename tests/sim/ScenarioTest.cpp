@@ -640,6 +640,21 @@ const ExperimentCase kExperiments[] = {
          EXPECT_GT((*salt)["depth"].get<int>(), (*water)["depth"].get<int>());
          EXPECT_GT((*salt)["temp"].get<double>(), 60);
      }},
+    {"BottledAcidsPouredOutStayAtRoomTemperature",
+     // A solution from the bottle was mixed long ago: 98 % sulfuric and 63 % nitric acid
+     // poured into beakers neither boil nor fume, and their acid comes dissolved.
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2SO4_", 50]]},
+                        {"name": "B", "type": "Beaker1", "add": [["HNO3_", 50]]}],
+         "steps": 300, "every": 0})",
+     [](const json& out) {
+         for (const json& a : out["containers"]) {
+             SCOPED_TRACE(a["name"].get<std::string>());
+             EXPECT_NEAR(a["temp"].get<double>(), 25, 0.5);
+             EXPECT_EQ(matterIn(a, "H2O", kGas), nullptr);
+         }
+         EXPECT_NEAR(massOf(out["containers"][0], "H2SO4", kSolution), 49, 1e-9);
+         EXPECT_NEAR(massOf(out["containers"][1], "HNO3", kSolution), 31.5, 1e-9);
+     }},
     {"APieceOfSodiumInWaterFizzesWithoutBurstingTheBeaker",
      // Its hydrogen leaves into the open beaker's air; it must not meet the oxygen there warm
      // enough to explode.
