@@ -35,11 +35,7 @@ Found foundIn(const std::filesystem::path& file) {
 }
 
 TEST(CloudUpdateWrite, FramesGoOnWhileTheUpdateIsWrittenAndItsOutcomeComesAfter) {
-    const struct {
-        const char* what;
-        bool diskFills; // while the write is held
-    } cases[] = {{"the write ends", false}, {"the disk fills up during the write", true}};
-    for (const auto& c : cases) {
+    for (const HeldWriteCase& c : kHeldWriteCases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const auto file = SqliteStore::fileIn(folder.path());

@@ -255,11 +255,7 @@ json onDisk(const fs::path& file, const std::string& record) {
 }
 
 TEST_F(SqliteStoreTest, WriteOnASlowDiskHoldsNoLaterFlushAndIsNotOvertakenByThem) {
-    const struct {
-        const char* what;
-        bool diskFills; // while the write is held
-    } cases[] = {{"the write ends", false}, {"the disk fills up during the write", true}};
-    for (const auto& c : cases) {
+    for (const HeldWriteCase& c : kHeldWriteCases) {
         SCOPED_TRACE(c.what);
         TempFolder data;
         const fs::path at = SqliteStore::fileIn(data.path());
