@@ -163,6 +163,8 @@ class cGroup : public Box {
     void indexBySubstance();
     void collectMeetings(size_t i);
     void cExchangeHeat();
+    // Brings the water and what is dissolved in it to one temperature, keeping their heat.
+    void cMixSolution();
     void cThaw(cMatter& solid, cMatter& liquid);
     // Warms (or cools) matters by one step's heat (J), shared by their heat capacities.
     static void shareHeat(double joules, const std::vector<cMatter*>& matters);

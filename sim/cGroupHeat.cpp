@@ -60,6 +60,25 @@ void cGroup::cExchangeHeat() {
     }
 }
 
+void cGroup::cMixSolution() {
+    // A solution is one liquid: its solutes are as warm as its water.
+    cMatter* water = scanWater_;
+    if (!water) return;
+    double capacity = 0, heat = 0; // J/K, and J/K times °C
+    auto inSolution = [water](const cMatter& m) {
+        return (m.cState == 4 || &m == water) && m.cMass > 0 && m.cH_C > 0;
+    };
+    for (const auto& m : cStack)
+        if (inSolution(*m)) {
+            capacity += m->cMass * m->cH_C;
+            heat += m->cMass * m->cH_C * m->cTemp;
+        }
+    if (!(capacity > 0)) return;
+    const double temp = heat / capacity;
+    for (const auto& m : cStack)
+        if (inSolution(*m)) m->cTemp = temp;
+}
+
 void cGroup::LayerHeat::add(const cMatter& m) {
     rate += m.cH_R;
     rateTemp += m.cH_R * m.cTemp;

@@ -40,6 +40,7 @@ void cGroup::cScan() {
         }
     }
     cExchangeHeat();
+    cMixSolution();
     rowIndexLive_ = false;
     scanWater_ = nullptr;
 }

@@ -655,6 +655,18 @@ const ExperimentCase kExperiments[] = {
          EXPECT_NEAR(massOf(out["containers"][0], "H2SO4", kSolution), 49, 1e-9);
          EXPECT_NEAR(massOf(out["containers"][1], "HNO3", kSolution), 31.5, 1e-9);
      }},
+    {"AHeatedSolutionIsAsWarmAsItsWater",
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100], ["CuSO4", 5]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 800}],
+         "steps": 800, "every": 100})",
+     [](const json& out) {
+         for (const auto& snapshot : out["snapshots"]) {
+             const json& a = snapshot["containers"][0];
+             EXPECT_NEAR(matterIn(a, "CuSO4", kSolution)->at("temp").get<double>(), waterTemp(a),
+                         0.5)
+                 << "step " << snapshot["step"];
+         }
+     }},
     {"APieceOfSodiumInWaterFizzesWithoutBurstingTheBeaker",
      // Its hydrogen leaves into the open beaker's air; it must not meet the oxygen there warm
      // enough to explode.
