@@ -68,12 +68,15 @@ void cGroup::cMixSolution() {
     auto inSolution = [water](const cMatter& m) {
         return (m.cState == 4 || &m == water) && m.cMass > 0 && m.cH_C > 0;
     };
+    bool even = true;
     for (const auto& m : cStack)
         if (inSolution(*m)) {
             capacity += m->cMass * m->cH_C;
             heat += m->cMass * m->cH_C * m->cTemp;
+            even = even && m->cTemp == water->cTemp;
         }
-    if (!(capacity > 0)) return;
+    // One temperature already: left as it is, not moved by rounding.
+    if (even || !(capacity > 0)) return;
     const double temp = heat / capacity;
     for (const auto& m : cStack)
         if (inSolution(*m)) m->cTemp = temp;

@@ -11,11 +11,7 @@ constexpr int kGas = 3, kSolution = 4;
 
 } // namespace
 
-class HeatTest : public ModelFixture {
-  protected:
-
-  private:
-};
+class HeatTest : public ModelFixture {};
 
 TEST_F(HeatTest, HeaterWarmsBeakerWaterByATenthOfTheGap) {
     auto beaker = container("Beaker1");
@@ -296,6 +292,29 @@ TEST_F(HeatTest, ACrowdedLayerSettlesWithoutOvershootAndKeepsItsEnergy) {
         std::minmax_element(solids.begin(), solids.end(),
                             [](const auto& a, const auto& b) { return a->cTemp < b->cTemp; });
     EXPECT_LT((*hottest)->cTemp - (*coldest)->cTemp, 1) << "settled near one temperature";
+}
+
+// A beaker of salt water at room temperature holds exactly still, at exactly the room's
+// temperature: no heat moves in it from step to step (not even by rounding), so a still bench
+// has nothing to step or draw.
+TEST_F(HeatTest, ASettledSolutionHoldsExactlyStill) {
+    auto beaker = container("Beaker1");
+    auto salt = matter("NaCl", 5);
+    salt->cFlowSolu(true); // as a stored lab brings it
+    beaker->cMt->cAddSub(matter("H2O", 100), 1);
+    beaker->cMt->cAddSub(salt, 2);
+    step(50);
+    auto state = [&] {
+        std::vector<std::pair<double, double>> records;
+        for (const auto& m : beaker->cMt->cStack) records.emplace_back(m->cMass, m->cTemp);
+        return records;
+    };
+    const auto settledState = state();
+    for (const auto& [mass, temp] : settledState) EXPECT_EQ(temp, 25) << "the room's, exactly";
+    for (int i = 0; i < 100; ++i) {
+        step();
+        ASSERT_EQ(state(), settledState) << "step " << i;
+    }
 }
 
 // Contents at one temperature move no heat and do not drift; lit under them, the heater warms
