@@ -1,6 +1,5 @@
 #include "bench/iLabelBg.h"
 
-#include "bench/CrispBlit.h"
 #include "bench/iLabel.h"
 #include "db/iSubscriptor.h"
 #include "platform/gui/SvgArt.h"
@@ -10,15 +9,11 @@
 
 #include <QFont>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr double kPill = 14; // height of the drawn line, stage units
-
-// Keeps the fraction of a pixel a line falls at to a few steps, so few pictures are made.
-double steppedFraction(double pixels) {
-    return std::round((pixels - std::floor(pixels)) * 64) / 64;
-}
 
 } // namespace
 
@@ -77,24 +72,11 @@ QString iLabelBg::formatted(const nlohmann::json& shown) {
 }
 
 void iLabelBg::draw(QPainter& p) const {
-    const QTransform t = p.deviceTransform();
-    const QPointF corner = t.map(QPointF(x, y));
-    const Look look{std::abs(t.m11()),
-                    QPointF(steppedFraction(corner.x()), steppedFraction(corner.y()))};
-    if (pictureStale_ || !(look == pictureLook_)) {
-        pictureStale_ = false;
-        pictureLook_ = look;
-        picture_ = clearPicture(QSizeF(kWidth + 1, kHeight + 1), look.scale);
-        QPainter lp(&picture_);
-        lp.setRenderHints(p.renderHints());
-        lp.translate(look.fraction);
-        lp.scale(look.scale, look.scale);
+    const bool changed = std::exchange(pictureStale_, false);
+    picture_.draw(p, QRectF(x, y, kWidth, kHeight), changed, [this](QPainter& lp) {
+        lp.translate(x, y);
         drawLine(lp);
-    }
-    p.save();
-    p.resetTransform();
-    p.drawImage(QPointF(std::floor(corner.x()), std::floor(corner.y())), picture_);
-    p.restore();
+    });
 }
 
 void iLabelBg::drawLine(QPainter& lp) const {

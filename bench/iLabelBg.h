@@ -1,8 +1,8 @@
 #pragma once
 
+#include "bench/DevicePicture.h"
 #include "platform/gui/DisplayObject.h"
 
-#include <QImage>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -44,12 +44,6 @@ class iLabelBg : public DisplayObject {
     double shownNumber_ = 0; // the number the value text was made from
     bool valueIsNumber_ = false;
 
-    struct Look {
-        double scale;     // pixels a stage unit
-        QPointF fraction; // of a pixel, where the line's corner falls
-        bool operator==(const Look&) const = default;
-    };
-    mutable QImage picture_;
-    mutable Look pictureLook_{};
-    mutable bool pictureStale_ = true;
+    mutable DevicePicture picture_;
+    mutable bool pictureStale_ = true; // what the line shows changed since it was drawn
 };

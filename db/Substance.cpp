@@ -85,3 +85,13 @@ int Substance::stateAt(double t) const {
     if (t < mp) return 1;
     return 0;
 }
+
+std::vector<std::pair<std::string, double>> Substance::mixtureParts(double grams) const {
+    const auto mix = row.value("mix", nlohmann::json::array());
+    const auto ratio = row.value("mixr", nlohmann::json::array());
+    std::vector<std::pair<std::string, double>> parts;
+    for (size_t i = 0; i < mix.size() && i < ratio.size(); ++i)
+        if (mix[i].is_string() && ratio[i].is_number())
+            parts.emplace_back(mix[i].get<std::string>(), ratio[i].get<double>() / 100 * grams);
+    return parts;
+}

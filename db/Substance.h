@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One row of the substance table: the row as stored (every field by its table name) and the
@@ -39,6 +40,10 @@ struct Substance {
     std::array<std::optional<int>, 5> color;
 
     static Substance decode(nlohmann::json row);
+
+    // The parts of `grams` of a preset mixture by its recipe (mix and mixr): substance key and
+    // grams; none for a plain substance.
+    std::vector<std::pair<std::string, double>> mixtureParts(double grams) const;
 
     // A plain substance the simulation can divide by: a positive, finite molar mass and heat
     // capacity. Mixtures have neither and are usable as recipes.

@@ -418,21 +418,11 @@ void SubstanceChooser::AddChem(iBase& o, double amount, const iElement& tile) {
     cGroup& contents = *device->cMt;
     const cDb& db = pan_.myDb;
     const std::string& key = tile.iNm;
-    auto addParts = [&](const std::vector<std::pair<std::string, double>>& parts) {
-        contents.cAddMixture(parts, world.sTemp, 1);
-    };
     if (const auto stored = db.MDb.find(key); stored != db.MDb.end()) {
-        addParts(storedShares(stored->second, amount));
+        contents.cAddMixture(storedShares(stored->second, amount), world.sTemp, 1);
         ReportSub(numberText(amount) + "g", stored->second.nm, "", o.iUID);
     } else if (const auto row = db.SDb.find(key); row != db.SDb.end() && row->second.isMixture) {
-        const auto mix = row->second.row.value("mix", nlohmann::json::array());
-        const auto ratio = row->second.row.value("mixr", nlohmann::json::array());
-        std::vector<std::pair<std::string, double>> parts;
-        for (size_t i = 0; i < mix.size() && i < ratio.size(); ++i)
-            if (mix[i].is_string() && ratio[i].is_number())
-                parts.emplace_back(mix[i].get<std::string>(),
-                                   ratio[i].get<double>() / 100 * amount);
-        addParts(parts);
+        contents.cAddMixture(row->second.mixtureParts(amount), world.sTemp, 1);
         ReportSub(numberText(amount) + "g", iSubscriptor::iSub(key), "", o.iUID);
     } else {
         auto m = world.cCreatMatter(key, amount, world.sTemp);

@@ -63,7 +63,7 @@ void cGroup::cCombine() {
     // Records of one substance and state become one wherever they stand, in the place of
     // the first of them. While every place holds the kind it held after the last merge, no
     // two records are of one kind.
-    if (!kindsChanged()) return;
+    if (!placesChanged(combinedKinds_)) return;
     int highest = -1;
     for (const auto& m : cStack)
         if (m->cRow) highest = std::max(highest, m->cRow->index);
@@ -83,19 +83,11 @@ void cGroup::cCombine() {
     cStack.resize(kept);
     for (const auto& m : cStack)
         if (const std::optional<size_t> slot = kindSlot(*m)) firstOfKind_[*slot] = -1;
-    kindsChanged();
+    placesChanged(combinedKinds_);
 }
 
-bool cGroup::kindsChanged() {
-    bool changed = combinedKinds_.size() != cStack.size();
-    combinedKinds_.resize(cStack.size());
-    for (size_t i = 0; i < cStack.size(); ++i) {
-        const Kind kind{cStack[i]->cRow, cStack[i]->cState};
-        if (combinedKinds_[i] == kind) continue;
-        combinedKinds_[i] = kind;
-        changed = true;
-    }
-    return changed;
+cGroup::Kind cGroup::Kind::of(const cMatter& m) {
+    return {m.cRow, m.cState};
 }
 
 std::optional<size_t> cGroup::kindSlot(const cMatter& m) {
@@ -322,6 +314,18 @@ cMatter* cGroup::firstLiveOfKind(const cMatter& like, int state) const {
             return m;
     }
     return nullptr;
+}
+
+cMatter* cGroup::joinKind(const cMatter& like, int state, double amount, double temp) const {
+    cMatter* kin = firstLiveOfKind(like, state);
+    if (!kin) return nullptr;
+    // Same substance, same heat capacity: the mass-weighted mean keeps the energy.
+    const double total = kin->cMass + amount;
+    if (kin->cMass > 0 && total > 0) kin->cTemp = (kin->cMass * kin->cTemp + amount * temp) / total;
+    else
+        kin->cTemp = temp;
+    kin->cMass = total;
+    return kin;
 }
 
 std::string cGroup::viewId() const {

@@ -128,6 +128,9 @@ class cGroup : public Box {
     cMatter* firstLive(const std::string& name, int state = kAnyState) const;
     // The same for the substance of like, found through the pair walk's index while it holds.
     cMatter* firstLiveOfKind(const cMatter& like, int state) const;
+    // Adds `amount` g at `temp` °C to that first live record of like's substance in `state`,
+    // at their mass-weighted temperature; the record, or none when there is none to join.
+    cMatter* joinKind(const cMatter& like, int state, double amount, double temp) const;
 
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;
@@ -137,8 +140,19 @@ class cGroup : public Box {
     void cScan();
     void cScanSubList();
     void cCombine();
-    // Whether some place of the stack holds another substance or state than at the last call.
-    bool kindsChanged();
+    // Whether some place of the stack holds another Place (as Place::of gives it) than `kept`
+    // remembers; `kept` then holds the stack's places.
+    template <class Place> bool placesChanged(std::vector<Place>& kept) const {
+        bool changed = kept.size() != cStack.size();
+        kept.resize(cStack.size());
+        for (size_t i = 0; i < cStack.size(); ++i) {
+            const Place place = Place::of(*cStack[i]);
+            if (kept[i] == place) continue;
+            kept[i] = place;
+            changed = true;
+        }
+        return changed;
+    }
     // The stack index below kept of the record of m's substance and state, if one is kept.
     std::optional<size_t> keptOfKind(const cMatter& m, size_t kept);
     // Where m's kind sits in firstOfKind_; none for a record without a row or state.
@@ -155,10 +169,8 @@ class cGroup : public Box {
     void cTryDis(cMatter& a, cMatter& b);
     void cTryReact(cMatter& a, cMatter& b);
     void cTryThaw(cMatter& a, cMatter& b);
-    // Whether the stack's places differ from the last walk's; if so the walk plans anew whom
-    // each record meets: it indexes the stack by substance and collects, for each stack
-    // index i in turn, the records it meets.
-    bool layoutChanged();
+    // Plans anew whom each record meets in the walk: indexes the stack by substance and
+    // collects, for each stack index i in turn, the records it meets.
     void planMeetings();
     void indexBySubstance();
     void collectMeetings(size_t i);
@@ -193,6 +205,7 @@ class cGroup : public Box {
     struct Kind {
         const Substance* row = nullptr;
         int state = 0;
+        static Kind of(const cMatter& m);
         bool operator==(const Kind&) const = default;
     };
     std::vector<Kind> combinedKinds_;

@@ -25,7 +25,8 @@ void cGroup::cScan() {
     // that it may dissolve in, react with or thaw against; then all touching records
     // exchange heat.
     scanWater_ = cGetWater();
-    if (layoutChanged()) planMeetings();
+    // Who meets whom follows from each place's substance, state, layer and solubility alone.
+    if (placesChanged(scanLayout_)) planMeetings();
     rowIndexLive_ = true;
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& a = *cStack[i];
@@ -55,19 +56,6 @@ int layerOf(const cMatter& m) {
 
 cGroup::ScanPlace cGroup::ScanPlace::of(const cMatter& m) {
     return {m.cRow, m.cState, layerOf(m), canDissolve(m)};
-}
-
-bool cGroup::layoutChanged() {
-    // Who meets whom follows from each place's substance, state, layer and solubility alone.
-    bool changed = scanLayout_.size() != cStack.size();
-    scanLayout_.resize(cStack.size());
-    for (size_t i = 0; i < cStack.size(); ++i) {
-        const ScanPlace place = ScanPlace::of(*cStack[i]);
-        if (scanLayout_[i] == place) continue;
-        scanLayout_[i] = place;
-        changed = true;
-    }
-    return changed;
 }
 
 void cGroup::planMeetings() {
@@ -149,15 +137,10 @@ void cGroup::cDil(cMatter& solute) {
     undissolved->cFlowSolu(false);
     // What comes out joins the undissolved part already there, where that lies, as a
     // reaction's products join theirs; else it is a record of its own.
-    cMatter* out = firstLiveOfKind(*undissolved, undissolved->cState);
-    if (out) {
-        out->cTemp =
-            (out->cMass * out->cTemp + excess * undissolved->cTemp) / (out->cMass + excess);
-        out->cMass += excess;
-        kill(*undissolved);
-    } else {
+    cMatter* out = joinKind(*undissolved, undissolved->cState, excess, undissolved->cTemp);
+    if (out) kill(*undissolved);
+    else
         out = undissolved.get();
-    }
     // Coming out of solution takes back the heat that dissolving set free, from what it leaves
     // and itself, so that dissolving and coming out again make no heat.
     const double millimoles = excess * 1000 / solute.cMm;

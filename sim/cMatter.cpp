@@ -192,16 +192,7 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
 }
 
 void cMatter::joinSibling(int state, double amount, double temp, int position) {
-    if (cMatter* sibling = cG->firstLiveOfKind(*this, state)) {
-        // Same substance, same heat capacity: the mass-weighted mean keeps the energy.
-        const double total = sibling->cMass + amount;
-        if (sibling->cMass > 0 && total > 0)
-            sibling->cTemp = (sibling->cMass * sibling->cTemp + amount * temp) / total;
-        else
-            sibling->cTemp = temp;
-        sibling->cMass = total;
-        return;
-    }
+    if (cG->joinKind(*this, state, amount, temp)) return;
     if (auto made = cFather->cCreatMatter(cName, amount, temp)) {
         made->cEnterState(state);
         cG->cAddSub(made, position);

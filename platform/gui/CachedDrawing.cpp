@@ -27,7 +27,7 @@ PictureCache<DrawingKey>& cache() {
 
 QImage pictureOf(const DrawingKey& key, QPainter::RenderHints hints,
                  const CachedDrawing::Paint& paint) {
-    const QPointF offset = QPointF(key.phase) / PixelPlace::kSteps;
+    const QPointF offset = PixelPlace::offsetOf(key.phase);
     QImage picture = clearPicture(key.box.size() + QSizeF(1, 1) / key.scale, key.scale);
     QPainter p(&picture);
     p.setRenderHints(hints);

@@ -48,7 +48,8 @@ struct PixelPlace {
     QPoint pixel;
     QPoint phase; // 0 to kSteps - 1 on each axis
 
-    QPointF offset() const { return QPointF(phase) / kSteps; } // pixels
+    // How far a phase moves a drawing inside its picture, pixels.
+    static QPointF offsetOf(QPoint phase) { return QPointF(phase) / kSteps; }
     static PixelPlace of(QPointF device) {
         const auto split = [](double at, int& whole) {
             const long steps = std::lround(at * kSteps);

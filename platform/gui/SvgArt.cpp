@@ -51,7 +51,7 @@ QImage cachedPicture(const PictureKey& key) {
     if (QSvgRenderer* r = rendererFor(key.file)) {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const QPointF corner = QPointF(margin, margin) + QPointF(key.phase) / PixelPlace::kSteps;
+        const QPointF corner = QPointF(margin, margin) + PixelPlace::offsetOf(key.phase);
         r->render(&p, key.element, QRectF(corner, QSizeF(key.pixels)));
     }
     if (!key.tint.isIdentity()) PictureEffects::tint(image, key.tint);

@@ -82,13 +82,13 @@ void SqliteStore::set(const std::string& record, const std::string& key, nlohman
 
 bool SqliteStore::flushTogether(const std::vector<std::string>& records) {
     finishWrites();
-    const std::set<std::string> asked(records.begin(), records.end());
+    // Behind a write that goes on, the flush is queued and its outcome told as any other.
     if (writing_) {
-        queue(asked, {});
+        flushTogetherInBackground(records, {});
         return true;
     }
     bool written = true;
-    begin(asked, {[&written](bool ok) { written = ok; }});
+    flushTogetherInBackground(records, [&written](bool ok) { written = ok; });
     if (writing_) takeIn(writer_.wait());
     return written;
 }
@@ -143,7 +143,7 @@ void SqliteStore::queue(const std::set<std::string>& records, std::vector<Writte
     for (auto& hearer : hearers) queuedHearing_.push_back(std::move(hearer));
 }
 
-bool SqliteStore::takeIn(const std::string& problem) {
+void SqliteStore::takeIn(const std::string& problem) {
     const bool written = problem.empty();
     if (!written) {
         // The changes go back to wait for the next flush, under any made since.
@@ -164,7 +164,6 @@ bool SqliteStore::takeIn(const std::string& problem) {
     if (!queued_.empty() || !queuedHearing_.empty())
         begin(std::exchange(queued_, {}), std::exchange(queuedHearing_, {}));
     for (const auto& hearer : heard) hearer(written);
-    return written;
 }
 
 void SqliteStore::tell(const std::string& problem) {

@@ -59,9 +59,9 @@ class SqliteStore : public LocalStore {
     void begin(const std::set<std::string>& records, std::vector<Written> hearers);
     // Keeps a flush asked while a write goes on, to start when it ends.
     void queue(const std::set<std::string>& records, std::vector<Written> hearers);
-    // Takes in the outcome of the write that ended and starts the queued flush; whether the
-    // write succeeded.
-    bool takeIn(const std::string& problem);
+    // Takes in the outcome of the write that ended, starts the queued flush and tells who
+    // waited for the write.
+    void takeIn(const std::string& problem);
     void tell(const std::string& problem);
 
     std::filesystem::path file_;

@@ -70,12 +70,7 @@ void addMatter(cDomain& domain, cGroup& contents, const ScenarioMatter& m) {
         contents.cAddSub(domain.cCreatMatter(m.key, m.grams, temp), 1);
         return;
     }
-    const auto keys = row.row.at("mix").get<std::vector<std::string>>();
-    const auto percents = row.row.at("mixr").get<std::vector<double>>();
-    std::vector<std::pair<std::string, double>> parts;
-    for (size_t i = 0; i < keys.size() && i < percents.size(); ++i)
-        parts.emplace_back(keys[i], m.grams * percents[i] / 100);
-    contents.cAddMixture(parts, temp, 1);
+    contents.cAddMixture(row.mixtureParts(m.grams), temp, 1);
 }
 
 void unlink(cDevice& from, const cDevice& to) {
