@@ -167,13 +167,19 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     // The heat held beyond the transition point turns matter at the latent heat; what the
     // whole record cannot use warms (or cools) the part that changed, never further past the
     // point than the record was. The heat held is what the record's mass shows, and what
-    // this step's inflows gave a record under 1 g beyond that (cFlow warms it as a gram).
+    // this step's inflows gave or took from a record under 1 g beyond that (cFlow warms or
+    // cools it as a gram), counted toward the point it crossed.
     const double capacity = cMass * cH_C / 1000; // J/K
     const double beyond = cTemp - transition;    // K, positive when heated past the point
-    const double unheld = std::max(0.0, std::copysign(cUnheldHeat, beyond)); // J
-    const double energy = std::abs(beyond) * capacity + unheld;
+    const double unheld = beyond > 0 ? cUnheldHeat : -cUnheldHeat; // J
+    const double energy = std::max(0.0, std::abs(beyond) * capacity + unheld);
     const double latent = latentHeat(cStateInit, targetState);
     const double amount = latent > 0 ? std::min(cMass, energy / latent) : cMass;
+    if (!(amount > 0)) {
+        // What it gave or took this step leaves it no heat past the point.
+        cTemp = transition;
+        return;
+    }
     const double left = energy - amount * latent;
     const double warming = std::min(left / (amount * cH_C / 1000), std::abs(beyond)); // K
     const double changedTemp = transition + (left > 0 ? std::copysign(warming, beyond) : 0);

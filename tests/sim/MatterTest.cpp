@@ -349,6 +349,33 @@ TEST_F(MatterTest, CrossingATransitionPointTurnsMatterAtItsLatentHeat) {
     }
 }
 
+TEST_F(MatterTest, ARecordUnderAGramTurnsByAllThatItsInflowGaveOrTook) {
+    // cFlow warms or cools half a gram as a gram; the phase change still spends the whole
+    // inflow. Half a gram of water holds 2.06 J/K.
+    struct Case {
+        const char* what;
+        double madeAt, setTo, inflow; // °C, °C, J
+        double beyond;                // J past the point once the inflow is counted
+    };
+    const Case cases[] = {
+        {"water cooled past freezing", 5, 5, -41.2, 41.2 - 5 * 2.06},
+        {"ice warmed past melting", -5, -5, 41.2, 41.2 - 5 * 2.06},
+        {"melting ice that lost a little", -5, 5, -2, 5 * 2.06 - 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto subject = matter("H2O", 0.5, c.madeAt);
+        auto g = settled({subject});
+        subject->cTemp = c.setTo;
+        subject->cFlow(c.inflow, FlowField::cEng);
+        g->cExist();
+        ASSERT_EQ(g->cAddSubList.size(), 1u);
+        EXPECT_NEAR(g->cAddSubList.front().second->cMass, c.beyond / 334, 1e-12);
+        EXPECT_NEAR(subject->cMass, 0.5 - c.beyond / 334, 1e-12);
+        EXPECT_DOUBLE_EQ(subject->cTemp, 0);
+    }
+}
+
 TEST_F(MatterTest, ARecordThatTurnsWhollyTakesTheNewStateItself) {
     // The heat held beyond the point turns the whole record and the rest warms it: 10 g of
     // ice set to 90 °C hold 3708 J beyond 0 °C, 3340 J of which melt it. Half a gram of

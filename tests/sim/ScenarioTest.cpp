@@ -676,6 +676,17 @@ const ExperimentCase kExperiments[] = {
          EXPECT_EQ(a["exploded"], false);
          EXPECT_GT(massOf(a, "NaOH", kSolution), 0.1);
      }},
+    {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
+     // It decomposes above its melting point; the little that melts and rises into the
+     // cooled layer above freezes back by all the heat it loses, so the melting goes on.
+     R"({"containers": [{"name": "A", "type": "TT", "add": [["KMnO4", 2]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 1500}],
+         "steps": 1500, "every": 0})",
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_LT(massOf(a, "KMnO4", kSolid) + massOf(a, "KMnO4", 2), 0.05);
+         EXPECT_GT(massOf(a, "MnO2", kSolid), 1);
+     }},
     {"FiftySubstancesInALiddedFlask", fiftySubstances(),
      [](const json& out) {
          // A record turning into a new one is queued for a step, so the stack may hold a
