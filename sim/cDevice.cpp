@@ -111,7 +111,7 @@ double cDevice::cGetpH() const {
 }
 
 void cDevice::cHeat(double target) {
-    cMt->cHeat(target, cMt->cHeatedDepth());
+    cMt->cHeatFromBelow(target);
 }
 
 void cDevice::cMix(bool on) {

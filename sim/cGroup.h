@@ -112,10 +112,10 @@ class cGroup : public Box {
     // Heat and volume.
     // Heats the first matter of layer depth toward target °C, for one step.
     void cHeat(double target, int depth);
-    // The layer a heater under the vessel warms: the bottom one, or the liquid over it when
-    // the bottom is a solid settled under more liquid (a powder does not shield the liquid
-    // around it; it follows by exchange).
-    int cHeatedDepth() const;
+    // What a heater under the vessel does for one step: cHeat of the bottom layer, and of the
+    // liquid over it when the bottom is a settled solid (a powder does not shield the liquid
+    // that soaks it).
+    void cHeatFromBelow(double target);
     // cHeat of every layer above the given count (layers 0 to layers - 1), in layer order.
     void cHeatLayers(double target, int layers);
     // Mean temperature by mass, °C; 0 for an empty stack.

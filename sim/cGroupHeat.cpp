@@ -163,20 +163,25 @@ void cGroup::cHeat(double target, int depth) {
     if (cMatter* m = cRunDepthAt(depth)) m->cPreFlow(0.1 * (target - m->cTemp), target);
 }
 
-int cGroup::cHeatedDepth() const {
+void cGroup::cHeatFromBelow(double target) {
     const int bottom = cGetMaxDepth();
     const cMatter* lowest = cRunDepthAt(bottom);
-    if (bottom <= 0 || !lowest || lowest->cState != 1) return bottom;
-    const cMatter* over = cRunDepthAt(bottom - 1);
-    if (!over || over->cState != 2) return bottom;
-    // Of a solid and the liquid over it, the heater warms the larger by mass: water over a
-    // pinch of powder, or a bed of solids under a film of melt.
+    const cMatter* over = bottom > 0 ? cRunDepthAt(bottom - 1) : nullptr;
+    const bool settledUnderLiquid = lowest && lowest->cState == 1 && over && over->cState == 2;
+    if (!settledUnderLiquid) {
+        cHeat(target, bottom);
+        return;
+    }
+    // A liquid over a settled solid soaks it down to the glass and is warmed; the solid is
+    // warmed too when it outweighs the liquid: wet crystals in a dish, a bed of solids under
+    // a film of melt. A pinch of powder under more liquid follows the liquid by exchange.
     double solid = 0, liquid = 0;
     for (const auto& m : cStack) {
         if (m->cDepth == bottom) solid += m->cMass;
         if (m->cDepth == bottom - 1) liquid += m->cMass;
     }
-    return liquid > solid ? bottom - 1 : bottom;
+    cHeat(target, bottom - 1);
+    if (solid >= liquid) cHeat(target, bottom);
 }
 
 void cGroup::cHeatLayers(double target, int layers) {

@@ -627,6 +627,21 @@ const ExperimentCase kExperiments[] = {
              EXPECT_LT(matterIn(a, "CuO", kSolid)->at("temp").get<double>(), 101);
          }
      }},
+    {"WaterOverAHeavierSolidStillBoilsAway",
+     // Salt water in a dish dries to its salt once the crystals outweigh the brine, and a
+     // little water over a lump of iron in a test tube boils: the solid does not shield it.
+     R"({"containers": [{"name": "A", "type": "Bowl", "add": [["H2O", 30], ["NaCl", 3]]},
+                        {"name": "B", "type": "TT", "add": [["H2O", 5], ["Fe", 20]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 7000},
+                     {"do": "heat", "container": "B", "temp": 300, "until": 7000}],
+         "steps": 7000, "every": 0})",
+     [](const json& out) {
+         for (const json& a : out["containers"]) {
+             SCOPED_TRACE(a["name"].get<std::string>());
+             EXPECT_EQ(matterIn(a, "H2O", 2), nullptr);
+         }
+         EXPECT_NEAR(massOf(out["containers"][0], "NaCl", kSolid), 3, 0.01);
+     }},
     {"SaltComingOutOfBoilingWaterSettlesUnderItAndWarmsWithIt",
      R"({"containers": [{"name": "A", "type": "Bowl", "add": [["H2O", 25], ["NaCl", 8]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 2500}],
@@ -690,8 +705,11 @@ const ExperimentCase kExperiments[] = {
     {"FiftySubstancesInALiddedFlask", fiftySubstances(),
      [](const json& out) {
          // A record turning into a new one is queued for a step, so the stack may hold a
-         // little less for a moment; it never holds more.
-         const double first = totalMass(out["snapshots"].front()["containers"][0]);
+         // little less for a moment; it never holds more than was put in: the fifty half
+         // grams and the lidded flask's own air.
+         const json air = simulate(R"({"containers": [{"name": "A", "type": "Boiler",
+             "lid": true}], "steps": 1})");
+         const double first = 25 + totalMass(air["containers"][0]);
          for (const auto& snapshot : out["snapshots"]) {
              const json& a = snapshot["containers"][0];
              EXPECT_LT(a["stack"].size(), 300u) << snapshot["step"];
