@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -537,6 +539,32 @@ std::string beakerOf(const std::string& add, long steps = 5) {
            R"(}], "steps": )" + std::to_string(steps) + R"(, "every": 1})";
 }
 
+// Containers A, B, ... of the given apparatus types and additions, each over a heater at
+// `temp` °C for all the steps.
+std::string heated(const std::vector<std::pair<const char*, const char*>>& containers, int temp,
+                   long steps) {
+    json scenario{{"containers", json::array()},
+                  {"actions", json::array()},
+                  {"steps", steps},
+                  {"every", 0}};
+    char name = 'A';
+    for (const auto& [type, add] : containers) {
+        const std::string n(1, name++);
+        scenario["containers"].push_back({{"name", n}, {"type", type}, {"add", json::parse(add)}});
+        scenario["actions"].push_back(
+            {{"do", "heat"}, {"container", n}, {"temp", temp}, {"until", steps}});
+    }
+    return scenario.dump();
+}
+
+// Checks every container of a run, naming the one that fails.
+void eachContainer(const json& out, const std::function<void(const json&)>& expect) {
+    for (const json& a : out["containers"]) {
+        SCOPED_TRACE(a["name"].get<std::string>());
+        expect(a);
+    }
+}
+
 const ExperimentCase kExperiments[] = {
     {"HydrochloricAcidHeatedTo200InALiddedFlask",
      lidded("Boiler", R"([["HCl", 0.5], ["H2O", 1]])",
@@ -615,37 +643,26 @@ const ExperimentCase kExperiments[] = {
     {"WaterOverASettledPowderComesToTheBoil",
      // Five grams of copper oxide, or a pinch, lie under the water; the heater still brings it
      // near the boil, and the powder in it is no hotter than the water.
-     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100], ["CuO", 5]]},
-                        {"name": "B", "type": "Beaker1", "add": [["H2O", 100], ["CuO", 0.01]]}],
-         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 2000},
-                     {"do": "heat", "container": "B", "temp": 300, "until": 2000}],
-         "steps": 2000, "every": 0})",
+     heated({{"Beaker1", R"([["H2O", 100], ["CuO", 5]])"},
+             {"Beaker1", R"([["H2O", 100], ["CuO", 0.01]])"}},
+            300, 2000),
      [](const json& out) {
-         for (const json& a : out["containers"]) {
-             SCOPED_TRACE(a["name"].get<std::string>());
+         eachContainer(out, [](const json& a) {
              EXPECT_GT(waterTemp(a), 95);
              EXPECT_LT(matterIn(a, "CuO", kSolid)->at("temp").get<double>(), 101);
-         }
+         });
      }},
     {"WaterOverAHeavierSolidStillBoilsAway",
      // Salt water in a dish dries to its salt once the crystals outweigh the brine, and a
      // little water over a lump of iron in a test tube boils: the solid does not shield it.
-     R"({"containers": [{"name": "A", "type": "Bowl", "add": [["H2O", 30], ["NaCl", 3]]},
-                        {"name": "B", "type": "TT", "add": [["H2O", 5], ["Fe", 20]]}],
-         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 7000},
-                     {"do": "heat", "container": "B", "temp": 300, "until": 7000}],
-         "steps": 7000, "every": 0})",
+     heated({{"Bowl", R"([["H2O", 30], ["NaCl", 3]])"}, {"TT", R"([["H2O", 5], ["Fe", 20]])"}}, 300,
+            7000),
      [](const json& out) {
-         for (const json& a : out["containers"]) {
-             SCOPED_TRACE(a["name"].get<std::string>());
-             EXPECT_EQ(matterIn(a, "H2O", 2), nullptr);
-         }
+         eachContainer(out, [](const json& a) { EXPECT_EQ(matterIn(a, "H2O", 2), nullptr); });
          EXPECT_NEAR(massOf(out["containers"][0], "NaCl", kSolid), 3, 0.01);
      }},
     {"SaltComingOutOfBoilingWaterSettlesUnderItAndWarmsWithIt",
-     R"({"containers": [{"name": "A", "type": "Bowl", "add": [["H2O", 25], ["NaCl", 8]]}],
-         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 2500}],
-         "steps": 2500, "every": 0})",
+     heated({{"Bowl", R"([["H2O", 25], ["NaCl", 8]])"}}, 300, 2500),
      [](const json& out) {
          const json& a = out["containers"][0];
          const json* salt = matterIn(a, "NaCl", kSolid);
@@ -662,11 +679,10 @@ const ExperimentCase kExperiments[] = {
                         {"name": "B", "type": "Beaker1", "add": [["HNO3_", 50]]}],
          "steps": 300, "every": 0})",
      [](const json& out) {
-         for (const json& a : out["containers"]) {
-             SCOPED_TRACE(a["name"].get<std::string>());
+         eachContainer(out, [](const json& a) {
              EXPECT_NEAR(a["temp"].get<double>(), 25, 0.5);
              EXPECT_EQ(matterIn(a, "H2O", kGas), nullptr);
-         }
+         });
          EXPECT_NEAR(massOf(out["containers"][0], "H2SO4", kSolution), 49, 1e-9);
          EXPECT_NEAR(massOf(out["containers"][1], "HNO3", kSolution), 31.5, 1e-9);
      }},
@@ -694,9 +710,7 @@ const ExperimentCase kExperiments[] = {
     {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
      // It decomposes above its melting point; the little that melts and rises into the
      // cooled layer above freezes back by all the heat it loses, so the melting goes on.
-     R"({"containers": [{"name": "A", "type": "TT", "add": [["KMnO4", 2]]}],
-         "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 1500}],
-         "steps": 1500, "every": 0})",
+     heated({{"TT", R"([["KMnO4", 2]])"}}, 500, 1500),
      [](const json& out) {
          const json& a = out["containers"][0];
          EXPECT_LT(massOf(a, "KMnO4", kSolid) + massOf(a, "KMnO4", 2), 0.05);
