@@ -184,6 +184,8 @@ class cGroup : public Box {
     // The pair walk's water: cGetWater, kept while it has mass.
     cMatter* scanWater();
     void cDis(cMatter& solute);
+    // The heat that `millimoles` going into the solution record set free.
+    void releaseSolutionHeat(cMatter& solution, double millimoles);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
     // Whether reaction id ran here within the last 30 steps; records this step for it.

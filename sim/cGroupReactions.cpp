@@ -135,20 +135,18 @@ void cGroup::cDil(cMatter& solute) {
     auto undissolved = cFather->cCreatMatter(solute.cName, excess, solute.cTemp);
     if (!undissolved) return;
     undissolved->cFlowSolu(false);
-    // What comes out joins the undissolved part already there, where that lies, as a
-    // reaction's products join theirs; else it is a record of its own.
-    cMatter* out = joinKind(*undissolved, undissolved->cState, excess, undissolved->cTemp);
-    if (out) kill(*undissolved);
-    else
-        out = undissolved.get();
     // Coming out of solution takes back the heat that dissolving set free, from what it leaves
-    // and itself, so that dissolving and coming out again make no heat.
+    // and the part that comes out, so that dissolving and coming out again make no heat.
     const double millimoles = excess * 1000 / solute.cMm;
-    std::vector<cMatter*> sharing{&solute, out};
+    std::vector<cMatter*> sharing{&solute, undissolved.get()};
     if (water) sharing.push_back(water);
     shareHeat(-2 * solute.cDisHeat * millimoles, sharing);
-    // Without water the solute comes out where it was.
-    if (out == undissolved.get()) cAddSub(undissolved, water ? water->cNumber : solute.cNumber);
+    // What comes out joins the undissolved part already there, where that lies, as a
+    // reaction's products join theirs; else it is a record of its own, and without water it
+    // comes out where the solute was.
+    if (joinKind(*undissolved, undissolved->cState, excess, undissolved->cTemp)) kill(*undissolved);
+    else
+        cAddSub(undissolved, water ? water->cNumber : solute.cNumber);
 }
 
 void cGroup::cTryDic(cMatter& m) {
@@ -180,11 +178,16 @@ void cGroup::cDis(cMatter& solute) {
     auto solution = cFather->cCreatMatter(solute.cName, amount, solute.cTemp);
     if (!solution) return;
     solution->cFlowSolu(true);
-    // The heat of solution: cDisHeat joules per millimole to the water and as much to the
-    // new solution, shared by the two by heat capacity.
-    const double millimoles = amount * 1000 / solute.cMm;
-    shareHeat(2 * solute.cDisHeat * millimoles, {water, solution.get()});
+    releaseSolutionHeat(*solution, amount * 1000 / solute.cMm);
     cAddSub(solution, water->cNumber);
+}
+
+void cGroup::releaseSolutionHeat(cMatter& solution, double millimoles) {
+    // cDisHeat joules per millimole to the water and as much to the solution, shared by the
+    // two by heat capacity; without water only the solution takes it.
+    std::vector<cMatter*> sharing{&solution};
+    if (cMatter* water = scanWater()) sharing.push_back(water);
+    shareHeat(2 * solution.cDisHeat * millimoles, sharing);
 }
 
 void cGroup::cTryReact(cMatter& a, cMatter& b) {
@@ -238,6 +241,7 @@ void cGroup::cReact(const cReaction& reaction) {
                 existing->cTemp +=
                     (existing->cMass - before) / existing->cMass * (first.cTemp - existing->cTemp);
             takingPart.push_back(existing);
+            if (existing->cState == 4) releaseSolutionHeat(*existing, made);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
             continue;
         }

@@ -707,6 +707,19 @@ const ExperimentCase kExperiments[] = {
          EXPECT_EQ(a["exploded"], false);
          EXPECT_GT(massOf(a, "NaOH", kSolution), 0.1);
      }},
+    {"LithiumInALittleWaterKeepsItsSaturatedSolutionWarm",
+     // The lithium hydroxide made joins its solution, which soon holds all it can, and the
+     // rest comes out as a solid: what joins a solution gives its heat of solution and what
+     // comes out takes back only its own, so the warm reaction never chills anything.
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["Li", 3.55], ["H2O", 14.3]]}],
+         "steps": 2000, "every": 100})",
+     [](const json& out) {
+         for (const auto& snapshot : out["snapshots"])
+             for (const auto& m : snapshot["containers"][0]["stack"])
+                 EXPECT_GT(m["temp"].get<double>(), 25 - 0.5)
+                     << m["key"] << " at step " << snapshot["step"];
+         EXPECT_GT(massOf(out["containers"][0], "LiOH", kSolid), 2) << "it came out";
+     }},
     {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
      // It decomposes above its melting point; the little that melts and rises into the
      // cooled layer above freezes back by all the heat it loses, so the melting goes on.
