@@ -287,10 +287,10 @@ void iTube::drawBetween(QPointF p1, QPointF p2) {
     movDes->y = p2.y() + kFingerGap;
     const QPointF delta = p2 - p1;
     static_cast<TubeBody&>(*d).length = std::hypot(delta.x(), delta.y());
-    const double dx = delta.x(), dy = delta.y();
-    if (dx != 0 && dy < 0) d3->rotation = -std::atan(dx / dy) * 180 / M_PI;
-    else if (dx != 0 && dy > 0)
-        d3->rotation = 180 - std::atan(dx / dy) * 180 / M_PI;
+    // The body is drawn upward from the first end: turned clockwise toward the second, also
+    // when the two mouths stand level or one right above the other.
+    if (delta.x() != 0 || delta.y() != 0)
+        d3->rotation = std::atan2(delta.x(), -delta.y()) * 180 / M_PI;
 }
 
 void iTube::iForget(iBase& gone) {

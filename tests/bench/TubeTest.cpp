@@ -77,6 +77,25 @@ TEST_F(TubeTest, HydrogenFromZincAndAcidPassesToTheLinkedFlask) {
         << "the tube is drawn to the second mouth";
 }
 
+TEST_F(TubeTest, TheBodyRunsFromMouthToMouth) {
+    // Flasks side by side on the bench, one higher on either side, and one over the other.
+    const QPointF seconds[] = {{650, 600}, {150, 600}, {650, 400}, {150, 450}, {300, 300}};
+    for (const QPointF& at : seconds) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        iDevice& a = flask("idA" + std::to_string(tubes_), {300, 600});
+        iDevice& b = flask("idB" + std::to_string(tubes_), at);
+        iTube& t = linked(a, b);
+        frames(1);
+        const DisplayObject& body = *t.d;
+        const double length =
+            std::hypot(t.mouthOf(b).x() - t.mouthOf(a).x(), t.mouthOf(b).y() - t.mouthOf(a).y());
+        const QPointF far = t.stageToLocal(body.localToStage(QPointF(0, -length)));
+        EXPECT_NEAR(far.x(), t.mouthOf(b).x(), 1e-6);
+        EXPECT_NEAR(far.y(), t.mouthOf(b).y(), 1e-6);
+        t.iDelete(true);
+    }
+}
+
 TEST_F(TubeTest, DeletingAFlaskRemovesTheTubeOnTheNextFrame) {
     iDevice& a = flask("idA", {300, 600});
     iDevice& b = flask("idB", {650, 600});
