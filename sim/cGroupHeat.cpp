@@ -215,6 +215,7 @@ std::vector<RemovedPart> cGroup::cPopSubAtPct(int depth, double fraction) {
     std::vector<RemovedPart> removed;
     for (const auto& m : cStack) {
         if (m->cDepth != depth) continue;
+        m->cReAtt(); // its volume as its mass is now: a join this step may have added to it
         removed.push_back({m, fraction * m->cVol, m->cTemp, fraction * m->cMass});
         m->cFlow(fraction * m->cVol, FlowField::cVol);
     }

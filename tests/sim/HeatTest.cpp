@@ -212,6 +212,19 @@ TEST_P(PopLayerTest, TakesTheFractionOfEveryMatterOfTheLayer) {
 INSTANTIATE_TEST_SUITE_P(Fractions, PopLayerTest, ::testing::Values(0.25, 1.0),
                          [](const auto& info) { return info.param == 1 ? "All" : "Quarter"; });
 
+TEST_F(HeatTest, APoppedPartWeighsWhatItsMatterLost) {
+    // Boiling joins its vapour to the steam after the steam's step measured its volume.
+    auto steam = matter("H2O", 0.01, 150);
+    auto g = settled({steam, matter("H2O", 10)});
+    ASSERT_EQ(steam->cDepth, 0);
+    steam->cMass += 0.02;
+    const auto report = g->cPopSubAtPct(0, 0.5);
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_NEAR(report[0].mass, 0.015, 1e-12);
+    EXPECT_NEAR(report[0].vol, 0.015 / steam->cDensity, 1e-9);
+    EXPECT_NEAR(steam->cMass, 0.015, 1e-12);
+}
+
 TEST_F(HeatTest, ThermometerReadsTheMassWeightedMean) {
     auto g = settled({matter("O2", 0.3, 25), matter("H2O", 100, 20)});
     EXPECT_NEAR(g->cGetTemp(), 20.01496, 1e-5);

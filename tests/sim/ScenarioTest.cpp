@@ -478,6 +478,13 @@ double totalMass(const json& container) {
     return sum;
 }
 
+// The air a lidded vessel of an apparatus type holds before anything is put in, g.
+double airOf(const std::string& type) {
+    const json out = simulate(R"({"containers": [{"name": "A", "type": ")" + type +
+                              R"(", "lid": true}], "steps": 1})");
+    return totalMass(out["containers"][0]);
+}
+
 double waterTemp(const json& container) {
     const json* water = matterIn(container, "H2O", 2);
     EXPECT_NE(water, nullptr);
@@ -720,6 +727,23 @@ const ExperimentCase kExperiments[] = {
                      << m["key"] << " at step " << snapshot["step"];
          EXPECT_GT(massOf(out["containers"][0], "LiOH", kSolid), 2) << "it came out";
      }},
+    {"SteamAndVapoursPassingThroughATubeKeepTheirMass",
+     // What boils off in a lidded beaker passes to the gas bottle it is joined to; the part
+     // that leaves weighs what the beaker loses, though boiling added to it that step.
+     R"({"containers": [{"name": "A", "type": "Beaker1", "lid": true,
+                         "add": [["AlCl3", 2.89], ["KNO3", 1.83], ["H2O", 2.3]]},
+                        {"name": "B", "type": "GasBottle", "lid": true}],
+         "actions": [{"do": "link", "a": "A", "b": "B"},
+                     {"do": "heat", "container": "A", "temp": 600, "until": 3000}],
+         "steps": 3000, "every": 300})",
+     [](const json& out) {
+         const double put = 2.89 + 1.83 + 2.3 + airOf("Beaker1") + airOf("GasBottle");
+         for (const auto& snapshot : out["snapshots"]) {
+             double both = 0;
+             for (const json& c : snapshot["containers"]) both += totalMass(c);
+             EXPECT_LT(both, put * 1.005) << "step " << snapshot["step"];
+         }
+     }},
     {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
      // It decomposes above its melting point; the little that melts and rises into the
      // cooled layer above freezes back by all the heat it loses, so the melting goes on.
@@ -734,9 +758,7 @@ const ExperimentCase kExperiments[] = {
          // A record turning into a new one is queued for a step, so the stack may hold a
          // little less for a moment; it never holds more than was put in: the fifty half
          // grams and the lidded flask's own air.
-         const json air = simulate(R"({"containers": [{"name": "A", "type": "Boiler",
-             "lid": true}], "steps": 1})");
-         const double first = 25 + totalMass(air["containers"][0]);
+         const double first = 25 + airOf("Boiler");
          for (const auto& snapshot : out["snapshots"]) {
              const json& a = snapshot["containers"][0];
              EXPECT_LT(a["stack"].size(), 300u) << snapshot["step"];
