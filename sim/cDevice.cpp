@@ -78,13 +78,12 @@ void cDevice::transfer() {
         if (!(v > link->cMt->cGetTotalVol() + 20)) continue;
         const double fraction = std::min(1 - average / (v - cVol), 1.0);
         if (!(fraction > 0)) continue;
-        link->receive(cMt->cPopSubAtPct(0, fraction));
+        link->receive(cMt->cPopGasAtPct(0, fraction));
     }
 }
 
 void cDevice::receive(const std::vector<RemovedPart>& parts) {
     for (const RemovedPart& part : parts) {
-        if (part.matter->cState != 3) continue;
         if (cMatter* same = cMt->firstLive(part.matter->cName, 3)) {
             // The mixed gas takes the mass-weighted mean of the two temperatures.
             const double t1 = same->cTemp;

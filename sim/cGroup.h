@@ -122,6 +122,8 @@ class cGroup : public Box {
     double cGetTemp() const;
     // Takes fraction (0 to 1) of the volume of every matter of layer depth out, and says what.
     std::vector<RemovedPart> cPopSubAtPct(int depth, double fraction);
+    // The same for the gases of the layer alone: what a tube carries.
+    std::vector<RemovedPart> cPopGasAtPct(int depth, double fraction);
 
     // The first live matter of a substance in stack order, in one state or in any.
     static constexpr int kAnyState = -1;
@@ -192,6 +194,7 @@ class cGroup : public Box {
     bool cPreFml(const std::string& id) const;
     void cPreFmlAdd(const std::string& id);
 
+    std::vector<RemovedPart> popAtPct(int depth, double fraction, bool gasOnly);
     // The first matter of layer depth in stack order, if any.
     cMatter* cRunDepthAt(int depth) const;
     void kill(cMatter& m);

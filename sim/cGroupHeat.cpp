@@ -212,9 +212,17 @@ double cGroup::cGetTemp() const {
 }
 
 std::vector<RemovedPart> cGroup::cPopSubAtPct(int depth, double fraction) {
+    return popAtPct(depth, fraction, false);
+}
+
+std::vector<RemovedPart> cGroup::cPopGasAtPct(int depth, double fraction) {
+    return popAtPct(depth, fraction, true);
+}
+
+std::vector<RemovedPart> cGroup::popAtPct(int depth, double fraction, bool gasOnly) {
     std::vector<RemovedPart> removed;
     for (const auto& m : cStack) {
-        if (m->cDepth != depth) continue;
+        if (m->cDepth != depth || (gasOnly && m->cState != 3)) continue;
         m->cReAtt(); // its volume as its mass is now: a join this step may have added to it
         removed.push_back({m, fraction * m->cVol, m->cTemp, fraction * m->cMass});
         m->cFlow(fraction * m->cVol, FlowField::cVol);

@@ -442,8 +442,10 @@ TEST_F(DeviceTest, OnlyGasPassesThroughTheTube) {
     producer->cMt->cExist();
     const double otherBefore = massOf(*other->cMt, "O2");
     producer->cExist();
-    // A = (250 + 280) / 2 - 250 = 15, f = 1 - 15 / 30.
-    EXPECT_NEAR(water->cMass, 140, 1e-9);
+    // Over-full with water alone, it would push half its top layer (A = (250 + 280) / 2 -
+    // 250 = 15, f = 1 - 15 / 30) through the tube; a tube carries gas alone, so the water
+    // stays and nothing arrives.
+    EXPECT_NEAR(water->cMass, 280, 1e-9);
     EXPECT_TRUE(other->cMt->cAddSubList.empty());
     EXPECT_NEAR(massOf(*other->cMt, "O2"), otherBefore, 1e-12);
     EXPECT_DOUBLE_EQ(massOf(*other->cMt, "H2O"), 0);

@@ -744,6 +744,27 @@ const ExperimentCase kExperiments[] = {
              EXPECT_LT(both, put * 1.005) << "step " << snapshot["step"];
          }
      }},
+    {"AJoinedBottleWhoseGasIsAllTakenUpKeepsItsSolution",
+     // The water takes up the nitrogen dioxide until the bottle holds no gas and its solution
+     // is its top layer; gas coming back through the tube takes none of it along.
+     R"({"containers": [{"name": "A", "type": "GasBottle", "lid": true,
+                         "add": [["ZnNO32", 1.85], ["H2O", 19.7]]},
+                        {"name": "B", "type": "GasBottle", "lid": true, "add": [["NO2", 2.72]]}],
+         "actions": [{"do": "link", "a": "A", "b": "B"}],
+         "steps": 3000, "every": 10})",
+     [](const json& out) {
+         const double put = 1.85 + 19.7 + 2.72 + 2 * airOf("GasBottle");
+         // Gas on its way through the tube is in neither bottle for a step.
+         double settled = 0;
+         const auto& snapshots = out["snapshots"];
+         for (size_t i = snapshots.size() - 50; i < snapshots.size(); ++i) {
+             double both = 0;
+             for (const json& c : snapshots[i]["containers"]) both += totalMass(c);
+             settled = std::max(settled, both);
+         }
+         EXPECT_NEAR(settled, put, 0.005 * put);
+         EXPECT_NEAR(massOf(out["containers"][0], "ZnNO32", kSolution), 1.85, 1e-9);
+     }},
     {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
      // It decomposes above its melting point; the little that melts and rises into the
      // cooled layer above freezes back by all the heat it loses, so the melting goes on.
