@@ -113,8 +113,9 @@ std::optional<size_t> cGroup::keptOfKind(const cMatter& m, size_t kept) {
 }
 
 void cGroup::merge(cMatter& a, cMatter& b) {
-    // The survivor is the one with the smaller serial as text.
-    const bool keepFirst = a.cSign < b.cSign;
+    // The survivor is the one with the smaller serial as text; a record that died this step
+    // and waits to be swept never survives, or it would hold mass no flow can move.
+    const bool keepFirst = a.cLife != b.cLife ? a.cLife : a.cSign < b.cSign;
     cMatter& survivor = keepFirst ? a : b;
     cMatter& other = keepFirst ? b : a;
     const double total = a.cMass + b.cMass;

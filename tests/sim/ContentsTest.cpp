@@ -184,6 +184,30 @@ TEST_F(ContentsTest, TheSurvivorHasTheSmallerSerialAsText) {
     }
 }
 
+TEST_F(ContentsTest, ARecordUsedUpThisStepNeverSurvivesAMerge) {
+    // Iron used up to less than the world's filter but more than a trace dies in its step
+    // and waits in the stack to be swept; fresh iron arriving next step must not merge into
+    // it, whatever their serials, or the dead record would hold the mass, and no flow could
+    // take from it again.
+    for (const bool deadFirst : {true, false}) {
+        SCOPED_TRACE(deadFirst ? "the dead one on top" : "the dead one below");
+        serialsUpTo(10);
+        auto used = matter("Fe", 5);
+        auto g = settled({matter("H2O", 10), used});
+        used->cMass = 5e-6;
+        g->cExist();
+        ASSERT_FALSE(used->cLife);
+        auto fresh = matter("Fe", 2);
+        g->cAddSub(fresh, deadFirst ? 2 : 1);
+        g->cExist();
+        EXPECT_EQ(order(g->cStack), (Labels{"H2O_2", "Fe_1"}));
+        EXPECT_TRUE(fresh->cLife);
+        EXPECT_DOUBLE_EQ(fresh->cMass, 2);
+        fresh->cFlow(-1000 / fresh->cMm, FlowField::cMass); // a reaction takes a gram
+        EXPECT_DOUBLE_EQ(fresh->cMass, 1);
+    }
+}
+
 TEST_F(ContentsTest, ARunOfEqualRecordsMergesInOnePass) {
     auto g = placed(makeAll({{"H2O", 10, 20}, {"H2O", 10, 50}, {"H2O", 20, 80}, {"Au"}}));
     EXPECT_EQ(order(g->cStack), (Labels{"H2O_2", "Au_1"}));
