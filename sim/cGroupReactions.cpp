@@ -136,10 +136,13 @@ void cGroup::cDil(cMatter& solute) {
     if (!undissolved) return;
     undissolved->cFlowSolu(false);
     // Coming out of solution takes back the heat that dissolving set free, from what it leaves
-    // and the part that comes out, so that dissolving and coming out again make no heat.
+    // and the part that comes out, so that dissolving and coming out again make no heat. The
+    // water shares it, the ice it froze into as well; steam has left the solution.
     const double millimoles = excess * 1000 / solute.cMm;
     std::vector<cMatter*> sharing{&solute, undissolved.get()};
-    if (water) sharing.push_back(water);
+    for (const auto& m : cStack)
+        if (m->cLife && m->cMass > 0 && m->cState != 3 && m->cRow && m->cRow->isWater)
+            sharing.push_back(m.get());
     shareHeat(-2 * solute.cDisHeat * millimoles, sharing);
     // What comes out joins the undissolved part already there, where that lies, as a
     // reaction's products join theirs; else it is a record of its own, and without water it

@@ -765,6 +765,22 @@ const ExperimentCase kExperiments[] = {
          EXPECT_NEAR(settled, put, 0.005 * put);
          EXPECT_NEAR(massOf(out["containers"][0], "ZnNO32", kSolution), 1.85, 1e-9);
      }},
+    {"StrongSolutionsFrozenByTheSprayAreNoColderThanIt",
+     // As the water freezes what was dissolved in it comes out, taking back its heat of
+     // solution from all the water, ice included, not from the last drop of liquid alone.
+     R"({"containers": [{"name": "A", "type": "Bowl", "add": [["P2O5", 0.36], ["H2O", 26.1]]},
+                        {"name": "B", "type": "Boiler", "add": [["CsOH", 2.24], ["H2O", 4.5]]}],
+         "actions": [{"do": "freeze", "container": "A", "at": 100, "until": 1500},
+                     {"do": "freeze", "container": "B", "at": 100, "until": 1500}],
+         "steps": 1500, "every": 100})",
+     [](const json& out) {
+         for (const auto& snapshot : out["snapshots"])
+             eachContainer(snapshot, [&](const json& a) {
+                 for (const auto& m : a["stack"])
+                     EXPECT_GT(m["temp"].get<double>(), -100.5)
+                         << m["key"] << " at step " << snapshot["step"];
+             });
+     }},
     {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
      // It decomposes above its melting point; the little that melts and rises into the
      // cooled layer above freezes back by all the heat it loses, so the melting goes on.
