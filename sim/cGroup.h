@@ -194,6 +194,7 @@ class cGroup : public Box {
     bool cPreFml(const std::string& id) const;
     void cPreFmlAdd(const std::string& id);
 
+    // cPopSubAtPct of every matter of the layer, or of its gases alone.
     std::vector<RemovedPart> popAtPct(int depth, double fraction, bool gasOnly);
     // The first matter of layer depth in stack order, if any.
     cMatter* cRunDepthAt(int depth) const;
