@@ -1,6 +1,7 @@
 #include "bench/ParticleSprite.h"
 
-#include <QHash>
+#include "platform/gui/PictureCache.h"
+
 #include <QImage>
 #include <QRadialGradient>
 #include <cmath>
@@ -26,7 +27,17 @@ double pixelStep(Shape shape) {
     return shape == Shape::Puff ? 1 : 0.5;
 }
 
-constexpr qsizetype kMostBytes = 16 << 20; // kept sprites' pixels; then the cache starts again
+constexpr qsizetype kMostBytes = 16 << 20; // kept sprites' pixels
+
+// A radial fade from `color` at `centre` to clear at `radius`.
+QRadialGradient fadeOf(QPointF centre, double radius, const QColor& color) {
+    QRadialGradient fade(centre, radius);
+    fade.setColorAt(0, color);
+    QColor clear = color;
+    clear.setAlpha(0);
+    fade.setColorAt(1, clear);
+    return fade;
+}
 
 QImage makeSprite(const Key& k) {
     const double rx = k.stepsX * pixelStep(k.shape), ry = k.stepsY * pixelStep(k.shape);
@@ -42,31 +53,21 @@ QImage makeSprite(const Key& k) {
     sp.translate(w / 2, h / 2);
     sp.scale(rx, ry);
     const QColor colour = QColor::fromRgb(k.rgb);
-    if (k.shape == Shape::Puff) {
-        QRadialGradient fade(QPointF(), 1);
-        fade.setColorAt(0, colour);
-        QColor clear = colour;
-        clear.setAlpha(0);
-        fade.setColorAt(1, clear);
-        sp.setBrush(fade);
-    } else {
+    if (k.shape == Shape::Puff) sp.setBrush(fadeOf(QPointF(), 1, colour));
+    else
         sp.setBrush(colour);
-    }
     sp.drawEllipse(QPointF(), 1.0, squash);
     return sprite;
 }
 
-const QImage& spriteFor(const Key& k) {
-    static QHash<Key, QImage> sprites;
-    static qsizetype bytes = 0;
-    if (auto it = sprites.constFind(k); it != sprites.cend()) return *it;
-    QImage sprite = makeSprite(k);
-    if (bytes + sprite.sizeInBytes() > kMostBytes) {
-        sprites.clear();
-        bytes = 0;
+QImage spriteFor(const Key& k) {
+    static PictureCache<Key> sprites(kMostBytes);
+    QImage sprite = sprites.find(k);
+    if (sprite.isNull()) {
+        sprite = makeSprite(k);
+        sprites.insert(k, sprite);
     }
-    bytes += sprite.sizeInBytes();
-    return *sprites.insert(k, std::move(sprite));
+    return sprite;
 }
 
 int steps(Shape shape, double pixels) {
@@ -81,7 +82,7 @@ bool place(QPainter& p, Shape shape, QPointF at, double rx, double ry, double sq
     const Key key{shape, color.rgb() | 0xFF000000u, steps(shape, rx * std::abs(t.m11())),
                   steps(shape, ry * std::abs(t.m22())),
                   static_cast<int>(std::lround(squash * 100))};
-    const QImage& sprite = spriteFor(key);
+    const QImage sprite = spriteFor(key);
     const QPointF centre = t.map(at);
     p.save();
     p.resetTransform();
@@ -100,13 +101,8 @@ namespace ParticleSprite {
 
 void puff(QPainter& p, QPointF at, double r, double squash, const QColor& color) {
     if (place(p, Shape::Puff, at, r, r, squash, color)) return;
-    QRadialGradient fade(at, r);
-    fade.setColorAt(0, color);
-    QColor clear = color;
-    clear.setAlpha(0);
-    fade.setColorAt(1, clear);
     p.setPen(Qt::NoPen);
-    p.setBrush(fade);
+    p.setBrush(fadeOf(at, r, color));
     p.drawEllipse(at, r, r * squash);
 }
 

@@ -1,20 +1,17 @@
 #include "bench/iHeaterFlame.h"
 
-#include "bench/CrispBlit.h"
 #include "bench/FlameArt.h"
+#include "platform/gui/CachedDrawing.h"
 
 #include <QRadialGradient>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace {
 
 constexpr int kFrames = 48;
 constexpr double kSpread = 64;       // half-width of a flame spread under a vessel, flame units
 constexpr double kBelowCeiling = 20; // how far below the vessel the flame is drawn, flame units
-constexpr size_t kMostPictures = 8 * kFrames; // both flames at four scales at once
-const QRectF kFlameBox(-40, -82, 80, 107);    // holds a free flame and its glow, flame units
+const QRectF kFlameBox(-40, -82, 80, 107); // holds a free flame and its glow, flame units
 
 const FlameLook kLampFlame{{0.45, 0.9, 0.6, 0.8, QColor(255, 190, 80, 90), QColor(255, 150, 40, 0)},
                            11,
@@ -63,24 +60,14 @@ void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
         p.setClipRect(QRectF(-kSpread, *ceiling, 2 * kSpread, kBelowCeiling));
         spreadUnder(p, *ceiling, flicker);
     }
-    drawCrisp(p, kFlameBox, flamePicture(frame, deviceScale(p), flicker, lean));
-    p.restore();
-}
-
-const QImage& iHeaterFlame::flamePicture(int frame, double scale, double flicker,
-                                         double lean) const {
     // Every lamp and burner flickers through the same frames: each is drawn once.
-    static std::map<std::tuple<int, int, int>, QImage> pictures;
-    const auto key =
-        std::make_tuple(heaterType_, frame, static_cast<int>(std::lround(scale * 100)));
-    auto found = pictures.find(key);
-    if (found != pictures.end()) return found->second;
-    if (pictures.size() >= kMostPictures) pictures.clear(); // a window resized through scales
-    return pictures[key] = paintedPicture(kFlameBox, scale, [&](QPainter& lp) {
-               if (heaterType_ == 1) FlameArt::draw(lp, kLampFlame, 44 * (1 + flicker), lean);
-               else
-                   FlameArt::draw(lp, kBurnerFlame, 62 * (1 + flicker * 0.6), lean * 0.5);
-           });
+    const QString key = QStringLiteral("heater flame %1 %2").arg(heaterType_).arg(frame);
+    CachedDrawing::draw(p, key, kFlameBox, [&](QPainter& lp) {
+        if (heaterType_ == 1) FlameArt::draw(lp, kLampFlame, 44 * (1 + flicker), lean);
+        else
+            FlameArt::draw(lp, kBurnerFlame, 62 * (1 + flicker * 0.6), lean * 0.5);
+    });
+    p.restore();
 }
 
 void iHeaterFlame::spreadUnder(QPainter& p, double underside, double flicker) const {

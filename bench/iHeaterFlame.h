@@ -2,7 +2,6 @@
 
 #include "platform/gui/Clip.h"
 
-#include <QImage>
 #include <optional>
 
 // The flame of a lit heater, drawn in code: a lamp's soft yellow flame or a burner's blue
@@ -20,8 +19,6 @@ class iHeaterFlame : public Clip {
   private:
     void paintFlame(QPainter& p, int frame) const;
     void spreadUnder(QPainter& p, double underside, double flicker) const;
-    // The free flame of a frame at a scale (pixels a flame unit), drawn once.
-    const QImage& flamePicture(int frame, double scale, double flicker, double lean) const;
 
     int heaterType_;
 };

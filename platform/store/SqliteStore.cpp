@@ -89,7 +89,7 @@ bool SqliteStore::flushTogether(const std::vector<std::string>& records) {
     }
     bool written = true;
     flushTogetherInBackground(records, [&written](bool ok) { written = ok; });
-    if (writing_) takeIn(writer_.wait());
+    waitForWrites();
     return written;
 }
 

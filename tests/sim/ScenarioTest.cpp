@@ -478,6 +478,13 @@ double totalMass(const json& container) {
     return sum;
 }
 
+// The mass of every container of a snapshot, g.
+double massOfAll(const json& snapshot) {
+    double sum = 0;
+    for (const json& c : snapshot["containers"]) sum += totalMass(c);
+    return sum;
+}
+
 // The air a lidded vessel of an apparatus type holds before anything is put in, g.
 double airOf(const std::string& type) {
     const json out = simulate(R"({"containers": [{"name": "A", "type": ")" + type +
@@ -738,11 +745,8 @@ const ExperimentCase kExperiments[] = {
          "steps": 3000, "every": 300})",
      [](const json& out) {
          const double put = 2.89 + 1.83 + 2.3 + airOf("Beaker1") + airOf("GasBottle");
-         for (const auto& snapshot : out["snapshots"]) {
-             double both = 0;
-             for (const json& c : snapshot["containers"]) both += totalMass(c);
-             EXPECT_LT(both, put * 1.005) << "step " << snapshot["step"];
-         }
+         for (const auto& snapshot : out["snapshots"])
+             EXPECT_LT(massOfAll(snapshot), put * 1.005) << "step " << snapshot["step"];
      }},
     {"AJoinedBottleWhoseGasIsAllTakenUpKeepsItsSolution",
      // The water takes up the nitrogen dioxide until the bottle holds no gas and its solution
@@ -757,11 +761,8 @@ const ExperimentCase kExperiments[] = {
          // Gas on its way through the tube is in neither bottle for a step.
          double settled = 0;
          const auto& snapshots = out["snapshots"];
-         for (size_t i = snapshots.size() - 50; i < snapshots.size(); ++i) {
-             double both = 0;
-             for (const json& c : snapshots[i]["containers"]) both += totalMass(c);
-             settled = std::max(settled, both);
-         }
+         for (size_t i = snapshots.size() - 50; i < snapshots.size(); ++i)
+             settled = std::max(settled, massOfAll(snapshots[i]));
          EXPECT_NEAR(settled, put, 0.005 * put);
          EXPECT_NEAR(massOf(out["containers"][0], "ZnNO32", kSolution), 1.85, 1e-9);
      }},
