@@ -148,10 +148,7 @@ void cGroup::cSetDepth() {
             continue;
         }
         m->cIsSurf = false;
-        if (m->cState == 4) {
-            if (water) m->cDepth = water->cDepth;
-            continue;
-        }
+        if (m->cState == 4) continue; // numbered with its water below
         // A solid and its own melt beside it are one melting layer.
         const bool melting = previous && previous->cRow == m->cRow &&
                              previous->cState + m->cState == 3 && previous->cState != m->cState;
@@ -160,6 +157,10 @@ void cGroup::cSetDepth() {
         m->cDepth = counter;
         previous = m.get();
     }
+    // What is dissolved lies in its water's layer as this pass numbered it.
+    if (water)
+        for (const auto& m : cStack)
+            if (!m->cIsMix && m->cState == 4) m->cDepth = water->cDepth;
     if (cStack.empty()) return;
     auto surface = std::find_if(cStack.begin() + 1, cStack.end(),
                                 [](const auto& m) { return m->cState == 2; });

@@ -198,6 +198,10 @@ class cGroup : public Box {
     std::vector<RemovedPart> popAtPct(int depth, double fraction, bool gasOnly);
     // The first matter of layer depth in stack order, if any.
     cMatter* cRunDepthAt(int depth) const;
+    // The matter of layer depth that a heater under the vessel warms.
+    cMatter* heatedFromBelowAt(int depth) const;
+    // One step of heating toward target °C.
+    static void warmToward(cMatter& m, double target);
     void kill(cMatter& m);
     // Two records of one kind become one: the survivor keeps the mass and the energy.
     void merge(cMatter& a, cMatter& b);

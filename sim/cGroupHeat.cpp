@@ -160,16 +160,33 @@ cMatter* cGroup::cRunDepthAt(int depth) const {
 }
 
 void cGroup::cHeat(double target, int depth) {
-    if (cMatter* m = cRunDepthAt(depth)) m->cPreFlow(0.1 * (target - m->cTemp), target);
+    if (cMatter* m = cRunDepthAt(depth)) warmToward(*m, target);
+}
+
+void cGroup::warmToward(cMatter& m, double target) {
+    m.cPreFlow(0.1 * (target - m.cTemp), target);
+}
+
+cMatter* cGroup::heatedFromBelowAt(int depth) const {
+    // In a layer where a solid lies beside its own melt, the larger of the two takes the
+    // heater's heat: a film of melt warmed in its place would leave the solid unmelted.
+    cMatter* first = cRunDepthAt(depth);
+    if (!first || (first->cState != 1 && first->cState != 2)) return first;
+    for (const auto& m : cStack) {
+        const bool ownMeltOrSolid = m->cRow == first->cRow && m->cState + first->cState == 3;
+        if (m->cDepth == depth && ownMeltOrSolid && m->cLife)
+            return m->cMass > first->cMass ? m.get() : first;
+    }
+    return first;
 }
 
 void cGroup::cHeatFromBelow(double target) {
     const int bottom = cGetMaxDepth();
-    const cMatter* lowest = cRunDepthAt(bottom);
-    const cMatter* over = bottom > 0 ? cRunDepthAt(bottom - 1) : nullptr;
+    cMatter* lowest = heatedFromBelowAt(bottom);
+    cMatter* over = bottom > 0 ? heatedFromBelowAt(bottom - 1) : nullptr;
     const bool settledUnderLiquid = lowest && lowest->cState == 1 && over && over->cState == 2;
     if (!settledUnderLiquid) {
-        cHeat(target, bottom);
+        if (lowest) warmToward(*lowest, target);
         return;
     }
     // A liquid over a settled solid soaks it down to the glass and is warmed; the solid is
@@ -180,8 +197,8 @@ void cGroup::cHeatFromBelow(double target) {
         if (m->cDepth == bottom) solid += m->cMass;
         if (m->cDepth == bottom - 1) liquid += m->cMass;
     }
-    cHeat(target, bottom - 1);
-    if (solid >= liquid) cHeat(target, bottom);
+    warmToward(*over, target);
+    if (solid >= liquid) warmToward(*lowest, target);
 }
 
 void cGroup::cHeatLayers(double target, int layers) {
@@ -198,7 +215,7 @@ void cGroup::cHeatLayers(double target, int layers) {
     }
     for (size_t depth = 0; depth < layerFirst_.size(); ++depth) {
         cMatter* m = layerSolvent_[depth] ? layerSolvent_[depth] : layerFirst_[depth];
-        if (m) m->cPreFlow(0.1 * (target - m->cTemp), target);
+        if (m) warmToward(*m, target);
     }
 }
 

@@ -256,11 +256,15 @@ TEST_F(HeatTest, TheHeatOfAnOpenBeakerIsAllAccountedFor) {
     const double before = held();
     double heatIn = 0;
     for (int i = 0; i < 750; ++i) {
-        // The heater drives the first undissolved matter of the bottom layer.
+        // The heater drives the heavier of the ice and the water at the bottom.
         const auto bottom = g.cGetSubAt(g.cGetMaxDepth());
-        const auto heated = std::find_if(bottom.begin(), bottom.end(),
-                                         [](const cMatter* m) { return m->cState != kSolution; });
+        const auto heated =
+            std::max_element(bottom.begin(), bottom.end(), [](const cMatter* a, const cMatter* b) {
+                return (a->cState == kSolution ? -1 : a->cMass) <
+                       (b->cState == kSolution ? -1 : b->cMass);
+            });
         ASSERT_NE(heated, bottom.end());
+        ASSERT_NE((*heated)->cState, kSolution);
         heatIn += 0.1 * (500 - (*heated)->cTemp);
         beaker->cHeat(500);
         step();

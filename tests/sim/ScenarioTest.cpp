@@ -579,6 +579,15 @@ void eachContainer(const json& out, const std::function<void(const json&)>& expe
     }
 }
 
+// Whether all of a substance in container A has melted by the end of the run.
+std::function<void(const json&)> meltsThrough(const char* key) {
+    return [key](const json& out) {
+        const json& a = out["containers"][0];
+        EXPECT_LT(massOf(a, key, kSolid), 0.01);
+        EXPECT_GT(massOf(a, key, 2), 1);
+    };
+}
+
 const ExperimentCase kExperiments[] = {
     {"HydrochloricAcidHeatedTo200InALiddedFlask",
      lidded("Boiler", R"([["HCl", 0.5], ["H2O", 1]])",
@@ -621,6 +630,12 @@ const ExperimentCase kExperiments[] = {
          EXPECT_NEAR(massOf(a, "KNO3", 2), 10, 1e-9);
          EXPECT_GT((*matterIn(a, "KNO3", 2))["temp"].get<double>(), 334);
      }},
+    // A heater a little above the melting point: the first melt lies on the solid and must
+    // not take all the heat while the solid under it stays solid.
+    {"SulfurMeltsInATestTubeJustAboveItsMeltingPoint", heated({{"TT", R"([["S", 5]])"}}, 125, 2500),
+     meltsThrough("S")},
+    {"PotassiumNitrateMeltsInATestTubeJustAboveItsMeltingPoint",
+     heated({{"TT", R"([["KNO3", 10]])"}}, 350, 2500), meltsThrough("KNO3")},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
