@@ -98,7 +98,7 @@ void cDevice::receive(const std::vector<RemovedPart>& parts) {
 }
 
 void cDevice::cool() {
-    cMt->cHeatLayers(cTemp, cMt->cGetMaxDepth());
+    cMt->cHeatLayers(cTemp, cMt->cCooledLayers());
 }
 
 double cDevice::cGetTemp() const {

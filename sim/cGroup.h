@@ -116,6 +116,9 @@ class cGroup : public Box {
     // liquid over it when the bottom is a settled solid (a powder does not shield the liquid
     // that soaks it).
     void cHeatFromBelow(double target);
+    // How many layers from the top the vessel's walls cool: all but the bottom one, and but
+    // the liquid that soaks a settled solid there, which lies at the bottom as well.
+    int cCooledLayers() const;
     // cHeat of every layer above the given count (layers 0 to layers - 1), in layer order.
     void cHeatLayers(double target, int layers);
     // Mean temperature by mass, °C; 0 for an empty stack.
@@ -200,6 +203,14 @@ class cGroup : public Box {
     cMatter* cRunDepthAt(int depth) const;
     // The matter of layer depth that a heater under the vessel warms.
     cMatter* heatedFromBelowAt(int depth) const;
+    // The bottom layer as a heater under the vessel meets it: its number, the matter warmed
+    // there, and the liquid over it when that soaks a settled solid down to the glass.
+    struct HeatedBottom {
+        int depth = 0;
+        cMatter* lowest = nullptr;
+        cMatter* soaking = nullptr;
+    };
+    HeatedBottom heatedBottom() const;
     // One step of heating toward target °C.
     static void warmToward(cMatter& m, double target);
     void kill(cMatter& m);

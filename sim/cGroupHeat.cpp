@@ -180,13 +180,19 @@ cMatter* cGroup::heatedFromBelowAt(int depth) const {
     return first;
 }
 
+cGroup::HeatedBottom cGroup::heatedBottom() const {
+    HeatedBottom b;
+    b.depth = cGetMaxDepth();
+    b.lowest = heatedFromBelowAt(b.depth);
+    cMatter* over = b.depth > 0 ? heatedFromBelowAt(b.depth - 1) : nullptr;
+    if (b.lowest && b.lowest->cState == 1 && over && over->cState == 2) b.soaking = over;
+    return b;
+}
+
 void cGroup::cHeatFromBelow(double target) {
-    const int bottom = cGetMaxDepth();
-    cMatter* lowest = heatedFromBelowAt(bottom);
-    cMatter* over = bottom > 0 ? heatedFromBelowAt(bottom - 1) : nullptr;
-    const bool settledUnderLiquid = lowest && lowest->cState == 1 && over && over->cState == 2;
-    if (!settledUnderLiquid) {
-        if (lowest) warmToward(*lowest, target);
+    const HeatedBottom b = heatedBottom();
+    if (!b.soaking) {
+        if (b.lowest) warmToward(*b.lowest, target);
         return;
     }
     // A liquid over a settled solid soaks it down to the glass and is warmed; the solid is
@@ -194,11 +200,16 @@ void cGroup::cHeatFromBelow(double target) {
     // a film of melt. A pinch of powder under more liquid follows the liquid by exchange.
     double solid = 0, liquid = 0;
     for (const auto& m : cStack) {
-        if (m->cDepth == bottom) solid += m->cMass;
-        if (m->cDepth == bottom - 1) liquid += m->cMass;
+        if (m->cDepth == b.depth) solid += m->cMass;
+        if (m->cDepth == b.depth - 1) liquid += m->cMass;
     }
-    warmToward(*over, target);
-    if (solid >= liquid) warmToward(*lowest, target);
+    warmToward(*b.soaking, target);
+    if (solid >= liquid) warmToward(*b.lowest, target);
+}
+
+int cGroup::cCooledLayers() const {
+    const HeatedBottom b = heatedBottom();
+    return b.soaking ? b.depth - 1 : b.depth;
 }
 
 void cGroup::cHeatLayers(double target, int layers) {

@@ -636,6 +636,16 @@ const ExperimentCase kExperiments[] = {
      meltsThrough("S")},
     {"PotassiumNitrateMeltsInATestTubeJustAboveItsMeltingPoint",
      heated({{"TT", R"([["KNO3", 10]])"}}, 350, 2500), meltsThrough("KNO3")},
+    {"WaterOverAPowderWarmsAsWaterAloneDoes",
+     // The water soaks the powder down to the glass: warmed from below, and not cooled as
+     // if it stood above the bottom.
+     heated({{"Beaker1", R"([["H2O", 100]])"}, {"Beaker1", R"([["H2O", 100], ["CuO", 2]])"}}, 80,
+            8000),
+     [](const json& out) {
+         const double alone = waterTemp(out["containers"][0]);
+         EXPECT_GT(alone, 65);
+         EXPECT_NEAR(waterTemp(out["containers"][1]), alone, 0.5);
+     }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
