@@ -4,13 +4,14 @@
 #include "platform/gui/CachedDrawing.h"
 
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int kFrames = 48;
 constexpr double kSpread = 64;       // half-width of a flame spread under a vessel, flame units
-constexpr double kBelowCeiling = 20; // how far below the vessel the flame is drawn, flame units
+constexpr double kBelowCeiling = 20; // how far below its base the flame is drawn, flame units
 const QRectF kFlameBox(-40, -82, 80, 107); // holds a free flame and its glow, flame units
 
 const FlameLook kLampFlame{{0.45, 0.9, 0.6, 0.8, QColor(255, 190, 80, 90), QColor(255, 150, 40, 0)},
@@ -56,8 +57,9 @@ void iHeaterFlame::paintFlame(QPainter& p, int frame) const {
     p.setPen(Qt::NoPen);
     p.setRenderHint(QPainter::Antialiasing);
     if (ceiling) {
-        // Nothing of the flame rises past the underside of the vessel.
-        p.setClipRect(QRectF(-kSpread, *ceiling, 2 * kSpread, kBelowCeiling));
+        // Nothing of the flame rises past the underside of the vessel; all below it shows.
+        p.setClipRect(
+            QRectF(-kSpread, *ceiling, 2 * kSpread, std::max(0.0, kBelowCeiling - *ceiling)));
         spreadUnder(p, *ceiling, flicker);
     }
     // Every lamp and burner flickers through the same frames: each is drawn once.

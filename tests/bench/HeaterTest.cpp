@@ -3,6 +3,9 @@
 #include "bench/ActionType.h"
 #include "bench/iHeaterFlame.h"
 #include "platform/gui/Clip.h"
+#include "platform/gui/Renderer.h"
+
+#include <QImage>
 
 #include <cmath>
 
@@ -105,6 +108,37 @@ TEST_F(HeaterTest, AHeaterDraggedOffTheBenchIsDeleted) {
     stage->touchMove(0, QPointF(1100, 500));
     stage->touchEnd(0, QPointF(1100, 500));
     EXPECT_FALSE(h.iLife);
+}
+
+// A vessel held above a lamp hides what of the flame would rise into its glass, and nothing
+// else: held high, the whole flame shows; held low, its base still rises from the wick.
+TEST_F(HeaterTest, AVesselOverTheFlameHidesOnlyWhatWouldRiseIntoIt) {
+    iHeater& h = heater(1, {300, 500});
+    h.iDoIgn(true);
+    const QImage unlit = [&] {
+        h.iFire->visible = false;
+        QImage picture = Renderer::picture(*stage);
+        h.iFire->visible = true;
+        return picture;
+    }();
+    const QImage free = Renderer::picture(*stage);
+    ASSERT_NE(free, unlit);
+    const auto stageRow = [&](double flameY) {
+        return static_cast<int>(std::lround(h.iFire->localToStage(QPointF(0, flameY)).y()));
+    };
+    const auto rows = [](const QImage& picture, int from, int to) {
+        return picture.copy(0, from, picture.width(), to - from);
+    };
+
+    h.iFire->ceiling = -150;
+    EXPECT_EQ(Renderer::picture(*stage), free) << "a vessel far above the tip";
+
+    h.iFire->ceiling = -20;
+    const QImage pressed = Renderer::picture(*stage);
+    const int ceiling = stageRow(-20), base = stageRow(0);
+    EXPECT_EQ(rows(pressed, 0, ceiling - 1), rows(unlit, 0, ceiling - 1)) << "nothing above";
+    EXPECT_EQ(rows(pressed, ceiling + 12, base), rows(free, ceiling + 12, base))
+        << "the flame's base as it is";
 }
 
 TEST_F(HeaterTest, TheFlameFlickers) {
