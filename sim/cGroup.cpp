@@ -201,7 +201,7 @@ void cGroup::cProgMatter() {
         m.cNumber = static_cast<int>(i);
         m.cIsMix = cIsMix;
         m.cExist(*this);
-        cMaxTemp = std::max(cMaxTemp, m.cTemp);
+        if (bearsOnTheGlass(m)) cMaxTemp = std::max(cMaxTemp, m.cTemp);
     }
     solVol_.reset();
     const double solutionVol = cGetSolVol();
@@ -214,6 +214,12 @@ void cGroup::cProgMatter() {
         const bool dissolvedLiquid = m->cState == 4 && m->cStateInit == 2;
         if (!dissolvedLiquid) cTotalVol += m->cVol;
     }
+}
+
+bool cGroup::bearsOnTheGlass(const cMatter& m) {
+    // A vapour is held at its boiling point however cool the liquid it rose from: a trace of
+    // zinc vapour at 907 C over zinc melted at 700 C does not heat the glass to 907 C.
+    return m.cState != 3 || m.cTemp > m.cBp;
 }
 
 void cGroup::cClear() {

@@ -57,7 +57,8 @@ class cGroup : public Box {
     bool cIsDet = false, cIsLDet = false;
     // Being poured out; dissolving waits meanwhile.
     bool cIsPour = false;
-    // The highest temperature any matter has had here, °C; never lowered.
+    // The highest temperature any matter has had here, °C, a vapour at its boiling point left
+    // out; never lowered.
     double cMaxTemp = 0;
     // Rate factor of reactions and heat exchange: 1.5 while stirred, else 1.
     double cMixSpeed = 1;
@@ -166,6 +167,8 @@ class cGroup : public Box {
     void cSetDepth();
     void cQueue();
     void cProgMatter();
+    // Whether m's temperature counts toward cMaxTemp.
+    static bool bearsOnTheGlass(const cMatter& m);
 
     // The pair walk: dilution, one-substance reactions, dissolving, pair reactions, thawing;
     // then the heat exchange of all touching records.

@@ -266,6 +266,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureLimitTest,
                                            LimitCase{"DishAt1601", "Bowl", 1601, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Evaporation holds a vapour at its boiling point however cool its liquid is: at that point
+// it does not count as heating the glass; a gas hotter than its boiling point does.
+TEST_F(DeviceTest, AVapourAtItsBoilingPointLeavesTheGlassWholeAndAHotGasBurstsIt) {
+    struct Case {
+        const char* key;
+        double temp;
+        bool bursts;
+    };
+    for (const Case& c : {Case{"Zn", 907, false}, Case{"He", 950, true}}) {
+        SCOPED_TRACE(c.key);
+        auto tube = containerOf("TT", "N2");
+        auto gas = matter(c.key, 0.001, c.temp + 1);
+        ASSERT_EQ(gas->cState, 3);
+        gas->cTemp = c.temp; // zinc vapour at its boiling point, helium far above its own
+        tube->cMt->cAddSub(gas, 0);
+        step();
+        EXPECT_EQ(tube->cMt->cIsExp, c.bursts);
+    }
+}
+
 TEST_F(DeviceTest, BottomLayerIsNotCooledDirectly) {
     auto beaker = containerOf("Beaker1", "N2");
     auto iron = matter("Fe", 10, 450);

@@ -646,6 +646,17 @@ const ExperimentCase kExperiments[] = {
          EXPECT_GT(alone, 65);
          EXPECT_NEAR(waterTemp(out["containers"][1]), alone, 0.5);
      }},
+    {"MetalsAndHydroxidesMeltInTestTubesOnABurnerWithoutBurstingThem",
+     // A little of each evaporates, and its vapour is held at its boiling point, above what
+     // the glass bears; the melts themselves stay at the flame's 816 C.
+     heated({{"TT", R"([["Zn", 3]])"}, {"TT", R"([["NaOH", 3]])"}, {"TT", R"([["KOH", 3]])"}}, 816,
+            1000),
+     [](const json& out) {
+         eachContainer(out, [](const json& a) {
+             EXPECT_EQ(a["exploded"], false);
+             EXPECT_GT(massOf(a, a["stack"].back()["key"].get<std::string>(), 2), 2.9);
+         });
+     }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
