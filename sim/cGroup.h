@@ -189,11 +189,19 @@ class cGroup : public Box {
     // Warms (or cools) matters by one step's heat (J), shared by their heat capacities.
     static void shareHeat(double joules, const std::vector<cMatter*>& matters);
     double dissolvedMass(const cMatter& solute) const;
+    double millimolesDissolved(const cMatter& solute) const;
+    // Millimoles of the water record; 0 for none.
+    static double millimolesOf(const cMatter* water);
     // The pair walk's water: cGetWater, kept while it has mass.
     cMatter* scanWater();
     void cDis(cMatter& solute);
-    // The heat that `millimoles` going into the solution record set free.
-    void releaseSolutionHeat(cMatter& solution, double millimoles);
+    // The heat set free by `added` millimoles going into the solution record of a substance
+    // that had `before` millimoles dissolved.
+    void releaseSolutionHeat(cMatter& solution, double before, double added);
+    // The parts, records of the stack or new ones, and what shares the heat of solution with
+    // them around the layer of `liquid`.
+    std::vector<cMatter*> solutionHeatSharers(std::vector<cMatter*> parts,
+                                              const cMatter& liquid) const;
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
     // Whether reaction id ran here within the last 30 steps; records this step for it.

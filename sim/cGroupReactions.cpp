@@ -17,6 +17,15 @@ bool canDissolve(const cMatter& m) {
     return m.cState != 4 && m.cSolu > 0;
 }
 
+// The heat (J) that `dissolved` millimoles of a solute giving `perMillimole` J to the water and
+// as much to the solution set free in `water` millimoles of water: all of it in plenty of
+// water, less as the water runs short (a tenth less at ten waters to one solute), none without
+// water. Dissolving and coming out of solution move the solution along it, either way alike.
+double solutionHeat(double perMillimole, double dissolved, double water) {
+    if (!(dissolved > 0) || !(water > 0)) return 0;
+    return 2 * perMillimole * dissolved * water / (water + dissolved);
+}
+
 } // namespace
 
 void cGroup::cScan() {
@@ -131,19 +140,18 @@ void cGroup::cDil(cMatter& solute) {
         excess = solute.cMass - limit;
     }
     if (!(excess > 0)) return;
+    const double dissolved = millimolesDissolved(solute);
     solute.cMass -= excess;
     auto undissolved = cFather->cCreatMatter(solute.cName, excess, solute.cTemp);
     if (!undissolved) return;
     undissolved->cFlowSolu(false);
-    // Coming out of solution takes back the heat that dissolving set free, from what it leaves
-    // and the part that comes out, so that dissolving and coming out again make no heat. The
-    // water shares it, the ice it froze into as well; steam has left the solution.
-    const double millimoles = excess * 1000 / solute.cMm;
-    std::vector<cMatter*> sharing{&solute, undissolved.get()};
-    for (const auto& m : cStack)
-        if (m->cLife && m->cMass > 0 && m->cState != 3 && m->cRow && m->cRow->isWater)
-            sharing.push_back(m.get());
-    shareHeat(-2 * solute.cDisHeat * millimoles, sharing);
+    // Coming out of solution takes back the heat that dissolving set free, from the same
+    // matters that dissolving gave it to, so that dissolving and coming out again make no heat.
+    const double waters = millimolesOf(water);
+    const double taken =
+        solutionHeat(solute.cDisHeat, dissolved, waters) -
+        solutionHeat(solute.cDisHeat, dissolved - excess * 1000 / solute.cMm, waters);
+    shareHeat(-taken, solutionHeatSharers({&solute, undissolved.get()}, water ? *water : solute));
     // What comes out joins the undissolved part already there, where that lies, as a
     // reaction's products join theirs; else it is a record of its own, and without water it
     // comes out where the solute was.
@@ -169,6 +177,14 @@ double cGroup::dissolvedMass(const cMatter& solute) const {
     return dissolved;
 }
 
+double cGroup::millimolesDissolved(const cMatter& solute) const {
+    return dissolvedMass(solute) * 1000 / solute.cMm;
+}
+
+double cGroup::millimolesOf(const cMatter* water) {
+    return water ? water->cMass * 1000 / water->cMm : 0;
+}
+
 void cGroup::cDis(cMatter& solute) {
     cMatter* water = scanWater();
     if (!water) return;
@@ -181,16 +197,33 @@ void cGroup::cDis(cMatter& solute) {
     auto solution = cFather->cCreatMatter(solute.cName, amount, solute.cTemp);
     if (!solution) return;
     solution->cFlowSolu(true);
-    releaseSolutionHeat(*solution, amount * 1000 / solute.cMm);
+    releaseSolutionHeat(*solution, dissolved * 1000 / solute.cMm, amount * 1000 / solute.cMm);
     cAddSub(solution, water->cNumber);
 }
 
-void cGroup::releaseSolutionHeat(cMatter& solution, double millimoles) {
-    // cDisHeat joules per millimole to the water and as much to the solution, shared by the
-    // two by heat capacity; without water only the solution takes it.
-    std::vector<cMatter*> sharing{&solution};
-    if (cMatter* water = scanWater()) sharing.push_back(water);
-    shareHeat(2 * solution.cDisHeat * millimoles, sharing);
+void cGroup::releaseSolutionHeat(cMatter& solution, double before, double added) {
+    cMatter* water = scanWater();
+    const double waters = millimolesOf(water);
+    const double freed = solutionHeat(solution.cDisHeat, before + added, waters) -
+                         solutionHeat(solution.cDisHeat, before, waters);
+    shareHeat(freed, solutionHeatSharers({&solution}, water ? *water : solution));
+}
+
+std::vector<cMatter*> cGroup::solutionHeatSharers(std::vector<cMatter*> parts,
+                                                  const cMatter& liquid) const {
+    // The solution and all that touches it: every record of the liquid's layer and of the
+    // layers beside it, and all the water that is not steam, the ice it froze into as well.
+    // Shared so widely, the heat of a solution that has all but dried up still goes into
+    // the matter around it, not into its last milligram of water.
+    const int layer = std::max(0, liquid.cDepth);
+    for (const auto& m : cStack) {
+        if (!m->cLife || !(m->cMass > 0)) continue;
+        const bool touching = std::abs(std::max(0, m->cDepth) - layer) <= 1;
+        const bool water = m->cState != 3 && m->cRow && m->cRow->isWater;
+        const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
+        if ((touching || water) && !counted) parts.push_back(m.get());
+    }
+    return parts;
 }
 
 void cGroup::cTryReact(cMatter& a, cMatter& b) {
@@ -244,7 +277,8 @@ void cGroup::cReact(const cReaction& reaction) {
                 existing->cTemp +=
                     (existing->cMass - before) / existing->cMass * (first.cTemp - existing->cTemp);
             takingPart.push_back(existing);
-            if (existing->cState == 4) releaseSolutionHeat(*existing, made);
+            if (existing->cState == 4)
+                releaseSolutionHeat(*existing, millimolesDissolved(*existing) - made, made);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
             continue;
         }

@@ -172,11 +172,13 @@ TEST_F(HeatTest, AtSpeedZeroOnlyUnscaledHeatMoves) {
     EXPECT_EQ(iron->cTemp, 400);
     EXPECT_EQ(water->cTemp, 25);
 
-    // Dissolving heat is not scaled by the speed.
+    // Dissolving heat is not scaled by the speed: in plenty of water, 20 J a millimole to
+    // the water and as much to the solution.
     auto solvent = matter("H2O", 100);
     auto salt = settled({solvent, matter("ZnCl2", 1)});
     salt->cExist();
-    EXPECT_NEAR(solvent->cTemp - 25, 2 * 20 * 1000 / 136.28 / (100 * 4.12 + 0.523), 1e-9);
+    const double rise = 2 * 20 * 1000 / 136.28 / (100 * 4.12 + 0.523);
+    EXPECT_NEAR(solvent->cTemp - 25, rise, 0.002 * rise);
 }
 
 class PopLayerTest : public HeatTest, public ::testing::WithParamInterface<double> {};

@@ -878,13 +878,39 @@ TEST_F(ReactionStepTest, DissolvingHeatGoesToWaterAndSolution) {
     cMatter* dissolved = findIn(*g, "ZnCl2", kSolution);
     ASSERT_TRUE(dissolved);
     EXPECT_NEAR(dissolved->cMass, 1, 1e-9);
-    // 20 J for each millimole dissolved to the water and as much to the solution, shared so
-    // that both warm alike; none of it goes on evaporating.
+    // In plenty of water, 20 J for each millimole dissolved to the water and as much to the
+    // solution, shared so that both warm alike; none of it goes on evaporating.
     const double heat = 2 * 20 * 1000 / 136.28;
     const double rise = heat / (100 * 4.12 + 1 * 0.523);
-    EXPECT_NEAR(dissolved->cTemp, 25 + rise, 1e-9);
-    EXPECT_NEAR(water->cTemp, 25 + rise, 1e-9);
+    EXPECT_NEAR(dissolved->cTemp - 25, rise, 0.002 * rise);
+    EXPECT_DOUBLE_EQ(water->cTemp, dissolved->cTemp);
     EXPECT_DOUBLE_EQ(water->cMass, 100);
+}
+
+// The heat of solution falls short as the water does: a gram of nitric acid gives all of its
+// 10 J a millimole to 100 g of water and as much to the solution, and less than a third of that
+// in a tenth of a gram of water.
+TEST_F(ReactionStepTest, LittleWaterTakesUpLessHeatOfSolution) {
+    struct Case {
+        double water, low, high; // g; J a millimole dissolved
+    };
+    for (const Case& c : {Case{100, 9.95, 10}, Case{0.1, 0, 10.0 / 3}}) {
+        SCOPED_TRACE(c.water);
+        auto g = settled({matter("H2O", c.water), matter("HNO3", 1)});
+        const auto heat = [&] {
+            double joules = 0;
+            for (const auto& m : g->cStack) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+            for (const auto& [position, m] : g->cAddSubList)
+                joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+            return joules;
+        };
+        const double before = heat();
+        g->cExist();
+        ASSERT_NEAR(massOf(*g, "HNO3", kSolution), 1, 1e-9);
+        const double perMillimole = (heat() - before) / (1000 / 63.01) / 2;
+        EXPECT_GT(perMillimole, c.low);
+        EXPECT_LT(perMillimole, c.high);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -900,8 +926,10 @@ TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
 
 TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
     // Dissolving and coming out again make no heat: 10 g of water hold all 5 g of calcium
-    // chloride; halved, they keep 4.065 g, and the 0.935 g that leave take back 25 J for
-    // each millimole from the water and the salt as dissolving gave it.
+    // chloride; halved, they keep 4.065 g, and the 0.935 g that leave take back from the
+    // water and the salt what dissolving them in so much water gives: 25 J for each
+    // millimole to the water and as much to the solution, less as the water runs short, by
+    // the share of the water in the waters and solute together.
     auto g = halvedAfterDissolving(matter("H2O", 10), "CaCl2", 5, 5);
     const auto heat = [&] {
         double joules = 0;
@@ -914,7 +942,12 @@ TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
     g->cExist();
     const double left = 5 - 5.0 / 100 * 81.3;
     EXPECT_NEAR(massOf(*g, "CaCl2", kSolution), 5 - left, 1e-9);
-    EXPECT_NEAR(before - heat(), 2 * 25 * left * 1000 / 110.98, 1e-6);
+    const double waters = 5 * 1000 / 18.02;
+    const auto solutionHeat = [waters](double grams) {
+        const double solute = grams * 1000 / 110.98;
+        return 2 * 25 * solute * waters / (waters + solute);
+    };
+    EXPECT_NEAR(before - heat(), solutionHeat(5) - solutionHeat(5 - left), 1e-6);
 }
 
 TEST_F(ReactionStepTest, ExcessLeavesInTheStateOfItsTemperature) {

@@ -657,6 +657,28 @@ const ExperimentCase kExperiments[] = {
              EXPECT_GT(massOf(a, a["stack"].back()["key"].get<std::string>(), 2), 2.9);
          });
      }},
+    {"ConcentratedAcidsBoiledDownNeverChillBelowTheRoom",
+     // Sulfuric and nitric acid from the bottle hold their acid in a little water; as the last
+     // of it boils away the acid comes out of solution, taking back only the little heat that
+     // so little water held.
+     R"({"containers": [{"name": "A", "type": "TT", "add": [["H2SO4_", 10]]},
+                        {"name": "B", "type": "Beaker1", "add": [["HNO3_", 20]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 200, "until": 4000},
+                     {"do": "heat", "container": "B", "temp": 300, "until": 4000}],
+         "steps": 4000, "every": 10})",
+     [](const json& out) {
+         for (const auto& snapshot : out["snapshots"])
+             eachContainer(snapshot, [&](const json& a) {
+                 for (const auto& m : a["stack"])
+                     if (m["state"] != kGas && m["mass"].get<double>() > 0.01) {
+                         EXPECT_GT(m["temp"].get<double>(), 20)
+                             << m["key"] << " at step " << snapshot["step"];
+                     }
+             });
+     }},
+    {"HydrogenFluorideTakenUpByTheLastDropOfWaterLeavesTheBeakerWhole",
+     heated({{"Beaker2", R"([["ZnSO4", 2.75], ["HF", 4.24], ["H2O", 44.7]])"}}, 500, 3000),
+     [](const json& out) { EXPECT_EQ(out["containers"][0]["exploded"], false); }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
