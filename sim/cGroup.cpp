@@ -142,13 +142,17 @@ void cGroup::cSetDepth() {
     int counter = -1;
     const cMatter* previous = nullptr;
     cMatter* water = cGetWater();
+    const int waterWas = water ? water->cDepth : 0;
     for (const auto& m : cStack) {
         if (m->cIsMix) {
             m->cDepth = 1;
             continue;
         }
         m->cIsSurf = false;
-        if (m->cState == 4) continue; // numbered with its water below
+        if (m->cState == 4) {
+            if (water) m->cDepth = water->cDepth;
+            continue;
+        }
         // A solid and its own melt beside it are one melting layer.
         const bool melting = previous && previous->cRow == m->cRow &&
                              previous->cState + m->cState == 3 && previous->cState != m->cState;
@@ -157,8 +161,9 @@ void cGroup::cSetDepth() {
         m->cDepth = counter;
         previous = m.get();
     }
-    // What is dissolved lies in its water's layer as this pass numbered it.
-    if (water)
+    // What is dissolved lies in its water's layer as this pass numbered it, also when it came
+    // before the water in the pass.
+    if (water && water->cDepth != waterWas)
         for (const auto& m : cStack)
             if (!m->cIsMix && m->cState == 4) m->cDepth = water->cDepth;
     if (cStack.empty()) return;
