@@ -115,10 +115,11 @@ class cGroup : public Box {
     void cHeat(double target, int depth);
     // What a heater under the vessel does for one step: cHeat of the bottom layer, and of the
     // liquid over it when the bottom is a settled solid (a powder does not shield the liquid
-    // that soaks it).
+    // that soaks it) or a liquid.
     void cHeatFromBelow(double target);
     // How many layers from the top the vessel's walls cool: all but the bottom one, and but
-    // the liquid that soaks a settled solid there, which lies at the bottom as well.
+    // the liquid that soaks a settled solid there or lies on a liquid there, as warm as the
+    // bottom itself.
     int cCooledLayers() const;
     // cHeat of every layer above the given count (layers 0 to layers - 1), in layer order.
     void cHeatLayers(double target, int layers);
@@ -215,7 +216,8 @@ class cGroup : public Box {
     // The matter of layer depth that a heater under the vessel warms.
     cMatter* heatedFromBelowAt(int depth) const;
     // The bottom layer as a heater under the vessel meets it: its number, the matter warmed
-    // there, and the liquid over it when that soaks a settled solid down to the glass.
+    // there, and the liquid over it when that soaks a settled solid down to the glass or lies
+    // on a liquid.
     struct HeatedBottom {
         int depth = 0;
         cMatter* lowest = nullptr;

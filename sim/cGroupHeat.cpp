@@ -185,7 +185,8 @@ cGroup::HeatedBottom cGroup::heatedBottom() const {
     b.depth = cGetMaxDepth();
     b.lowest = heatedFromBelowAt(b.depth);
     cMatter* over = b.depth > 0 ? heatedFromBelowAt(b.depth - 1) : nullptr;
-    if (b.lowest && b.lowest->cState == 1 && over && over->cState == 2) b.soaking = over;
+    const bool settledOrLiquid = b.lowest && (b.lowest->cState == 1 || b.lowest->cState == 2);
+    if (settledOrLiquid && over && over->cState == 2) b.soaking = over;
     return b;
 }
 
@@ -197,14 +198,16 @@ void cGroup::cHeatFromBelow(double target) {
     }
     // A liquid over a settled solid soaks it down to the glass and is warmed; the solid is
     // warmed too when it outweighs the liquid: wet crystals in a dish, a bed of solids under
-    // a film of melt. A pinch of powder under more liquid follows the liquid by exchange.
-    double solid = 0, liquid = 0;
+    // a film of melt. A pinch of powder under more liquid follows the liquid by exchange. A
+    // liquid over another is warmed with it across all of their wide face: water over
+    // mercury, sodium over its molten oxide.
+    double below = 0, liquid = 0;
     for (const auto& m : cStack) {
-        if (m->cDepth == b.depth) solid += m->cMass;
+        if (m->cDepth == b.depth) below += m->cMass;
         if (m->cDepth == b.depth - 1) liquid += m->cMass;
     }
     warmToward(*b.soaking, target);
-    if (solid >= liquid) warmToward(*b.lowest, target);
+    if (b.lowest->cState == 2 || below >= liquid) warmToward(*b.lowest, target);
 }
 
 int cGroup::cCooledLayers() const {

@@ -679,6 +679,25 @@ const ExperimentCase kExperiments[] = {
     {"HydrogenFluorideTakenUpByTheLastDropOfWaterLeavesTheBeakerWhole",
      heated({{"Beaker2", R"([["ZnSO4", 2.75], ["HF", 4.24], ["H2O", 44.7]])"}}, 500, 3000),
      [](const json& out) { EXPECT_EQ(out["containers"][0]["exploded"], false); }},
+    // A liquid lying on a liquid at the bottom is warmed with it, and not cooled by the walls
+    // as if it stood apart.
+    {"WaterOverMercuryBoils", heated({{"Beaker1", R"([["Hg", 20], ["H2O", 50]])"}}, 300, 3000),
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_LT(massOf(a, "H2O", 2), 40);
+         EXPECT_NEAR(waterTemp(a), 100, 0.5);
+     }},
+    {"SodiumOnItsMoltenPeroxideStaysMolten",
+     // In a lidded tube the air's oxygen makes a little peroxide, which sinks under the sodium
+     // and melts; the sodium on it stays as hot as the heater leaves it.
+     lidded("TT", R"([["Na", 2]])",
+            R"({"do": "heat", "container": "A", "temp": 490, "until": 5000})"),
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_GT(massOf(a, "Na", 2), 1.8);
+         EXPECT_GT((*matterIn(a, "Na", 2))["temp"].get<double>(), 450);
+         EXPECT_GT(massOf(a, "Na2O2", 2), 0.1);
+     }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
