@@ -57,8 +57,8 @@ class cGroup : public Box {
     bool cIsDet = false, cIsLDet = false;
     // Being poured out; dissolving waits meanwhile.
     bool cIsPour = false;
-    // The highest temperature any matter has had here, °C, a vapour at its boiling point left
-    // out; never lowered.
+    // The highest temperature any matter has had here, °C, a vapour at its boiling point and
+    // a trace under a milligram left out; never lowered.
     double cMaxTemp = 0;
     // Rate factor of reactions and heat exchange: 1.5 while stirred, else 1.
     double cMixSpeed = 1;

@@ -267,17 +267,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemperatureLimitTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Evaporation holds a vapour at its boiling point however cool its liquid is: at that point
-// it does not count as heating the glass; a gas hotter than its boiling point does.
+// it does not count as heating the glass, nor does a trace under a milligram; a gas hotter
+// than its boiling point does.
 TEST_F(DeviceTest, AVapourAtItsBoilingPointLeavesTheGlassWholeAndAHotGasBurstsIt) {
     struct Case {
         const char* key;
-        double temp;
+        double mass, temp;
         bool bursts;
     };
-    for (const Case& c : {Case{"Zn", 907, false}, Case{"He", 950, true}}) {
-        SCOPED_TRACE(c.key);
+    for (const Case& c : {Case{"Zn", 0.01, 907, false}, Case{"He", 0.0009, 950, false},
+                          Case{"He", 0.01, 950, true}}) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.mass);
         auto tube = containerOf("TT", "N2");
-        auto gas = matter(c.key, 0.001, c.temp + 1);
+        auto gas = matter(c.key, c.mass, c.temp + 1);
         ASSERT_EQ(gas->cState, 3);
         gas->cTemp = c.temp; // zinc vapour at its boiling point, helium far above its own
         tube->cMt->cAddSub(gas, 0);
