@@ -270,10 +270,12 @@ void cGroup::cReact(const cReaction& reaction) {
     for (size_t p = 0; p < reaction.cSP.size() && progress > 0; ++p) {
         const double made = reaction.cNP[p] * progress;
         if (cMatter* existing = firstLive(reaction.cSP[p])) {
-            // What is made joins at the temperature of the first reactant.
+            // What is made joins at the temperature of the first reactant; a record that a
+            // reaction used up this step holds nothing to keep the temperature it had.
             const double before = existing->cMass;
             existing->cFlow(made, FlowField::cMass);
-            if (before > 0 && existing->cMass > 0)
+            if (!(before > 0)) existing->cTemp = first.cTemp;
+            else if (existing->cMass > 0)
                 existing->cTemp +=
                     (existing->cMass - before) / existing->cMass * (first.cTemp - existing->cTemp);
             takingPart.push_back(existing);

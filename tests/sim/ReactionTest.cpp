@@ -465,6 +465,16 @@ TEST_F(ReactionStepTest, MagnesiumBurnsTwoMillimolesAStep) {
     EXPECT_NEAR(massOf(*g, "MgO"), grams(db, "MgO", 2), 1e-9);
 }
 
+// Silver iodide decomposes, all of it, and silver with iodine makes it anew in the same step:
+// the new iodide takes the temperature of what made it, not that of the emptied record it joins.
+TEST_F(ReactionStepTest, AProductJoiningARecordUsedUpThisStepIsAsWarmAsItsReactants) {
+    auto iodide = matter("AgI", 0.001, 1400);
+    auto g = laid({{iodide, 0}, {matter("I2", 1, 500), 1}, {matter("Ag", 1, 500), 2}});
+    g->cExist();
+    EXPECT_GT(iodide->cMass, 0.001) << "made anew";
+    EXPECT_LE(iodide->cTemp, 558) << "made at 500 C, it freezes at its melting point";
+}
+
 // Mg between two oxygen layers reacts with both in one step; with little Mg the step's progress
 // is capped by what the Mg holds.
 struct SharedCase {
