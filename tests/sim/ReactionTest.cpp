@@ -369,6 +369,15 @@ class ReactionStepTest : public ModelFixture {
 
     std::vector<std::pair<std::string, std::string>> notes;
 
+    // J held as warmth above 0 C by the stack and the queue.
+    static double warmthOf(const cGroup& g) {
+        double joules = 0;
+        for (const auto& m : g.cStack) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+        for (const auto& [position, m] : g.cAddSubList)
+            joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+        return joules;
+    }
+
     // Contents where a salt dissolved in the water up to its limit; then half the water is
     // gone, as boiling would take it.
     std::shared_ptr<cGroup> halvedAfterDissolving(const std::shared_ptr<cMatter>& water,
@@ -907,17 +916,10 @@ TEST_F(ReactionStepTest, LittleWaterTakesUpLessHeatOfSolution) {
     for (const Case& c : {Case{100, 9.95, 10}, Case{0.1, 0, 10.0 / 3}}) {
         SCOPED_TRACE(c.water);
         auto g = settled({matter("H2O", c.water), matter("HNO3", 1)});
-        const auto heat = [&] {
-            double joules = 0;
-            for (const auto& m : g->cStack) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
-            for (const auto& [position, m] : g->cAddSubList)
-                joules += m->cMass * m->cH_C / 1000 * m->cTemp;
-            return joules;
-        };
-        const double before = heat();
+        const double before = warmthOf(*g);
         g->cExist();
         ASSERT_NEAR(massOf(*g, "HNO3", kSolution), 1, 1e-9);
-        const double perMillimole = (heat() - before) / (1000 / 63.01) / 2;
+        const double perMillimole = (warmthOf(*g) - before) / (1000 / 63.01) / 2;
         EXPECT_GT(perMillimole, c.low);
         EXPECT_LT(perMillimole, c.high);
     }
@@ -941,14 +943,7 @@ TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
     // millimole to the water and as much to the solution, less as the water runs short, by
     // the share of the water in the waters and solute together.
     auto g = halvedAfterDissolving(matter("H2O", 10), "CaCl2", 5, 5);
-    const auto heat = [&] {
-        double joules = 0;
-        for (const auto& m : g->cStack) joules += m->cMass * m->cH_C / 1000 * m->cTemp;
-        for (const auto& [position, m] : g->cAddSubList)
-            joules += m->cMass * m->cH_C / 1000 * m->cTemp;
-        return joules;
-    };
-    const double before = heat();
+    const double before = warmthOf(*g);
     g->cExist();
     const double left = 5 - 5.0 / 100 * 81.3;
     EXPECT_NEAR(massOf(*g, "CaCl2", kSolution), 5 - left, 1e-9);
@@ -957,7 +952,7 @@ TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
         const double solute = grams * 1000 / 110.98;
         return 2 * 25 * solute * waters / (waters + solute);
     };
-    EXPECT_NEAR(before - heat(), solutionHeat(5) - solutionHeat(5 - left), 1e-6);
+    EXPECT_NEAR(before - warmthOf(*g), solutionHeat(5) - solutionHeat(5 - left), 1e-6);
 }
 
 TEST_F(ReactionStepTest, ExcessLeavesInTheStateOfItsTemperature) {

@@ -579,6 +579,16 @@ void eachContainer(const json& out, const std::function<void(const json&)>& expe
     }
 }
 
+// Checks every record of every container in every snapshot of a run, naming the step.
+void eachSnapshotRecord(const json& out, const std::function<void(const json&)>& expect) {
+    for (const auto& snapshot : out["snapshots"]) {
+        SCOPED_TRACE(testing::Message() << "step " << snapshot["step"]);
+        eachContainer(snapshot, [&](const json& a) {
+            for (const auto& m : a["stack"]) expect(m);
+        });
+    }
+}
+
 // Whether all of a substance in container A has melted by the end of the run.
 std::function<void(const json&)> meltsThrough(const char* key) {
     return [key](const json& out) {
@@ -667,14 +677,11 @@ const ExperimentCase kExperiments[] = {
                      {"do": "heat", "container": "B", "temp": 300, "until": 4000}],
          "steps": 4000, "every": 10})",
      [](const json& out) {
-         for (const auto& snapshot : out["snapshots"])
-             eachContainer(snapshot, [&](const json& a) {
-                 for (const auto& m : a["stack"])
-                     if (m["state"] != kGas && m["mass"].get<double>() > 0.01) {
-                         EXPECT_GT(m["temp"].get<double>(), 20)
-                             << m["key"] << " at step " << snapshot["step"];
-                     }
-             });
+         eachSnapshotRecord(out, [](const json& m) {
+             if (m["state"] != kGas && m["mass"].get<double>() > 0.01) {
+                 EXPECT_GT(m["temp"].get<double>(), 20) << m["key"];
+             }
+         });
      }},
     {"HydrogenFluorideTakenUpByTheLastDropOfWaterLeavesTheBeakerWhole",
      heated({{"Beaker2", R"([["ZnSO4", 2.75], ["HF", 4.24], ["H2O", 44.7]])"}}, 500, 3000),
@@ -852,12 +859,8 @@ const ExperimentCase kExperiments[] = {
                      {"do": "freeze", "container": "B", "at": 100, "until": 1500}],
          "steps": 1500, "every": 100})",
      [](const json& out) {
-         for (const auto& snapshot : out["snapshots"])
-             eachContainer(snapshot, [&](const json& a) {
-                 for (const auto& m : a["stack"])
-                     EXPECT_GT(m["temp"].get<double>(), -100.5)
-                         << m["key"] << " at step " << snapshot["step"];
-             });
+         eachSnapshotRecord(
+             out, [](const json& m) { EXPECT_GT(m["temp"].get<double>(), -100.5) << m["key"]; });
      }},
     {"PermanganateHeatedInATestTubeGivesUpItsOxygen",
      // It decomposes above its melting point; the little that melts and rises into the
