@@ -102,6 +102,13 @@ void cGroup::collectMeetings(size_t i) {
     auto meet = [&](size_t j) {
         if (j > i && std::abs(layerOf(*cStack[j]) - layer) <= 1) meetings_.push_back(j);
     };
+    // A liquid that dissolves in water flows through a solid lying between the two and meets
+    // the water wherever it is.
+    auto meetWater = [&](size_t j, const cMatter& solute) {
+        if (solute.cState == 2 && j > i) meetings_.push_back(j);
+        else
+            meet(j);
+    };
     auto meetSubstance = [&](int row) {
         if (row < 0 || static_cast<size_t>(row) >= firstOfRow_.size()) return;
         for (int j = firstOfRow_[static_cast<size_t>(row)]; j >= 0;
@@ -113,10 +120,10 @@ void cGroup::collectMeetings(size_t i) {
         meetSubstance(a.cRow->index); // its own solid or melt
     }
     if (canDissolve(a))
-        for (const size_t w : waters_) meet(w);
+        for (const size_t w : waters_) meetWater(w, a);
     if (a.isWater())
         for (size_t j = i + 1; j < cStack.size(); ++j)
-            if (canDissolve(*cStack[j])) meet(j);
+            if (canDissolve(*cStack[j])) meetWater(j, *cStack[j]);
     const auto own = meetings_.begin() + from;
     std::sort(own, meetings_.end());
     meetings_.erase(std::unique(own, meetings_.end()), meetings_.end());

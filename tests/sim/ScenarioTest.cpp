@@ -705,6 +705,16 @@ const ExperimentCase kExperiments[] = {
          EXPECT_GT((*matterIn(a, "Na", 2))["temp"].get<double>(), 450);
          EXPECT_GT(massOf(a, "Na2O2", 2), 0.1);
      }},
+    {"SulfuricAcidUnderMagnesiumMixesWithTheWaterPouredOnTop",
+     // The magnesium lies between the denser acid and the water; the acid flows through it.
+     R"({"containers": [{"name": "A", "type": "Beaker1",
+                         "add": [["H2SO4", 0.981], ["Mg", 0.243], ["H2O", 20]]}],
+         "steps": 2000, "every": 0})",
+     [](const json& out) {
+         const json& a = out["containers"][0];
+         EXPECT_GT(massOf(a, "MgSO4", kSolution), 1.1);
+         EXPECT_LT(massOf(a, "Mg", kSolid), 0.01);
+     }},
     {"WaterHeatedToTheBoilThenBoilsAwaySteadily",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 500, "until": 3000}],
