@@ -224,7 +224,7 @@ void cGroup::cProgMatter() {
 bool cGroup::bearsOnTheGlass(const cMatter& m) {
     // A vapour is held at its boiling point however cool the liquid it rose from: a trace of
     // zinc vapour at 907 C over zinc melted at 700 C does not heat the glass to 907 C. Nor
-    // does a drop under a milligram, such as such a vapour condensed back.
+    // does a drop under a milligram, like the one such a vapour condenses back into.
     constexpr double kLeastHeating = 0.001; // g
     return m.cMass >= kLeastHeating && (m.cState != 3 || m.cTemp > m.cBp);
 }

@@ -19,8 +19,9 @@ bool canDissolve(const cMatter& m) {
 
 // The heat (J) that `dissolved` millimoles of a solute giving `perMillimole` J to the water and
 // as much to the solution set free in `water` millimoles of water: all of it in plenty of
-// water, less as the water runs short (a tenth less at ten waters to one solute), none without
-// water. Dissolving and coming out of solution move the solution along it, either way alike.
+// water, less as the water runs short (about a tenth less at ten waters to one solute), none
+// without water. Dissolving and coming out of solution move the solution along it, either way
+// alike.
 double solutionHeat(double perMillimole, double dissolved, double water) {
     if (!(dissolved > 0) || !(water > 0)) return 0;
     return 2 * perMillimole * dissolved * water / (water + dissolved);
