@@ -333,14 +333,18 @@ cMatter* cGroup::firstLiveOfKind(const cMatter& like, int state) const {
 
 cMatter* cGroup::joinKind(const cMatter& like, int state, double amount, double temp) const {
     cMatter* kin = firstLiveOfKind(like, state);
-    if (!kin) return nullptr;
-    // Same substance, same heat capacity: the mass-weighted mean keeps the energy.
-    const double total = kin->cMass + amount;
-    if (kin->cMass > 0 && total > 0) kin->cTemp = (kin->cMass * kin->cTemp + amount * temp) / total;
-    else
-        kin->cTemp = temp;
-    kin->cMass = total;
+    if (kin) mixIn(*kin, amount, temp);
     return kin;
+}
+
+void cGroup::mixIn(cMatter& kin, double amount, double temp) {
+    // Same substance, same heat capacity: the mass-weighted mean keeps the energy. A record
+    // holding nothing, used up earlier in the step, has no temperature of its own to keep.
+    const double total = kin.cMass + amount;
+    if (kin.cMass > 0 && total > 0) kin.cTemp = (kin.cMass * kin.cTemp + amount * temp) / total;
+    else
+        kin.cTemp = temp;
+    kin.cMass = total;
 }
 
 std::string cGroup::viewId() const {

@@ -138,6 +138,9 @@ class cGroup : public Box {
     // Adds `amount` g at `temp` °C to that first live record of like's substance in `state`,
     // at their mass-weighted temperature; the record, or none when there is none to join.
     cMatter* joinKind(const cMatter& like, int state, double amount, double temp) const;
+    // Adds `amount` g at `temp` °C to a record of its substance, at their mass-weighted
+    // temperature.
+    static void mixIn(cMatter& kin, double amount, double temp);
 
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;
@@ -196,13 +199,12 @@ class cGroup : public Box {
     // The pair walk's water: cGetWater, kept while it has mass.
     cMatter* scanWater();
     void cDis(cMatter& solute);
-    // The heat set free by `added` millimoles going into the solution record of a substance
-    // that had `before` millimoles dissolved.
-    void releaseSolutionHeat(cMatter& solution, double before, double added);
-    // The parts, records of the stack or new ones, and what shares the heat of solution with
-    // them around the layer of `liquid`.
-    std::vector<cMatter*> solutionHeatSharers(std::vector<cMatter*> parts,
-                                              const cMatter& liquid) const;
+    // Sets free the heat of solution of `change` millimoles going into the solution (or,
+    // negative, coming out of it) of a substance that had `before` millimoles dissolved and
+    // gives `perMillimole` J to the water, to the parts (records of the stack or new ones,
+    // the first of them the solution) and what touches them.
+    void changeSolution(std::vector<cMatter*> parts, double perMillimole, double before,
+                        double change);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
     // Whether reaction id ran here within the last 30 steps; records this step for it.

@@ -155,11 +155,8 @@ void cGroup::cDil(cMatter& solute) {
     undissolved->cFlowSolu(false);
     // Coming out of solution takes back the heat that dissolving set free, from the same
     // matters that dissolving gave it to, so that dissolving and coming out again make no heat.
-    const double waters = millimolesOf(water);
-    const double taken =
-        solutionHeat(solute.cDisHeat, dissolved, waters) -
-        solutionHeat(solute.cDisHeat, dissolved - excess * 1000 / solute.cMm, waters);
-    shareHeat(-taken, solutionHeatSharers({&solute, undissolved.get()}, water ? *water : solute));
+    changeSolution({&solute, undissolved.get()}, solute.cDisHeat, dissolved,
+                   -excess * 1000 / solute.cMm);
     // What comes out joins the undissolved part already there, where that lies, as a
     // reaction's products join theirs; else it is a record of its own, and without water it
     // comes out where the solute was.
@@ -205,33 +202,32 @@ void cGroup::cDis(cMatter& solute) {
     auto solution = cFather->cCreatMatter(solute.cName, amount, solute.cTemp);
     if (!solution) return;
     solution->cFlowSolu(true);
-    releaseSolutionHeat(*solution, dissolved * 1000 / solute.cMm, amount * 1000 / solute.cMm);
+    changeSolution({solution.get()}, solution->cDisHeat, dissolved * 1000 / solute.cMm,
+                   amount * 1000 / solute.cMm);
     cAddSub(solution, water->cNumber);
 }
 
-void cGroup::releaseSolutionHeat(cMatter& solution, double before, double added) {
+void cGroup::changeSolution(std::vector<cMatter*> parts, double perMillimole, double before,
+                            double change) {
     cMatter* water = scanWater();
     const double waters = millimolesOf(water);
-    const double freed = solutionHeat(solution.cDisHeat, before + added, waters) -
-                         solutionHeat(solution.cDisHeat, before, waters);
-    shareHeat(freed, solutionHeatSharers({&solution}, water ? *water : solution));
-}
-
-std::vector<cMatter*> cGroup::solutionHeatSharers(std::vector<cMatter*> parts,
-                                                  const cMatter& liquid) const {
-    // The solution and all that touches it: every record of the liquid's layer and of the
-    // layers beside it, and all the water that is not steam, the ice it froze into as well.
-    // Shared so widely, the heat of a solution that has all but dried up still goes into
-    // the matter around it, not into its last milligram of water.
-    const int layer = std::max(0, liquid.cDepth);
+    const double freed = solutionHeat(perMillimole, before + change, waters) -
+                         solutionHeat(perMillimole, before, waters);
+    if (freed == 0) return;
+    // The parts and all that touches them share it: every record of the water's layer (or,
+    // without water, the first part's) and of the layers beside it, and all the water that is
+    // not steam, the ice it froze into as well. Shared so widely, the heat of a solution that
+    // has all but dried up still goes into the matter around it, not into its last milligram
+    // of water.
+    const int layer = std::max(0, (water ? water : parts.front())->cDepth);
     for (const auto& m : cStack) {
         if (!m->cLife || !(m->cMass > 0)) continue;
         const bool touching = std::abs(std::max(0, m->cDepth) - layer) <= 1;
-        const bool water = m->cState != 3 && m->cRow && m->cRow->isWater;
+        const bool isWater = m->cState != 3 && m->cRow && m->cRow->isWater;
         const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
-        if ((touching || water) && !counted) parts.push_back(m.get());
+        if ((touching || isWater) && !counted) parts.push_back(m.get());
     }
-    return parts;
+    shareHeat(freed, parts);
 }
 
 void cGroup::cTryReact(cMatter& a, cMatter& b) {
@@ -278,17 +274,13 @@ void cGroup::cReact(const cReaction& reaction) {
     for (size_t p = 0; p < reaction.cSP.size() && progress > 0; ++p) {
         const double made = reaction.cNP[p] * progress;
         if (cMatter* existing = firstLive(reaction.cSP[p])) {
-            // What is made joins at the temperature of the first reactant; a record that a
-            // reaction used up this step holds nothing to keep the temperature it had.
-            const double before = existing->cMass;
-            existing->cFlow(made, FlowField::cMass);
-            if (!(before > 0)) existing->cTemp = first.cTemp;
-            else if (existing->cMass > 0)
-                existing->cTemp +=
-                    (existing->cMass - before) / existing->cMass * (first.cTemp - existing->cTemp);
+            // What is made joins at the temperature of the first reactant.
+            mixIn(*existing, made * existing->cMm / 1000, first.cTemp);
+            existing->cReAtt();
             takingPart.push_back(existing);
             if (existing->cState == 4)
-                releaseSolutionHeat(*existing, millimolesDissolved(*existing) - made, made);
+                changeSolution({existing}, existing->cDisHeat,
+                               millimolesDissolved(*existing) - made, made);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
             continue;
         }
