@@ -1,6 +1,5 @@
 #include "bench/PourFlow.h"
 
-#include "sim/cDomain.h"
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
@@ -10,36 +9,37 @@ bool PourFlow::passes(int state, bool filtering) {
     return filtering ? state == 2 || state == 4 : state != 3;
 }
 
-int PourFlow::move(const cGroup& from, cGroup& to, cDomain& world, double volume, bool filtering) {
-    int lastMoved = 0;
-    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a copy on purpose
-    const auto poured = from.cG(); // the records may change as they give
-    for (const auto& m : poured) {
-        if (!(m->cMass > 0) || !m->cLife || !PourFlow::passes(m->cState, filtering)) continue;
-        const double available = m->cMass;
-        const double wanted = m->cDensity * volume; // g
-        cMatter* same = nullptr;
-        for (const auto& t : to.cStack)
-            if (t->cLife && t->cName == m->cName) {
-                same = t.get();
-                break;
-            }
-        if (same) {
-            const double vol = available <= wanted ? available / m->cDensity : volume;
-            const double before = same->cMass;
-            m->cFlow(vol, FlowField::cVol);
-            same->cFlow(-vol, FlowField::cVol);
-            // What arrives mixes with what was there: the mass-weighted mean temperature.
-            const double arrived = same->cMass - before;
-            if (before + arrived > 0)
-                same->cTemp = (before * same->cTemp + arrived * m->cTemp) / (before + arrived);
-        } else {
-            const double mass = std::min(available, wanted);
-            const double temp = m->cTemp;
-            m->cFlow(mass / m->cDensity, FlowField::cVol);
-            if (auto arrived = world.cCreatMatter(m->cName, mass, temp)) to.cAddSub(arrived, 1);
-        }
-        lastMoved = m->cState;
+std::vector<PourFlow::Portion>
+PourFlow::portions(const std::vector<std::shared_ptr<cMatter>>& records, double volume,
+                   bool filtering) {
+    auto gives = [&](const cMatter& m) {
+        return m.cLife && m.cMass > 0 && passes(m.cState, filtering);
+    };
+    auto byVolume = [volume](const cMatter& m) { return std::min(m.cMass, m.cDensity * volume); };
+    const auto water = std::find_if(records.begin(), records.end(),
+                                    [&](const auto& m) { return m->isWater() && gives(*m); });
+    const double waterShare = water == records.end() ? 0 : byVolume(**water) / (*water)->cMass;
+    std::vector<Portion> out;
+    for (const auto& m : records) {
+        if (!gives(*m)) continue;
+        const bool solute = m->cState == 4 && water != records.end();
+        out.push_back({m, solute ? waterShare * m->cMass : byVolume(*m)});
     }
-    return lastMoved;
+    return out;
+}
+
+void PourFlow::give(const std::vector<Portion>& portions, cGroup& to) {
+    for (const Portion& p : portions) {
+        cMatter& m = *p.matter;
+        m.cMass = std::max(0.0, m.cMass - p.grams);
+        m.cReAtt();
+        to.cReceive(m, p.grams, m.cTemp);
+    }
+}
+
+int PourFlow::move(const cGroup& from, cGroup& to, double volume, bool filtering) {
+    // A copy on purpose: the records may change as they give.
+    const std::vector<Portion> poured = portions(from.cG(), volume, filtering);
+    give(poured, to);
+    return poured.empty() ? 0 : poured.back().matter->cState;
 }

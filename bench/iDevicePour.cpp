@@ -137,7 +137,7 @@ void iDevice::iLeakTo(double volume) {
     if (!target) return;
     const bool filtering = isFunnel() && !iPour->visible;
     const cGroup& mine = *device->cMt;
-    const int moved = PourFlow::move(mine, *target->device->cMt, world(), volume, filtering);
+    const int moved = PourFlow::move(mine, *target->device->cMt, volume, filtering);
     if (filtering && moved && movLeakObj->currentFrame() != moved + 1)
         movLeakObj->gotoAndStop(moved + 1);
     if (iLabs->iPans) iLabs->iPans->showVolumeReadout(*target);

@@ -2,6 +2,7 @@
 
 #include "bench/ActionType.h"
 #include "bench/HitArea.h"
+#include "bench/PourFlow.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
 #include "bench/iReport.h"
@@ -21,42 +22,9 @@ namespace {
 constexpr int kActionFrames = 40;
 constexpr int kSuckFrom = 13, kFullRest = 17, kDropFrom = 28;
 
-bool movable(const cMatter& m) {
-    return m.cState == 2 || m.cState == 4;
-}
-
 bool showsVolume(const std::string& type) {
     return type == "Beaker1" || type == "Beaker2" || type == "Awl" || type == "Awl2" ||
            type == "Boiler" || type == "Boiler2";
-}
-
-// Adds m grams at temperature t to a record: the mean of both temperatures by mass.
-void mixInto(cMatter& record, double m, double t) {
-    const double total = record.cMass + m;
-    if (total > 0) record.cTemp = (record.cMass * record.cTemp + m * t) / total;
-    record.cMass = total;
-    record.cReAtt();
-}
-
-cMatter* firstNamed(const cGroup& g, const std::string& name) {
-    for (const auto& m : g.cStack)
-        if (m && m->cLife && m->cName == name) return m.get();
-    return nullptr;
-}
-
-// Moves at most `ml` of a record into a group: into its first record of that substance, or
-// as a new record queued under the top. Never more than the record holds.
-bool moveInto(cDomain& world, cMatter& from, cGroup& to, double ml) {
-    const double m = std::min(from.cDensity * ml, from.cMass);
-    if (!(m > 0)) return false;
-    from.cMass -= m;
-    from.cReAtt();
-    if (cMatter* same = firstNamed(to, from.cName)) {
-        mixInto(*same, m, from.cTemp);
-    } else if (auto made = world.cCreatMatter(from.cName, m, from.cTemp)) {
-        to.cAddSub(made, 1);
-    }
-    return true;
 }
 
 } // namespace
@@ -152,9 +120,7 @@ void iDropper::iTrySuck() {
     iLabs->myReport->NewAction(ActionType::SUCK, from.iUID);
     auto* source = dynamic_cast<cDevice*>(from.cDv.get());
     if (!source) return;
-    const auto stack = source->cMt->cStack;
-    for (const auto& s : stack)
-        if (s && s->cLife && movable(*s)) moveInto(*iLabs->cDm, *s, contents(), iTapTime);
+    PourFlow::give(PourFlow::portions(source->cMt->cStack, iTapTime, true), contents());
 }
 
 void iDropper::iTryLeak() {
@@ -163,17 +129,12 @@ void iDropper::iTryLeak() {
     if (showsVolume(to.iType) && iLabs->iPans) iLabs->iPans->showVolumeReadout(to);
     auto* target = dynamic_cast<cDevice*>(to.cDv.get());
     if (!target || !to.isContainer()) return;
-    bool reported = false;
-    const auto stack = contents().cStack;
-    for (const auto& d : stack) {
-        if (!d || !d->cLife || !(d->cMass > 0) || !movable(*d)) continue;
-        if (!reported) {
-            iLabs->playSound("inmTap");
-            iLabs->myReport->NewAction(ActionType::LEAK, to.iUID);
-            reported = true;
-        }
-        moveInto(*iLabs->cDm, *d, *target->cMt, iTapTime);
-    }
+    const std::vector<PourFlow::Portion> drops =
+        PourFlow::portions(contents().cStack, iTapTime, true);
+    if (drops.empty()) return;
+    iLabs->playSound("inmTap");
+    iLabs->myReport->NewAction(ActionType::LEAK, to.iUID);
+    PourFlow::give(drops, *target->cMt);
 }
 
 void iDropper::paintDropper(QPainter& p, int frame) const {

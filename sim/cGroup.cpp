@@ -347,6 +347,20 @@ void cGroup::mixIn(cMatter& kin, double amount, double temp) {
     kin.cMass = total;
 }
 
+void cGroup::cReceive(const cMatter& like, double grams, double temp) {
+    if (!(grams > 0)) return;
+    if (cMatter* kin = firstLive(like.cName, like.cState)) {
+        mixIn(*kin, grams, temp);
+        kin->cReAtt();
+        return;
+    }
+    auto made = cFather->cCreatMatter(like.cName, grams, temp);
+    if (!made) return;
+    if (like.cIsSolu) made->cFlowSolu(true);
+    made->cEnterState(like.cStateInit);
+    cAddSub(std::move(made), 1);
+}
+
 std::string cGroup::viewId() const {
     return cDv ? cDv->viewId() : std::string{};
 }

@@ -141,6 +141,10 @@ class cGroup : public Box {
     // Adds `amount` g at `temp` °C to a record of its substance, at their mass-weighted
     // temperature.
     static void mixIn(cMatter& kin, double amount, double temp);
+    // Takes in `grams` of like's substance and state at `temp` °C, poured or dropped in: into
+    // the live record of that kind, else as a new record under the top. A solute arrives still
+    // dissolved, its heat of solution set free where it dissolved.
+    void cReceive(const cMatter& like, double grams, double temp);
 
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;

@@ -145,7 +145,7 @@ TEST_F(PourFlowTest, ThePouredWaterTakesTheMassWeightedMeanTemperature) {
     for (const Case c : {Case{60, 10}, Case{10, 60}}) {
         auto target = with("t", 50, c.t1);
         auto source = with("s", 50, c.t2);
-        PourFlow::move(*source, *target, world, 0.798, false);
+        PourFlow::move(*source, *target, 0.798, false);
         const double expected = (50 * c.t1 + 0.798 * c.t2) / 50.798;
         EXPECT_NEAR(target->cStack[0]->cTemp, expected, 1e-6) << c.t1 << " <- " << c.t2;
     }
@@ -156,10 +156,111 @@ TEST_F(PourFlowTest, TheLastGramsArriveWhole) {
     auto source = world.cCreateGroup("s");
     source->cAddSub(world.cCreatMatter("NaCl", 0.1, 25), 0);
     source->cExist();
-    PourFlow::move(*source, *target, world, 0.798, false);
+    PourFlow::move(*source, *target, 0.798, false);
     target->cExist();
     ASSERT_EQ(target->cStack.size(), 1u);
     EXPECT_DOUBLE_EQ(target->cStack[0]->cMass, 0.1);
+}
+
+namespace {
+
+struct Record {
+    const char* key;
+    double grams, celsius;
+};
+
+double totalMass(const cGroup& g) {
+    double sum = 0;
+    for (const auto& m : g.cStack) sum += m->cMass;
+    return sum;
+}
+
+double massOf(const cGroup& g, const std::string& key, int state) {
+    const cMatter* m = g.firstLive(key, state);
+    return m ? m->cMass : 0;
+}
+
+} // namespace
+
+class PourBetweenContentsTest : public PourFlowTest {
+  protected:
+    // Contents holding the records, settled by a few steps.
+    std::shared_ptr<cGroup> holding(const std::vector<Record>& records) {
+        auto g = world.cCreateGroup("g" + std::to_string(next++));
+        for (const Record& r : records)
+            g->cAddSub(world.cCreatMatter(r.key, r.grams, r.celsius), 0);
+        steps(*g, 20);
+        return g;
+    }
+    static void steps(cGroup& g, int n) {
+        for (int i = 0; i < n; ++i) g.cExist();
+    }
+    // Pours a frame's 0.798 mL at a time, both contents stepping, and lets them settle.
+    static void pour(cGroup& from, cGroup& to, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            PourFlow::move(from, to, 0.798, false);
+            from.cExist();
+            to.cExist();
+        }
+        steps(to, 20);
+    }
+    int next = 0;
+};
+
+TEST_F(PourBetweenContentsTest, WhatArrivesJoinsItsOwnSubstanceInItsOwnState) {
+    // Poured water once joined the first record of its name: the steam over hot water took it
+    // in at the density of steam and 20 g of water vanished; ice took it in as ice. A solution
+    // joined the salt under it, a powder the solution, and mass came and went.
+    struct Case {
+        const char* what;
+        std::vector<Record> target, source;
+        Record kept; // a record the target must hold afterwards, in its state, at its mass
+        int keptState;
+    };
+    const std::vector<Case> cases{
+        {"water onto hot water under steam",
+         {{"H2O", 50, 99}, {"H2O", 0.5, 150}},
+         {{"H2O", 20, 25}},
+         {"H2O", 69.5, 0},
+         2},
+        {"water onto ice", {{"H2O", 50, -10}}, {{"H2O", 20, 25}}, {"H2O", 50, 0}, 1},
+        {"salt water onto salt",
+         {{"NaCl", 5, 25}},
+         {{"H2O", 20, 25}, {"NaCl", 2, 25}},
+         {"H2O", 20, 0},
+         2},
+        {"salt onto salt water",
+         {{"H2O", 10, 25}, {"NaCl", 1, 25}},
+         {{"NaCl", 20, 25}},
+         {"NaCl", 17.4, 0},
+         1},
+    };
+    for (const Case& c : cases) {
+        auto target = holding(c.target);
+        auto source = holding(c.source);
+        const double before = totalMass(*target) + totalMass(*source);
+        pour(*source, *target, 200);
+        EXPECT_NEAR(totalMass(*target), before, 1e-6) << c.what;
+        EXPECT_NEAR(totalMass(*source), 0, 1e-9) << c.what;
+        EXPECT_NEAR(massOf(*target, c.kept.key, c.keptState), c.kept.grams, 0.6) << c.what;
+    }
+}
+
+TEST_F(PourBetweenContentsTest, ASolutionPoursAsTheSolutionItIs) {
+    // Each record gave the frame's volume, so what was dissolved left ahead of its water:
+    // the first frames carried all the calcium chloride, which came out in the little water
+    // there and dissolved again with its heat, boiling that water away.
+    auto source = holding({{"H2O", 100, 25}, {"CaCl2", 10, 25}});
+    auto target = holding({});
+    const double warm = source->cGetTemp();
+    pour(*source, *target, 60);
+    const double poured = massOf(*target, "H2O", 2);
+    ASSERT_GT(poured, 30);
+    ASSERT_LT(poured, 70);
+    for (const cGroup* g : {source.get(), target.get()})
+        EXPECT_NEAR(massOf(*g, "CaCl2", 4) / massOf(*g, "H2O", 2), 0.1, 1e-9);
+    EXPECT_EQ(massOf(*target, "CaCl2", 1), 0) << "nothing came out of solution";
+    EXPECT_NEAR(target->cGetTemp(), warm, 0.01) << "pouring a solution sets no heat free";
 }
 
 TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeepsTheSolid) {

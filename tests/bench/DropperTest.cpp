@@ -101,6 +101,29 @@ TEST_F(DropperTest, MixedTemperatureIsTheMassWeightedMean) {
     }
 }
 
+TEST_F(DropperTest, ADropletOfASolutionIsThatSolution) {
+    // The dropper took 5 mL of every liquid record, so it sucked 5 mL of water and, as a
+    // solid of its own, 5 mL worth of the salt dissolved in it: nearly all there was.
+    TestView& source = beakerWith({{"H2O", 100, 25}, {"NaCl", 10, 25}});
+    world.cExist();
+    dropper->iStart(source);
+    suck();
+    world.cExist();
+    auto salt = [](const cGroup& g, int state) {
+        const cMatter* m = g.firstLive("NaCl", state);
+        return m ? m->cMass : 0;
+    };
+    EXPECT_NEAR(salt(dropper->contents(), 4), 0.5, 0.01);
+    EXPECT_EQ(salt(dropper->contents(), 1), 0) << "what was dissolved stays dissolved";
+    TestView& target = beakerWith({{"H2O", 20, 25}});
+    dropper->iStart(target);
+    animate(20);
+    drop();
+    world.cExist();
+    EXPECT_NEAR(salt(of(target), 4), 0.5, 0.01);
+    EXPECT_NEAR(salt(of(source), 4), 9.5, 0.01);
+}
+
 TEST_F(DropperTest, SolidsStayPutAndAnEmptyDropDoesNothing) {
     TestView& beaker = beakerWith({{"NaCl", 10, 25}});
     dropper->iStart(beaker);
