@@ -22,6 +22,7 @@ void cGroup::cExist() {
     cTime += 1;
     cScan();
     cAddSubAll();
+    settleSolutionHeat();
     cQueue();
     cProgMatter();
     cStackShow = cStack;
@@ -124,6 +125,8 @@ void cGroup::merge(cMatter& a, cMatter& b) {
     const bool weighable = a.cMass >= 0 && b.cMass >= 0 && total > 0;
     survivor.cTemp =
         weighable ? (a.cMass * a.cTemp + b.cMass * b.cTemp) / total : (a.cTemp + b.cTemp) / 2;
+    if (survivor.cIsSolu)
+        survivor.cSolHeat = weighSolutionHeat(a.cSolHeat, a.cMass, b.cSolHeat, b.cMass);
     survivor.cMass = total;
     kill(other);
 }
@@ -337,26 +340,37 @@ cMatter* cGroup::joinKind(const cMatter& like, int state, double amount, double 
     return kin;
 }
 
-void cGroup::mixIn(cMatter& kin, double amount, double temp) {
+void cGroup::mixIn(cMatter& kin, double amount, double temp, std::optional<double> solutionHeat) {
     // Same substance, same heat capacity: the mass-weighted mean keeps the energy. A record
     // holding nothing, used up earlier in the step, has no temperature of its own to keep.
     const double total = kin.cMass + amount;
+    if (kin.cIsSolu)
+        kin.cSolHeat = weighSolutionHeat(kin.cSolHeat, kin.cMass, solutionHeat, amount);
     if (kin.cMass > 0 && total > 0) kin.cTemp = (kin.cMass * kin.cTemp + amount * temp) / total;
     else
         kin.cTemp = temp;
     kin.cMass = total;
 }
 
+std::optional<double> cGroup::weighSolutionHeat(std::optional<double> a, double massA,
+                                                std::optional<double> b, double massB) {
+    // A record that takes what its solution holds makes the two do so.
+    if (!a || !b) return std::nullopt;
+    const double total = massA + massB;
+    return total > 0 ? (massA * *a + massB * *b) / total : *a;
+}
+
 void cGroup::cReceive(const cMatter& like, double grams, double temp) {
     if (!(grams > 0)) return;
     if (cMatter* kin = firstLive(like.cName, like.cState)) {
-        mixIn(*kin, grams, temp);
+        mixIn(*kin, grams, temp, like.cSolHeat);
         kin->cReAtt();
         return;
     }
     auto made = cFather->cCreatMatter(like.cName, grams, temp);
     if (!made) return;
     if (like.cIsSolu) made->cFlowSolu(true);
+    made->cSolHeat = like.cSolHeat;
     made->cEnterState(like.cStateInit);
     cAddSub(std::move(made), 1);
 }

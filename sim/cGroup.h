@@ -139,8 +139,10 @@ class cGroup : public Box {
     // at their mass-weighted temperature; the record, or none when there is none to join.
     cMatter* joinKind(const cMatter& like, int state, double amount, double temp) const;
     // Adds `amount` g at `temp` °C to a record of its substance, at their mass-weighted
-    // temperature.
-    static void mixIn(cMatter& kin, double amount, double temp);
+    // temperature; to a dissolved record with the heat of solution (J/g) that the amount has
+    // set free already, none for what dissolves only now.
+    static void mixIn(cMatter& kin, double amount, double temp,
+                      std::optional<double> solutionHeat = 0.0);
     // Takes in `grams` of like's substance and state at `temp` °C, poured or dropped in: into
     // the live record of that kind, else as a new record under the top. A solute arrives still
     // dissolved, its heat of solution set free where it dissolved.
@@ -173,6 +175,9 @@ class cGroup : public Box {
     static std::optional<size_t> kindSlot(const cMatter& m);
     void cSweep();
     void cSetDepth();
+    // Sets free (or takes back) what the heat of solution of every dissolved record has
+    // changed by since the last step, as it dissolved more or its water came or went.
+    void settleSolutionHeat();
     void cQueue();
     void cProgMatter();
     // Whether m's temperature counts toward cMaxTemp.
@@ -197,18 +202,16 @@ class cGroup : public Box {
     // Warms (or cools) matters by one step's heat (J), shared by their heat capacities.
     static void shareHeat(double joules, const std::vector<cMatter*>& matters);
     double dissolvedMass(const cMatter& solute) const;
-    double millimolesDissolved(const cMatter& solute) const;
-    // Millimoles of the water record; 0 for none.
-    static double millimolesOf(const cMatter* water);
     // The pair walk's water: cGetWater, kept while it has mass.
     cMatter* scanWater();
     void cDis(cMatter& solute);
-    // Sets free the heat of solution of `change` millimoles going into the solution (or,
-    // negative, coming out of it) of a substance that had `before` millimoles dissolved and
-    // gives `perMillimole` J to the water, to the parts (records of the stack or new ones,
-    // the first of them the solution) and what touches them.
-    void changeSolution(std::vector<cMatter*> parts, double perMillimole, double before,
-                        double change);
+    // The heat (J) that `dissolved` millimoles of a solute giving `perMillimole` J to the water
+    // and as much to the solution hold in `water` millimoles of water.
+    static double solutionHeat(double perMillimole, double dissolved, double water);
+    // Shares `joules` of heat of solution among the parts (records of the stack or new ones,
+    // the first of them the solution) and what touches them, around the water (or, without
+    // water, the first part).
+    void shareAround(std::vector<cMatter*> parts, double joules, const cMatter* water);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
     // Whether reaction id ran here within the last 30 steps; records this step for it.
@@ -235,6 +238,9 @@ class cGroup : public Box {
     void kill(cMatter& m);
     // Two records of one kind become one: the survivor keeps the mass and the energy.
     void merge(cMatter& a, cMatter& b);
+    // The heat of solution (J/g) of two parts of one solute taken together.
+    static std::optional<double> weighSolutionHeat(std::optional<double> a, double massA,
+                                                   std::optional<double> b, double massB);
 
     cMatter* scanWater_ = nullptr;
     // cCombine's index: by Substance::index times kStates plus state, the stack index of the

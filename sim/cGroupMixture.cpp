@@ -8,25 +8,34 @@
 void cGroup::cAddMixture(const std::vector<std::pair<std::string, double>>& parts, double temp,
                          int position) {
     std::vector<std::shared_ptr<cMatter>> made;
-    double water = 0;
+    double water = 0, waters = 0; // g, mmol
     for (const auto& [key, grams] : parts)
         if (auto m = cFather->cCreatMatter(key, grams, temp)) {
-            if (m->isWater()) water += m->cMass;
+            if (m->isWater()) {
+                water += m->cMass;
+                waters += m->cMass * 1000 / m->cMm;
+            }
             made.push_back(std::move(m));
         }
+    // What the mixture's own water takes up comes dissolved: its heat of solution was set free
+    // when the mixture was made, and what more water sets free is still to come.
+    auto dissolve = [waters](cMatter& solution) {
+        solution.cFlowSolu(true);
+        const double millimoles = solution.cMass * 1000 / solution.cMm;
+        solution.cSolHeat = solutionHeat(solution.cDisHeat, millimoles, waters) / solution.cMass;
+    };
     for (auto& m : made) {
-        // What the mixture's own water takes up comes dissolved: its heat of solution was set
-        // free when the mixture was made. Beyond that it comes as it is.
+        // Beyond what the water takes up it comes as it is.
         const double fits = m->isWater() ? 0 : std::min(m->cMass, water / 100 * m->cSolu);
         if (fits > 0 && fits < m->cMass) {
             m->cMass -= fits;
             m->cReAtt();
             if (auto solution = cFather->cCreatMatter(m->cName, fits, temp)) {
-                solution->cFlowSolu(true);
+                dissolve(*solution);
                 cAddSub(std::move(solution), position);
             }
         } else if (fits > 0) {
-            m->cFlowSolu(true);
+            dissolve(*m);
         }
         cAddSub(std::move(m), position);
     }

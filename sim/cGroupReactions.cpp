@@ -17,16 +17,6 @@ bool canDissolve(const cMatter& m) {
     return m.cState != 4 && m.cSolu > 0;
 }
 
-// The heat (J) that `dissolved` millimoles of a solute giving `perMillimole` J to the water and
-// as much to the solution set free in `water` millimoles of water: all of it in plenty of
-// water, less as the water runs short (about a tenth less at ten waters to one solute), none
-// without water. Dissolving and coming out of solution move the solution along it, either way
-// alike.
-double solutionHeat(double perMillimole, double dissolved, double water) {
-    if (!(dissolved > 0) || !(water > 0)) return 0;
-    return 2 * perMillimole * dissolved * water / (water + dissolved);
-}
-
 } // namespace
 
 void cGroup::cScan() {
@@ -148,15 +138,13 @@ void cGroup::cDil(cMatter& solute) {
         excess = solute.cMass - limit;
     }
     if (!(excess > 0)) return;
-    const double dissolved = millimolesDissolved(solute);
     solute.cMass -= excess;
     auto undissolved = cFather->cCreatMatter(solute.cName, excess, solute.cTemp);
     if (!undissolved) return;
     undissolved->cFlowSolu(false);
-    // Coming out of solution takes back the heat that dissolving set free, from the same
-    // matters that dissolving gave it to, so that dissolving and coming out again make no heat.
-    changeSolution({&solute, undissolved.get()}, solute.cDisHeat, dissolved,
-                   -excess * 1000 / solute.cMm);
+    // Coming out of solution takes back the heat of solution it held, from the same matters
+    // that dissolving gave it to, so that dissolving and coming out again make no heat.
+    shareAround({&solute, undissolved.get()}, -solute.cSolHeat.value_or(0) * excess, water);
     // What comes out joins the undissolved part already there, where that lies, as a
     // reaction's products join theirs; else it is a record of its own, and without water it
     // comes out where the solute was.
@@ -182,14 +170,6 @@ double cGroup::dissolvedMass(const cMatter& solute) const {
     return dissolved;
 }
 
-double cGroup::millimolesDissolved(const cMatter& solute) const {
-    return dissolvedMass(solute) * 1000 / solute.cMm;
-}
-
-double cGroup::millimolesOf(const cMatter* water) {
-    return water ? water->cMass * 1000 / water->cMm : 0;
-}
-
 void cGroup::cDis(cMatter& solute) {
     cMatter* water = scanWater();
     if (!water) return;
@@ -202,32 +182,8 @@ void cGroup::cDis(cMatter& solute) {
     auto solution = cFather->cCreatMatter(solute.cName, amount, solute.cTemp);
     if (!solution) return;
     solution->cFlowSolu(true);
-    changeSolution({solution.get()}, solution->cDisHeat, dissolved * 1000 / solute.cMm,
-                   amount * 1000 / solute.cMm);
+    solution->cSolHeat = 0; // set free once it has joined its solution
     cAddSub(solution, water->cNumber);
-}
-
-void cGroup::changeSolution(std::vector<cMatter*> parts, double perMillimole, double before,
-                            double change) {
-    cMatter* water = scanWater();
-    const double waters = millimolesOf(water);
-    const double freed = solutionHeat(perMillimole, before + change, waters) -
-                         solutionHeat(perMillimole, before, waters);
-    if (freed == 0) return;
-    // The parts and all that touches them share it: every record of the water's layer (or,
-    // without water, the first part's) and of the layers beside it, and all the water that is
-    // not steam, the ice it froze into as well. Shared so widely, the heat of a solution that
-    // has all but dried up still goes into the matter around it, not into its last milligram
-    // of water.
-    const int layer = std::max(0, (water ? water : parts.front())->cDepth);
-    for (const auto& m : cStack) {
-        if (!m->cLife || !(m->cMass > 0)) continue;
-        const bool touching = std::abs(std::max(0, m->cDepth) - layer) <= 1;
-        const bool isWater = m->cState != 3 && m->cRow && m->cRow->isWater;
-        const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
-        if ((touching || isWater) && !counted) parts.push_back(m.get());
-    }
-    shareHeat(freed, parts);
 }
 
 void cGroup::cTryReact(cMatter& a, cMatter& b) {
@@ -278,9 +234,6 @@ void cGroup::cReact(const cReaction& reaction) {
             mixIn(*existing, made * existing->cMm / 1000, first.cTemp);
             existing->cReAtt();
             takingPart.push_back(existing);
-            if (existing->cState == 4)
-                changeSolution({existing}, existing->cDisHeat,
-                               millimolesDissolved(*existing) - made, made);
             if (existing->cState == 3 && bubbleHost) bubbleHost->cDoBubble(true);
             continue;
         }

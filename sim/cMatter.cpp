@@ -106,6 +106,7 @@ void cMatter::cFlow(double amount, FlowField field) {
 void cMatter::cFlowSolu(bool dissolved) {
     if (cLife) {
         cIsSolu = dissolved;
+        if (!dissolved) cSolHeat.reset();
         cInitState();
     }
     cReAtt();

@@ -3,6 +3,7 @@
 #include "db/Substance.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,10 @@ class cMatter {
     double cTemp = 0;
     // Energy released into the water and the solution on each dissolving step, J.
     double cDisHeat = 0;
+    // J a gram that dissolving this record has set free so far, which it holds as long as it
+    // stays dissolved; none for a record that came dissolved from a saved lab, which takes
+    // what the solution it finds holds.
+    std::optional<double> cSolHeat;
     // Heat exchange rate, J per °C of difference per step.
     double cH_R = 0.001;
     // Specific heat, J per kg and °C: E joules warm m grams by 1000 E / (m cH_C) °C.

@@ -925,6 +925,34 @@ TEST_F(ReactionStepTest, LittleWaterTakesUpLessHeatOfSolution) {
     }
 }
 
+TEST_F(ReactionStepTest, WaterComingAndGoingSetsFreeAndTakesBackTheHeatOfDilution) {
+    // Sulfuric acid in a gram of water holds little of its heat of solution; nineteen grams
+    // more water set free what more the solution then holds, and taking them away again takes
+    // it back.
+    auto water = matter("H2O", 1);
+    auto g = settled({water, matter("H2SO4", 9.8)});
+    g->cExist();
+    ASSERT_NEAR(massOf(*g, "H2SO4", kSolution), 9.8, 1e-9);
+    const auto holds = [](double waterGrams) {
+        const double acid = 9.8 * 1000 / 98.08;
+        const double waters = waterGrams * 1000 / 18.02;
+        return 2 * 10 * acid * waters / (waters + acid);
+    };
+    const auto warmthOfWater = [&water](double grams) {
+        return grams * water->cH_C / 1000 * water->cTemp;
+    };
+    const double concentrated = warmthOf(*g);
+    const double poured = warmthOfWater(19);
+    water->cMass += 19;
+    g->cExist();
+    EXPECT_NEAR(warmthOf(*g) - concentrated - poured, holds(20) - holds(1), 1e-6);
+    const double diluted = warmthOf(*g);
+    const double taken = warmthOfWater(19);
+    water->cMass -= 19;
+    g->cExist();
+    EXPECT_NEAR(diluted - taken - warmthOf(*g), holds(20) - holds(1), 1e-6);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dilution.
 
@@ -938,21 +966,21 @@ TEST_F(ReactionStepTest, LosingWaterBringsTheExcessOutOfSolution) {
 
 TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
     // Dissolving and coming out again make no heat: 10 g of water hold all 5 g of calcium
-    // chloride; halved, they keep 4.065 g, and the 0.935 g that leave take back from the
-    // water and the salt what dissolving them in so much water gives: 25 J for each
-    // millimole to the water and as much to the solution, less as the water runs short, by
-    // the share of the water in the waters and solute together.
+    // chloride; halved, they keep 4.065 g, and the 0.935 g that leave and the water that went
+    // take back from the water and the salt what the solution held beyond what it holds now:
+    // 25 J for each millimole to the water and as much to the solution, less as the water runs
+    // short, by the share of the water in the waters and solute together.
     auto g = halvedAfterDissolving(matter("H2O", 10), "CaCl2", 5, 5);
     const double before = warmthOf(*g);
     g->cExist();
     const double left = 5 - 5.0 / 100 * 81.3;
     EXPECT_NEAR(massOf(*g, "CaCl2", kSolution), 5 - left, 1e-9);
-    const double waters = 5 * 1000 / 18.02;
-    const auto solutionHeat = [waters](double grams) {
+    const auto solutionHeat = [](double grams, double water) {
         const double solute = grams * 1000 / 110.98;
+        const double waters = water * 1000 / 18.02;
         return 2 * 25 * solute * waters / (waters + solute);
     };
-    EXPECT_NEAR(before - warmthOf(*g), solutionHeat(5) - solutionHeat(5 - left), 1e-6);
+    EXPECT_NEAR(before - warmthOf(*g), solutionHeat(5, 10) - solutionHeat(5 - left, 5), 1e-6);
 }
 
 TEST_F(ReactionStepTest, ExcessLeavesInTheStateOfItsTemperature) {

@@ -794,6 +794,20 @@ const ExperimentCase kExperiments[] = {
          EXPECT_NEAR(massOf(out["containers"][0], "H2SO4", kSolution), 49, 1e-9);
          EXPECT_NEAR(massOf(out["containers"][1], "HNO3", kSolution), 31.5, 1e-9);
      }},
+    {"BottledSulfuricAcidAndWaterWarmWhicheverGoesFirst",
+     // The bottle's acid holds the little heat of solution its 2 % of water took; diluted, it
+     // sets free what more the solution then holds, as the pure acid does, poured into the
+     // water or the water into it.
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 20]]},
+                        {"name": "B", "type": "Beaker1", "add": [["H2SO4_", 10]]}],
+         "actions": [{"do": "add", "container": "A", "at": 50, "matter": ["H2SO4_", 10]},
+                     {"do": "add", "container": "B", "at": 50, "matter": ["H2O", 20]}],
+         "steps": 300, "every": 0})",
+     [](const json& out) {
+         const double first = waterTemp(out["containers"][0]);
+         EXPECT_GT(first, 38);
+         EXPECT_NEAR(waterTemp(out["containers"][1]), first, 0.1);
+     }},
     {"AHeatedSolutionIsAsWarmAsItsWater",
      R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100], ["CuSO4", 5]]}],
          "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 800}],

@@ -1,0 +1,56 @@
+// Container contents: the heat of solution, which what is dissolved holds as long as it stays
+// dissolved and which changes as it dissolves more or its water comes or goes.
+#include "sim/cGroup.h"
+#include "sim/cMatter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double millimolesOf(const cMatter* m) {
+    return m ? m->cMass * 1000 / m->cMm : 0;
+}
+
+} // namespace
+
+double cGroup::solutionHeat(double perMillimole, double dissolved, double water) {
+    // All of it in plenty of water, less as the water runs short (about a tenth less at ten
+    // waters to one solute), none without water.
+    if (!(dissolved > 0) || !(water > 0)) return 0;
+    return 2 * perMillimole * dissolved * water / (water + dissolved);
+}
+
+void cGroup::settleSolutionHeat() {
+    // The heat a solution holds follows from its solute and its water alone, so that
+    // dissolving, coming out, diluting and boiling down, one way and back, make no heat.
+    constexpr double kLeastHeat = 1e-6; // J; less waits until it has grown
+    const cMatter* water = cGetWater();
+    const double waters = millimolesOf(water);
+    for (const auto& m : cStack) {
+        if (m->cState != 4 || !m->cLife || !(m->cMass > 0)) continue;
+        const double holds = solutionHeat(m->cDisHeat, millimolesOf(m.get()), waters);
+        const double freed = m->cSolHeat ? holds - *m->cSolHeat * m->cMass : 0;
+        if (m->cSolHeat && std::abs(freed) < kLeastHeat) continue;
+        m->cSolHeat = holds / m->cMass;
+        if (freed != 0) shareAround({m.get()}, freed, water);
+    }
+}
+
+void cGroup::shareAround(std::vector<cMatter*> parts, double joules, const cMatter* water) {
+    if (joules == 0) return;
+    // The parts and all that touches them share it: every record of the water's layer (or,
+    // without water, the first part's) and of the layers beside it, and all the water that is
+    // not steam, the ice it froze into as well. Shared so widely, the heat of a solution that
+    // has all but dried up still goes into the matter around it, not into its last milligram
+    // of water.
+    const int layer = std::max(0, (water ? water : parts.front())->cDepth);
+    for (const auto& m : cStack) {
+        if (!m->cLife || !(m->cMass > 0)) continue;
+        const bool touching = std::abs(std::max(0, m->cDepth) - layer) <= 1;
+        const bool isWater = m->cState != 3 && m->cRow && m->cRow->isWater;
+        const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
+        if ((touching || isWater) && !counted) parts.push_back(m.get());
+    }
+    shareHeat(joules, parts);
+}
