@@ -114,6 +114,24 @@ TEST_F(LabFileTest, WritingWhatWasReadGivesTheSameText) {
     EXPECT_FALSE(next.world.sExp);
 }
 
+TEST_F(LabFileTest, AStoredSolutionSetsNoHeatOfSolutionFreeAgain) {
+    // A record read back dissolved takes the heat of solution its solution holds: calcium
+    // chloride in water warms it once, when it dissolves, and not at every start.
+    iDevice& beaker = standing("Beaker1", {300, 600});
+    add(beaker, "H2O", 100);
+    add(beaker, "CaCl2", 10);
+    frames(40);
+    const double warm = record(beaker, "H2O", 2)->cTemp;
+    ASSERT_GT(warm, 35);
+    auto next = reload(lab->iCode());
+    for (int i = 0; i < 3; ++i) next->world.cExist();
+    iDevice* loaded = next->container(beaker.iName);
+    ASSERT_TRUE(loaded);
+    const cMatter* water = loaded->device->cMt->firstLive("H2O", 2);
+    ASSERT_TRUE(water);
+    EXPECT_NEAR(water->cTemp, warm, 0.1);
+}
+
 TEST_F(LabFileTest, MissingOrUnreadableSettingsKeepTheCurrentOnes) {
     NextStart next;
     next.world.sAtmN = 4;
