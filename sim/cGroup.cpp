@@ -178,17 +178,20 @@ void cGroup::cSetDepth() {
 void cGroup::cQueue() {
     // The least density below each index: a record no denser than it swaps with nothing.
     lightestBelow_.resize(cStack.size() + 1);
-    auto measureFrom = [&](size_t from) {
-        lightestBelow_[cStack.size()] = std::numeric_limits<double>::infinity();
-        for (size_t k = cStack.size(); k-- > from;)
+    lightestBelow_[cStack.size()] = std::numeric_limits<double>::infinity();
+    // Measured again from `deepest` up to `from` once the records between them moved.
+    auto measure = [&](size_t from, size_t deepest) {
+        for (size_t k = deepest + 1; k-- > from;)
             lightestBelow_[k] = std::min(lightestBelow_[k + 1], cStack[k]->cDensity);
     };
-    measureFrom(0);
+    if (!cStack.empty()) measure(0, cStack.size() - 1);
     for (size_t i = 0; i < cStack.size(); ++i) {
         if (!(cStack[i]->cDensity > lightestBelow_[i + 1])) continue;
+        size_t deepest = i;
         for (size_t j = i + 1; j < cStack.size(); ++j) {
             if (!(cStack[i]->cDensity > cStack[j]->cDensity)) continue;
             std::swap(cStack[i], cStack[j]);
+            deepest = j;
             const cMatter& rose = *cStack[i];
             cMatter& sank = *cStack[j];
             const bool gasThroughLiquid = rose.cState == 3 && sank.cState == 2;
@@ -196,7 +199,7 @@ void cGroup::cQueue() {
             if (gasThroughLiquid || gasThroughSolution) sank.cDoBubble(true);
             if (sank.cState != 4) break;
         }
-        measureFrom(i);
+        measure(i, deepest);
     }
 }
 
