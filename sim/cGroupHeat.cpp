@@ -15,6 +15,14 @@ bool exchangesHeat(const cMatter& m) {
     return m.cMass > 0 && m.cH_C > 0;
 }
 
+// Share (0 to 1) of the full rate at which a record exchanges heat: a trace under a milligram,
+// such as the vapour evaporation holds at its boiling point over a melt, passes heat in
+// proportion to its mass, for it holds next to none to give.
+double exchangeWeight(const cMatter& m) {
+    constexpr double kFullExchange = 0.001; // g
+    return std::min(1.0, m.cMass / kFullExchange);
+}
+
 } // namespace
 
 void cGroup::cExchangeHeat() {
@@ -42,14 +50,17 @@ void cGroup::cExchangeHeat() {
         const cMatter& m = *cStack[i];
         if (!exchangesHeat(m)) continue;
         const LayerHeat& around = touchingHeat_[static_cast<size_t>(layerOf(m)) + 1];
-        const double touchingRate = around.rate - m.cH_R;
-        const double capacity = std::max(m.cMass, 1.0) * m.cH_C / 1000; // J/K, as cFlow warms
-        const double approach = rate * touchingRate / capacity; // share of the gap closed a step
+        // A pair passes the product of the two weights times cH_R, the same both ways.
+        const double weight = exchangeWeight(m);
+        const double own = m.cH_R * weight;
+        const double touchingRate = around.rate - own;
+        const double capacity = std::max(m.cMass, 1.0) * m.cH_C / 1000;  // J/K, as cFlow warms
+        const double approach = rate * weight * touchingRate / capacity; // gap closed a step
         if (approach > 1) scale = std::min(scale, 1 / approach);
         // Settled: everything it touches is at its temperature, so no heat moves.
         if (around.coldest == m.cTemp && around.warmest == m.cTemp) continue;
-        const double touchingRateTemp = around.rateTemp - m.cH_R * m.cTemp;
-        heatInflow_[i] = rate * (touchingRateTemp - m.cTemp * touchingRate);
+        const double touchingRateTemp = around.rateTemp - own * m.cTemp;
+        heatInflow_[i] = rate * weight * (touchingRateTemp - m.cTemp * touchingRate);
     }
     for (size_t i = 0; i < cStack.size(); ++i) {
         const double inflow = heatInflow_[i] * scale;
@@ -83,8 +94,9 @@ void cGroup::cMixSolution() {
 }
 
 void cGroup::LayerHeat::add(const cMatter& m) {
-    rate += m.cH_R;
-    rateTemp += m.cH_R * m.cTemp;
+    const double own = m.cH_R * exchangeWeight(m);
+    rate += own;
+    rateTemp += own * m.cTemp;
     coldest = std::min(coldest, m.cTemp);
     warmest = std::max(warmest, m.cTemp);
 }

@@ -667,6 +667,20 @@ const ExperimentCase kExperiments[] = {
              EXPECT_GT(massOf(a, a["stack"].back()["key"].get<std::string>(), 2), 2.9);
          });
      }},
+    {"AVapourTraceOverAMeltHeatsNoAirPastTheFlame",
+     // The microgram of vapour over molten potash is held at its 1326 C and exchanged heat as
+     // if it weighed a gram: it warmed the tube's oxygen to 900 C and burst it. Silver iodide
+     // made anew from its silver and iodine did the same in a beaker.
+     heated({{"TT", R"([["KClO3", 3.62], ["KOH", 4.47]])"}, {"Beaker1", R"([["AgI", 3]])"}}, 816,
+            1500),
+     [](const json& out) {
+         eachContainer(out, [](const json& a) {
+             EXPECT_EQ(a["exploded"], false);
+             for (const auto& m : a["stack"])
+                 if (m["state"] == kGas && m["mass"].get<double>() > 0.001)
+                     EXPECT_LT(m["temp"].get<double>(), 816) << m["key"];
+         });
+     }},
     {"ConcentratedAcidsBoiledDownNeverChillBelowTheRoom",
      // Sulfuric and nitric acid from the bottle hold their acid in a little water; as the last
      // of it boils away the acid comes out of solution, taking back only the little heat that
