@@ -180,9 +180,17 @@ void cGroup::warmToward(cMatter& m, double target) {
 }
 
 cMatter* cGroup::heatedFromBelowAt(int depth) const {
+    // What lies on the glass takes the heater's heat, a gas only where nothing else does:
+    // stirred contents are all one layer, their gases first.
+    cMatter* first = cRunDepthAt(depth);
+    if (first && first->cState == 3) {
+        const auto onTheGlass = std::find_if(cStack.begin(), cStack.end(), [depth](const auto& m) {
+            return m->cDepth == depth && (m->cState == 1 || m->cState == 2);
+        });
+        if (onTheGlass != cStack.end()) first = onTheGlass->get();
+    }
     // In a layer where a solid lies beside its own melt, the larger of the two takes the
     // heater's heat: a film of melt warmed in its place would leave the solid unmelted.
-    cMatter* first = cRunDepthAt(depth);
     if (!first || (first->cState != 1 && first->cState != 2)) return first;
     for (const auto& m : cStack) {
         const bool ownMeltOrSolid = m->cRow == first->cRow && m->cState + first->cState == 3;

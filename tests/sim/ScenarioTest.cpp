@@ -667,6 +667,20 @@ const ExperimentCase kExperiments[] = {
              EXPECT_GT(massOf(a, a["stack"].back()["key"].get<std::string>(), 2), 2.9);
          });
      }},
+    {"StirringABeakerOverAHeaterKeepsItHeating",
+     // Stirred contents are all one layer, their gases first, and the heater warmed the first
+     // record of the bottom layer: the air, at a gas's hundredth of the rate.
+     R"({"containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 100], ["NaCl", 2]]},
+                        {"name": "B", "type": "Beaker1", "add": [["H2O", 100], ["NaCl", 2]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 300, "until": 1000},
+                     {"do": "heat", "container": "B", "temp": 300, "until": 1000},
+                     {"do": "stir", "container": "B", "on": true}],
+         "steps": 1000, "every": 0})",
+     [](const json& out) {
+         const double still = waterTemp(out["containers"][0]);
+         ASSERT_GT(still, 70);
+         EXPECT_NEAR(waterTemp(out["containers"][1]), still, 2);
+     }},
     {"AVapourTraceOverAMeltHeatsNoAirPastTheFlame",
      // The microgram of vapour over molten potash is held at its 1326 C and exchanged heat as
      // if it weighed a gram: it warmed the tube's oxygen to 900 C and burst it. Silver iodide
