@@ -20,7 +20,7 @@ bool exchangesHeat(const cMatter& m) {
 // proportion to its mass, for it holds next to none to give.
 double exchangeWeight(const cMatter& m) {
     constexpr double kFullExchange = 0.001; // g
-    return std::min(1.0, m.cMass / kFullExchange);
+    return m.cMass >= kFullExchange ? 1 : m.cMass / kFullExchange;
 }
 
 } // namespace
@@ -183,7 +183,7 @@ cMatter* cGroup::heatedFromBelowAt(int depth) const {
     // What lies on the glass takes the heater's heat, a gas only where nothing else does:
     // stirred contents are all one layer, their gases first.
     cMatter* first = cRunDepthAt(depth);
-    if (first && first->cState == 3) {
+    if (first && first->cState == 3 && cIsMix) {
         const auto onTheGlass = std::find_if(cStack.begin(), cStack.end(), [depth](const auto& m) {
             return m->cDepth == depth && (m->cState == 1 || m->cState == 2);
         });

@@ -24,16 +24,16 @@ double cGroup::solutionHeat(double perMillimole, double dissolved, double water)
 void cGroup::settleSolutionHeat() {
     // The heat a solution holds follows from its solute and its water alone, so that
     // dissolving, coming out, diluting and boiling down, one way and back, make no heat.
-    constexpr double kLeastHeat = 1e-6; // J; less waits until it has grown
-    const cMatter* water = cGetWater();
-    const double waters = millimolesOf(water);
+    constexpr double kLeastHeat = 1e-6;  // J; less waits until it has grown
+    std::optional<const cMatter*> water; // looked for once a solute with such heat needs it
     for (const auto& m : cStack) {
-        if (m->cState != 4 || !m->cLife || !(m->cMass > 0)) continue;
-        const double holds = solutionHeat(m->cDisHeat, millimolesOf(m.get()), waters);
+        if (m->cState != 4 || m->cDisHeat == 0 || !m->cLife || !(m->cMass > 0)) continue;
+        if (!water) water = cGetWater();
+        const double holds = solutionHeat(m->cDisHeat, millimolesOf(m.get()), millimolesOf(*water));
         const double freed = m->cSolHeat ? holds - *m->cSolHeat * m->cMass : 0;
         if (m->cSolHeat && std::abs(freed) < kLeastHeat) continue;
         m->cSolHeat = holds / m->cMass;
-        if (freed != 0) shareAround({m.get()}, freed, water);
+        if (freed != 0) shareAround({m.get()}, freed, *water);
     }
 }
 
