@@ -9,9 +9,7 @@
 #include "platform/gui/Clip.h"
 #include "platform/gui/Stage.h"
 #include "sim/cDevice.h"
-#include "sim/cDomain.h"
 #include "sim/cGroup.h"
-#include "sim/cMatter.h"
 
 #include <QPainterPath>
 #include <algorithm>
