@@ -208,10 +208,9 @@ class cGroup : public Box {
     // The heat (J) that `dissolved` millimoles of a solute giving `perMillimole` J to the water
     // and as much to the solution hold in `water` millimoles of water.
     static double solutionHeat(double perMillimole, double dissolved, double water);
-    // Shares `joules` of heat of solution among the parts (records of the stack or new ones,
-    // the first of them the solution) and what touches them, around the water (or, without
-    // water, the first part).
-    void shareAround(std::vector<cMatter*> parts, double joules, const cMatter* water);
+    // Shares `joules` of heat of solution among the parts (records of the stack or new ones)
+    // and the solution.
+    void shareInSolution(std::vector<cMatter*> parts, double joules);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
     // Whether reaction id ran here within the last 30 steps; records this step for it.

@@ -144,7 +144,7 @@ void cGroup::cDil(cMatter& solute) {
     undissolved->cFlowSolu(false);
     // Coming out of solution takes back the heat of solution it held, from the same matters
     // that dissolving gave it to, so that dissolving and coming out again make no heat.
-    shareAround({&solute, undissolved.get()}, -solute.cSolHeat.value_or(0) * excess, water);
+    shareInSolution({&solute, undissolved.get()}, -solute.cSolHeat.value_or(0) * excess);
     // What comes out joins the undissolved part already there, where that lies, as a
     // reaction's products join theirs; else it is a record of its own, and without water it
     // comes out where the solute was.

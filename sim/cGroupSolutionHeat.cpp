@@ -33,24 +33,21 @@ void cGroup::settleSolutionHeat() {
         const double freed = m->cSolHeat ? holds - *m->cSolHeat * m->cMass : 0;
         if (m->cSolHeat && std::abs(freed) < kLeastHeat) continue;
         m->cSolHeat = holds / m->cMass;
-        if (freed != 0) shareAround({m.get()}, freed, *water);
+        if (freed != 0) shareInSolution({m.get()}, freed);
     }
 }
 
-void cGroup::shareAround(std::vector<cMatter*> parts, double joules, const cMatter* water) {
+void cGroup::shareInSolution(std::vector<cMatter*> parts, double joules) {
     if (joules == 0) return;
-    // The parts and all that touches them share it: every record of the water's layer (or,
-    // without water, the first part's) and of the layers beside it, and all the water that is
-    // not steam, the ice it froze into as well. Shared so widely, the heat of a solution that
-    // has all but dried up still goes into the matter around it, not into its last milligram
-    // of water.
-    const int layer = std::max(0, (water ? water : parts.front())->cDepth);
+    // The parts and the solution share it: everything dissolved, and all the water that is
+    // not steam, the ice it froze into as well. What lies beside the solution is left to take
+    // its share by exchange: a heater keeps a boiling solution warm, and so pays for boiling it
+    // down, but not the salt that settles under it.
     for (const auto& m : cStack) {
         if (!m->cLife || !(m->cMass > 0)) continue;
-        const bool touching = std::abs(std::max(0, m->cDepth) - layer) <= 1;
-        const bool isWater = m->cState != 3 && m->cRow && m->cRow->isWater;
+        const bool inSolution = m->cState == 4 || (m->cState != 3 && m->cRow && m->cRow->isWater);
         const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
-        if ((touching || isWater) && !counted) parts.push_back(m.get());
+        if (inSolution && !counted) parts.push_back(m.get());
     }
     shareHeat(joules, parts);
 }

@@ -667,6 +667,21 @@ const ExperimentCase kExperiments[] = {
              EXPECT_GT(massOf(a, a["stack"].back()["key"].get<std::string>(), 2), 2.9);
          });
      }},
+    {"SaltComingOutOfABoiledDownAcidStaysWarm",
+     // As the last water of sulfur trioxide and manganese chloride boils away, the acid's
+     // solution gives back its heat of solution. It came out of the salt settled under the
+     // solution as well, which the heater does not warm while liquid lies over it: the salt
+     // went to -190 C.
+     R"({"containers": [{"name": "A", "type": "TT",
+                         "add": [["SO3", 4.71], ["MnCl2", 1.04], ["H2O", 27.6]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 816, "until": 2500}],
+         "steps": 2500, "every": 10})",
+     [](const json& out) {
+         eachSnapshotRecord(out, [](const json& m) {
+             if (m["state"] != kGas && m["mass"].get<double>() > 0.01)
+                 EXPECT_GT(m["temp"].get<double>(), 10) << m["key"];
+         });
+     }},
     {"StirringABeakerOverAHeaterKeepsItHeating",
      // Stirred contents are all one layer, their gases first, and the heater warmed the first
      // record of the bottom layer: the air, at a gas's hundredth of the rate.
