@@ -60,10 +60,16 @@ void cDevice::fillWithAir() {
 }
 
 void cDevice::overflow() {
+    // The top layer spills over. Stirred contents are all one layer, and only their gases go.
+    const bool stirred = cMt->cIsMix;
+    const int top = stirred ? 1 : 0;
     double topVol = 0;
-    for (const cMatter* m : cMt->cGetSubAt(0)) topVol += m->cVol;
-    const double fraction = (cMt->cGetTotalVol() - cVol) / topVol;
-    cMt->cPopSubAtPct(0, fraction < 1 ? fraction : 1);
+    for (const cMatter* m : cMt->cGetSubAt(top))
+        if (!stirred || m->cState == 3) topVol += m->cVol;
+    const double fraction = std::min(1.0, (cMt->cGetTotalVol() - cVol) / topVol);
+    if (stirred) cMt->cPopGasAtPct(top, fraction);
+    else
+        cMt->cPopSubAtPct(0, fraction);
 }
 
 void cDevice::transfer() {

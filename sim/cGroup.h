@@ -148,6 +148,12 @@ class cGroup : public Box {
     // dissolved, its heat of solution set free where it dissolved.
     void cReceive(const cMatter& like, double grams, double temp);
 
+    // J a gram that the solution's heat of solution falls by as liquid water m leaves it by
+    // evaporating or boiling, as the last step measured it; 0 for any other record. The water
+    // pays it on top of its latent heat, and prepays it with prepaySolutionHeat.
+    double waterBinding(const cMatter& m) const { return &m == bindingWater_ ? binding_ : 0; }
+    void prepaySolutionHeat(double joules) { prepaid_ += joules; }
+
     // Where a reaction's formula note says it happened; empty for contents without a view.
     std::string viewId() const;
 
@@ -293,6 +299,11 @@ class cGroup : public Box {
     // cHeatLayers' picks by layer: the first record that is not dissolved, and the first.
     std::vector<cMatter*> layerSolvent_;
     std::vector<cMatter*> layerFirst_;
+    // The water that waterBinding holds for and its J a gram, and the heat of solution that
+    // water leaving the solution has paid since the last settling, J.
+    const cMatter* bindingWater_ = nullptr;
+    double binding_ = 0;
+    double prepaid_ = 0;
     // cQueue's least density (g/mL) below each stack index.
     std::vector<double> lightestBelow_;
 };

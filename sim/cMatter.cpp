@@ -174,13 +174,17 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
     const double beyond = cTemp - transition;    // K, positive when heated past the point
     const double unheld = beyond > 0 ? cUnheldHeat : -cUnheldHeat; // J
     const double energy = std::max(0.0, std::abs(beyond) * capacity + unheld);
-    const double latent = latentHeat(cStateInit, targetState);
+    // A solution's water that boils away pays what the solution's heat of solution falls by:
+    // a strong solution boils harder. Its water freezing out leaves that to the solution.
+    const double binding = cG && targetState == 3 ? cG->waterBinding(*this) : 0; // J/g
+    const double latent = latentHeat(cStateInit, targetState) + binding;
     const double amount = latent > 0 ? std::min(cMass, energy / latent) : cMass;
     if (!(amount > 0)) {
         // What it gave or took this step leaves it no heat past the point.
         cTemp = transition;
         return;
     }
+    if (cG) cG->prepaySolutionHeat(amount * binding);
     const double left = energy - amount * latent;
     const double warming = std::min(left / (amount * cH_C / 1000), std::abs(beyond)); // K
     const double changedTemp = transition + (left > 0 ? std::copysign(warming, beyond) : 0);
@@ -217,13 +221,17 @@ double cMatter::cEvp(double energy) {
     // The nearer the boiling point, the larger the share of the inflow that evaporates.
     const double nearness = std::clamp((cTemp - cMp) / (cBp - cMp), 0.0, 1.0);
     const double share = kEvaporationShare * nearness * nearness;
-    // A gram of vapour costs its latent heat and its warming to the boiling point, J/g.
-    const double perGram = cRow->vaporisationHeat + cH_C * std::max(0.0, cBp - cTemp) / 1000;
+    // A gram of vapour costs its latent heat, its warming to the boiling point and, from a
+    // solution's water, what the solution's heat of solution falls by, J/g.
+    const double binding = cG->waterBinding(*this);
+    const double perGram =
+        cRow->vaporisationHeat + cH_C * std::max(0.0, cBp - cTemp) / 1000 + binding;
     if (!(perGram > 0)) return 0;
     const double amount = std::min(cMass, share * energy / perGram);
     const bool trace = amount < cGroup::kTraceMass && !cG->firstLiveOfKind(*this, 3);
     if (!(amount > 0) || trace) return 0;
     cMass -= amount;
+    cG->prepaySolutionHeat(amount * binding);
     joinSibling(3, amount, cBp, cNumber);
     return amount * perGram;
 }

@@ -373,6 +373,15 @@ TEST_F(ContentsTest, StirringPutsEveryRecordIntoOneLayer) {
     std::vector<int> depths;
     for (const auto& m : g->cStack) depths.push_back(m->cDepth);
     EXPECT_EQ(depths, (std::vector<int>{0, 1, 2}));
+
+    // What is added while stirring joins the stirred layer at once: alone in layer 0 for a
+    // step, poured water was the top layer that an overfull vessel spills whole.
+    g->cMix(true);
+    g->cExist();
+    auto poured = matter("Fe", 5);
+    g->cAddSub(poured, 1);
+    g->cExist();
+    EXPECT_EQ(poured->cDepth, 1);
 }
 
 // ---- Density order ----------------------------------------------------------------------

@@ -682,6 +682,30 @@ const ExperimentCase kExperiments[] = {
                  EXPECT_GT(m["temp"].get<double>(), 10) << m["key"];
          });
      }},
+    {"AStrongAcidsLastWaterBoilsOffWithoutChillingIt",
+     // Its water pays what the acid's heat of solution falls by as it boils off. Taken back
+     // afterwards from the acid and its water, that heat chilled them to 15 C over a burner.
+     R"({"containers": [{"name": "A", "type": "TT", "add": [["SO3", 4.71], ["H2O", 27.6]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 816, "until": 2500}],
+         "steps": 2500, "every": 10})",
+     [](const json& out) {
+         eachSnapshotRecord(out, [](const json& m) {
+             if (m["state"] != kGas && m["mass"].get<double>() > 0.01)
+                 EXPECT_GT(m["temp"].get<double>(), 50) << m["key"];
+         });
+     }},
+    {"AStirredTubeOverAHeaterLetsItsSteamGo",
+     // Stirred contents are one layer, and the tube spilled only its layer 0, so steam piled
+     // up in it: a litre of it in a 50 mL tube.
+     R"({"containers": [{"name": "A", "type": "TT", "add": [["H2O", 16]]}],
+         "actions": [{"do": "heat", "container": "A", "temp": 200, "until": 700},
+                     {"do": "stir", "container": "A", "on": true}],
+         "steps": 700, "every": 50})",
+     [](const json& out) {
+         for (const auto& snapshot : out["snapshots"])
+             EXPECT_LT(snapshot["containers"][0]["totalVol"].get<double>(), 100)
+                 << "step " << snapshot["step"];
+     }},
     {"StirringABeakerOverAHeaterKeepsItHeating",
      // Stirred contents are all one layer, their gases first, and the heater warmed the first
      // record of the bottom layer: the air, at a gas's hundredth of the rate.
