@@ -667,26 +667,17 @@ const ExperimentCase kExperiments[] = {
              EXPECT_GT(massOf(a, a["stack"].back()["key"].get<std::string>(), 2), 2.9);
          });
      }},
-    {"SaltComingOutOfABoiledDownAcidStaysWarm",
-     // As the last water of sulfur trioxide and manganese chloride boils away, the acid's
-     // solution gives back its heat of solution. It came out of the salt settled under the
-     // solution as well, which the heater does not warm while liquid lies over it: the salt
-     // went to -190 C.
-     R"({"containers": [{"name": "A", "type": "TT",
+    {"AStrongAcidBoiledDownOverABurnerChillsNeitherItselfNorTheSaltUnderIt",
+     // As its last water boils off, sulfur trioxide's solution holds less and less heat of
+     // solution. Taken back afterwards from the solution, that heat chilled it to 15 C over
+     // the burner (A); now the water that boils off pays it. Shared with manganese chloride
+     // settled under the solution, which the heater does not warm while liquid lies over it,
+     // it took the salt to -190 C (B).
+     R"({"containers": [{"name": "A", "type": "TT", "add": [["SO3", 4.71], ["H2O", 27.6]]},
+                        {"name": "B", "type": "TT",
                          "add": [["SO3", 4.71], ["MnCl2", 1.04], ["H2O", 27.6]]}],
-         "actions": [{"do": "heat", "container": "A", "temp": 816, "until": 2500}],
-         "steps": 2500, "every": 10})",
-     [](const json& out) {
-         eachSnapshotRecord(out, [](const json& m) {
-             if (m["state"] != kGas && m["mass"].get<double>() > 0.01)
-                 EXPECT_GT(m["temp"].get<double>(), 10) << m["key"];
-         });
-     }},
-    {"AStrongAcidsLastWaterBoilsOffWithoutChillingIt",
-     // Its water pays what the acid's heat of solution falls by as it boils off. Taken back
-     // afterwards from the acid and its water, that heat chilled them to 15 C over a burner.
-     R"({"containers": [{"name": "A", "type": "TT", "add": [["SO3", 4.71], ["H2O", 27.6]]}],
-         "actions": [{"do": "heat", "container": "A", "temp": 816, "until": 2500}],
+         "actions": [{"do": "heat", "container": "A", "temp": 816, "until": 2500},
+                     {"do": "heat", "container": "B", "temp": 816, "until": 2500}],
          "steps": 2500, "every": 10})",
      [](const json& out) {
          eachSnapshotRecord(out, [](const json& m) {
