@@ -24,11 +24,11 @@ double cGroup::solutionHeat(double perMillimole, double dissolved, double water)
 void cGroup::settleSolutionHeat() {
     // The heat a solution holds follows from its solute and its water alone, so that
     // dissolving, coming out, diluting and boiling down, one way and back, make no heat. What
-    // water that left paid already is not taken again.
-    constexpr double kLeastHeat = 1e-6;    // J; less waits until it has grown
-    std::optional<cMatter*> water;         // looked for once a solute with such heat needs it
-    double freed = prepaid_, perWater = 0; // J; J a millimole of water leaving
-    prepaid_ = 0;
+    // water that left paid already is not taken again, but it never sets heat free: a drop
+    // under a gram pays out of the heat that cFlow gives it as if it weighed a gram.
+    constexpr double kLeastHeat = 1e-6; // J; less waits until it has grown
+    std::optional<cMatter*> water;      // looked for once a solute with such heat needs it
+    double change = 0, perWater = 0;    // J; J a millimole of water leaving
     cMatter* first = nullptr;
     for (const auto& m : cStack) {
         if (m->cState != 4 || m->cDisHeat == 0 || !m->cLife || !(m->cMass > 0)) continue;
@@ -38,11 +38,13 @@ void cGroup::settleSolutionHeat() {
         if (waters > 0)
             perWater += 2 * m->cDisHeat * solute * solute / std::pow(waters + solute, 2);
         if (!first) first = m.get();
-        const double change = m->cSolHeat ? holds - *m->cSolHeat * m->cMass : 0;
-        if (m->cSolHeat && std::abs(change) < kLeastHeat) continue;
+        const double own = m->cSolHeat ? holds - *m->cSolHeat * m->cMass : 0;
+        if (m->cSolHeat && std::abs(own) < kLeastHeat) continue;
         m->cSolHeat = holds / m->cMass;
-        freed += change;
+        change += own;
     }
+    const double freed = change < 0 ? std::min(0.0, change + prepaid_) : change;
+    prepaid_ = 0;
     bindingWater_ = water.value_or(nullptr);
     binding_ = bindingWater_ ? perWater * 1000 / bindingWater_->cMm : 0;
     if (std::abs(freed) < kLeastHeat) return;
@@ -54,19 +56,13 @@ void cGroup::shareInSolution(std::vector<cMatter*> parts, double joules) {
     // The parts and the solution share it: everything dissolved, and all the water that is
     // not steam, the ice it froze into as well. What lies beside the solution is left to take
     // its share by exchange: a heater keeps a boiling solution warm, and so pays for boiling it
-    // down, but not the salt that settles under it. Where no water is left, as when a reaction
-    // took it all at once, the parts share it with everything in their layer and those beside.
-    auto isWater = [](const cMatter& m) { return m.cState != 3 && m.cRow && m.cRow->isWater; };
-    const bool watered = std::any_of(cStack.begin(), cStack.end(), [&](const auto& m) {
-        return m->cLife && m->cMass > 0 && isWater(*m);
-    });
-    const int layer = std::max(0, parts.front()->cDepth);
+    // down, but not the salt that settles under it. What comes out where no water is left
+    // takes back alone what it set free, so that no heat is pumped from one record to others.
     for (const auto& m : cStack) {
         if (!m->cLife || !(m->cMass > 0)) continue;
-        const bool touching = std::abs(std::max(0, m->cDepth) - layer) <= 1;
-        const bool shares = watered ? m->cState == 4 || isWater(*m) : touching;
+        const bool inSolution = m->cState == 4 || (m->cState != 3 && m->cRow && m->cRow->isWater);
         const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
-        if (shares && !counted) parts.push_back(m.get());
+        if (inSolution && !counted) parts.push_back(m.get());
     }
     shareHeat(joules, parts);
 }

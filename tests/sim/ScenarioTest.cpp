@@ -685,6 +685,22 @@ const ExperimentCase kExperiments[] = {
                  EXPECT_GT(m["temp"].get<double>(), 50) << m["key"];
          });
      }},
+    {"DropsOfWaterTakingUpAGasAndBoilingOffPumpNoHeatIntoIt",
+     // Once the water has boiled off, a drop condenses now and then, takes up hydrogen
+     // fluoride or sulfur trioxide with its heat of solution and boils off again. What came
+     // out once shared the heat it took back with all that lay around it, so each round left
+     // the gas warmer, until it burst the beaker.
+     heated({{"Beaker2", R"([["HF", 2.29], ["H2O", 16.5]])"},
+             {"Beaker2", R"([["Ar", 2.14], ["SO3", 0.66], ["H2O", 16.6]])"}},
+            816, 3000),
+     [](const json& out) {
+         eachContainer(out, [](const json& a) {
+             EXPECT_EQ(a["exploded"], false);
+             for (const auto& m : a["stack"])
+                 if (m["state"] == kGas && m["mass"].get<double>() > 0.001)
+                     EXPECT_LT(m["temp"].get<double>(), 816) << m["key"];
+         });
+     }},
     {"AStirredTubeOverAHeaterLetsItsSteamGo",
      // Stirred contents are one layer, and the tube spilled only its layer 0, so steam piled
      // up in it: a litre of it in a 50 mL tube.
