@@ -580,6 +580,17 @@ void eachContainer(const json& out, const std::function<void(const json&)>& expe
 }
 
 // Checks every record of every container in every snapshot of a run, naming the step.
+// Every container is whole at the end, and none of its gases of a milligram or more is hotter
+// than the flame under it.
+void expectNoGasHotterThanTheFlame(const json& out, double flame) {
+    eachContainer(out, [flame](const json& a) {
+        EXPECT_EQ(a["exploded"], false);
+        for (const auto& m : a["stack"])
+            if (m["state"] == kGas && m["mass"].get<double>() > 0.001)
+                EXPECT_LT(m["temp"].get<double>(), flame) << m["key"];
+    });
+}
+
 void eachSnapshotRecord(const json& out, const std::function<void(const json&)>& expect) {
     for (const auto& snapshot : out["snapshots"]) {
         SCOPED_TRACE(testing::Message() << "step " << snapshot["step"]);
@@ -693,14 +704,7 @@ const ExperimentCase kExperiments[] = {
      heated({{"Beaker2", R"([["HF", 2.29], ["H2O", 16.5]])"},
              {"Beaker2", R"([["Ar", 2.14], ["SO3", 0.66], ["H2O", 16.6]])"}},
             816, 3000),
-     [](const json& out) {
-         eachContainer(out, [](const json& a) {
-             EXPECT_EQ(a["exploded"], false);
-             for (const auto& m : a["stack"])
-                 if (m["state"] == kGas && m["mass"].get<double>() > 0.001)
-                     EXPECT_LT(m["temp"].get<double>(), 816) << m["key"];
-         });
-     }},
+     [](const json& out) { expectNoGasHotterThanTheFlame(out, 816); }},
     {"AStirredTubeOverAHeaterLetsItsSteamGo",
      // Stirred contents are one layer, and the tube spilled only its layer 0, so steam piled
      // up in it: a litre of it in a 50 mL tube.
@@ -733,14 +737,7 @@ const ExperimentCase kExperiments[] = {
      // made anew from its silver and iodine did the same in a beaker.
      heated({{"TT", R"([["KClO3", 3.62], ["KOH", 4.47]])"}, {"Beaker1", R"([["AgI", 3]])"}}, 816,
             1500),
-     [](const json& out) {
-         eachContainer(out, [](const json& a) {
-             EXPECT_EQ(a["exploded"], false);
-             for (const auto& m : a["stack"])
-                 if (m["state"] == kGas && m["mass"].get<double>() > 0.001)
-                     EXPECT_LT(m["temp"].get<double>(), 816) << m["key"];
-         });
-     }},
+     [](const json& out) { expectNoGasHotterThanTheFlame(out, 816); }},
     {"ConcentratedAcidsBoiledDownNeverChillBelowTheRoom",
      // Sulfuric and nitric acid from the bottle hold their acid in a little water; as the last
      // of it boils away the acid comes out of solution, taking back only the little heat that
