@@ -72,22 +72,33 @@ void cGroup::cExchangeHeat() {
 }
 
 void cGroup::cMixSolution() {
-    // A solution is one liquid: its solutes are as warm as its water.
+    // A solution is one liquid: its solutes are as warm as its water. Water under a gram is
+    // warmed by cFlow as a gram, keeping only its own share of what it took in; the solution
+    // keeps what a gram of it, or all of it when lighter, would: the heater warms a solution
+    // through its water.
     cMatter* water = scanWater_;
     if (!water) return;
-    double capacity = 0, heat = 0; // J/K, and J/K times °C
+    double capacity = 0, heat = 0; // mJ/K, and mJ
     auto inSolution = [water](const cMatter& m) {
         return (m.cState == 4 || &m == water) && m.cMass > 0 && m.cH_C > 0;
     };
-    bool even = true;
+    bool even = true, solutes = false;
     for (const auto& m : cStack)
         if (inSolution(*m)) {
             capacity += m->cMass * m->cH_C;
             heat += m->cMass * m->cH_C * m->cTemp;
             even = even && m->cTemp == water->cTemp;
+            solutes = solutes || m.get() != water;
         }
+    if (!solutes || !(capacity > 0)) return;
+    if (water->cMass < 1) {
+        const double took = water->cUnheldHeat / (1 - water->cMass); // J, as by a gram
+        const double solutionShare = std::min(1.0, capacity / water->cH_C);
+        heat += took * (solutionShare - water->cMass) * 1000;
+    }
     // One temperature already: left as it is, not moved by rounding.
-    if (even || !(capacity > 0)) return;
+    if (even && water->cUnheldHeat == 0) return;
+    water->cUnheldHeat = 0;
     const double temp = heat / capacity;
     for (const auto& m : cStack)
         if (inSolution(*m)) m->cTemp = temp;

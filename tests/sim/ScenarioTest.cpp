@@ -705,6 +705,22 @@ const ExperimentCase kExperiments[] = {
              {"Beaker2", R"([["Ar", 2.14], ["SO3", 0.66], ["H2O", 16.6]])"}},
             816, 3000),
      [](const json& out) { expectNoGasHotterThanTheFlame(out, 816); }},
+    {"SulfuricAcidFromTheBottleHeatsAsThePureAcidDoes",
+     // The heater warms a solution through its water, and the bottle's acid holds 9.8 g of
+     // acid in 0.2 g of water, which cFlow warms as a gram: the solution kept a fifth of what
+     // the heater gave, and stood at 69 C where the pure acid had reached 168 C.
+     heated({{"TT", R"([["H2SO4_", 10]])"}, {"TT", R"([["H2SO4", 10]])"}}, 200, 250),
+     [](const json& out) {
+         const json* bottled = matterIn(out["containers"][0], "H2SO4", 2);
+         const json* pure = matterIn(out["containers"][1], "H2SO4", 2);
+         ASSERT_TRUE(bottled && pure);
+         EXPECT_GT((*bottled)["temp"].get<double>(), (*pure)["temp"].get<double>() - 25);
+     }},
+    {"TheLastDropsOfASolutionOverAHeaterGrowNoHotterThanItsFlame",
+     // Through its last milligrams of water the heater warms what is left of the solution no
+     // more than it would warm a gram of it.
+     heated({{"Beaker2", R"([["CsF", 2.66], ["CsOH", 1.88], ["H2O", 27.4]])"}}, 408, 3000),
+     [](const json& out) { expectNoGasHotterThanTheFlame(out, 408); }},
     {"AStirredTubeOverAHeaterLetsItsSteamGo",
      // Stirred contents are one layer, and the tube spilled only its layer 0, so steam piled
      // up in it: a litre of it in a 50 mL tube.
