@@ -38,7 +38,8 @@ void PourFlow::give(const std::vector<Portion>& portions, cGroup& to) {
 }
 
 int PourFlow::move(const cGroup& from, cGroup& to, double volume, bool filtering) {
-    // A copy on purpose: the records may change as they give.
+    // Every portion is measured before any is given: a solute's share follows the mass its
+    // water had.
     const std::vector<Portion> poured = portions(from.cG(), volume, filtering);
     give(poured, to);
     return poured.empty() ? 0 : poured.back().matter->cState;

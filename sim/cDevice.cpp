@@ -90,12 +90,9 @@ void cDevice::transfer() {
 
 void cDevice::receive(const std::vector<RemovedPart>& parts) {
     for (const RemovedPart& part : parts) {
+        // The mixed gas takes the mass-weighted mean of the two temperatures.
         if (cMatter* same = cMt->firstLive(part.matter->cName, 3)) {
-            // The mixed gas takes the mass-weighted mean of the two temperatures.
-            const double t1 = same->cTemp;
-            const double m1 = same->cMass;
-            same->cMass += part.vol * same->cDensity;
-            same->cTemp = t1 + (part.temp - t1) / (m1 / part.mass + 1);
+            cGroup::mixIn(*same, part.mass, part.temp);
             continue;
         }
         if (auto gas = cFather->cCreatMatter(part.matter->cName, part.mass, part.temp))

@@ -168,7 +168,7 @@ void cGroup::cSetDepth() {
     // before the water in the pass.
     if (water && water->cDepth != waterWas)
         for (const auto& m : cStack)
-            if (!cIsMix && m->cState == 4) m->cDepth = water->cDepth;
+            if (m->cState == 4) m->cDepth = water->cDepth;
     if (cStack.empty()) return;
     auto surface = std::find_if(cStack.begin() + 1, cStack.end(),
                                 [](const auto& m) { return m->cState == 2; });

@@ -214,8 +214,8 @@ class cGroup : public Box {
     // The heat (J) that `dissolved` millimoles of a solute giving `perMillimole` J to the water
     // and as much to the solution hold in `water` millimoles of water.
     static double solutionHeat(double perMillimole, double dissolved, double water);
-    // Shares `joules` of heat of solution among the parts (records of the stack or new ones)
-    // and the solution.
+    // Shares `joules` of heat of solution among the parts (records of the stack or new ones,
+    // if any) and the solution.
     void shareInSolution(std::vector<cMatter*> parts, double joules);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);

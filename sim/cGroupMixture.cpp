@@ -13,7 +13,7 @@ void cGroup::cAddMixture(const std::vector<std::pair<std::string, double>>& part
         if (auto m = cFather->cCreatMatter(key, grams, temp)) {
             if (m->isWater()) {
                 water += m->cMass;
-                waters += m->cMass * 1000 / m->cMm;
+                waters += m->millimoles();
             }
             made.push_back(std::move(m));
         }
@@ -21,8 +21,8 @@ void cGroup::cAddMixture(const std::vector<std::pair<std::string, double>>& part
     // when the mixture was made, and what more water sets free is still to come.
     auto dissolve = [waters](cMatter& solution) {
         solution.cFlowSolu(true);
-        const double millimoles = solution.cMass * 1000 / solution.cMm;
-        solution.cSolHeat = solutionHeat(solution.cDisHeat, millimoles, waters) / solution.cMass;
+        solution.cSolHeat =
+            solutionHeat(solution.cDisHeat, solution.millimoles(), waters) / solution.cMass;
     };
     for (auto& m : made) {
         // Beyond what the water takes up it comes as it is.

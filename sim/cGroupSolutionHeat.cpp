@@ -6,14 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double millimolesOf(const cMatter* m) {
-    return m ? m->cMass * 1000 / m->cMm : 0;
-}
-
-} // namespace
-
 double cGroup::solutionHeat(double perMillimole, double dissolved, double water) {
     // All of it in plenty of water, less as the water runs short (about a tenth less at ten
     // waters to one solute), none without water.
@@ -27,17 +19,19 @@ void cGroup::settleSolutionHeat() {
     // water that left paid already is not taken again, but it never sets heat free: a drop
     // under a gram pays out of the heat that cFlow gives it as if it weighed a gram.
     constexpr double kLeastHeat = 1e-6; // J; less waits until it has grown
-    std::optional<cMatter*> water;      // looked for once a solute with such heat needs it
-    double change = 0, perWater = 0;    // J; J a millimole of water leaving
-    cMatter* first = nullptr;
+    const cMatter* water = nullptr;
+    std::optional<double> waters;    // mmol, looked for once a solute with such heat needs it
+    double change = 0, perWater = 0; // J; J a millimole of water leaving
     for (const auto& m : cStack) {
         if (m->cState != 4 || m->cDisHeat == 0 || !m->cLife || !(m->cMass > 0)) continue;
-        if (!water) water = cGetWater();
-        const double solute = millimolesOf(m.get()), waters = millimolesOf(*water);
-        const double holds = solutionHeat(m->cDisHeat, solute, waters);
-        if (waters > 0)
-            perWater += 2 * m->cDisHeat * solute * solute / std::pow(waters + solute, 2);
-        if (!first) first = m.get();
+        if (!waters) {
+            water = cGetWater();
+            waters = water ? water->millimoles() : 0;
+        }
+        const double solute = m->millimoles();
+        const double holds = solutionHeat(m->cDisHeat, solute, *waters);
+        if (*waters > 0)
+            perWater += 2 * m->cDisHeat * solute * solute / std::pow(*waters + solute, 2);
         const double own = m->cSolHeat ? holds - *m->cSolHeat * m->cMass : 0;
         if (m->cSolHeat && std::abs(own) < kLeastHeat) continue;
         m->cSolHeat = holds / m->cMass;
@@ -45,10 +39,9 @@ void cGroup::settleSolutionHeat() {
     }
     const double freed = change < 0 ? std::min(0.0, change + prepaid_) : change;
     prepaid_ = 0;
-    bindingWater_ = water.value_or(nullptr);
-    binding_ = bindingWater_ ? perWater * 1000 / bindingWater_->cMm : 0;
-    if (std::abs(freed) < kLeastHeat) return;
-    if (cMatter* at = first ? first : cGetWater()) shareInSolution({at}, freed);
+    bindingWater_ = water;
+    binding_ = water ? perWater * 1000 / water->cMm : 0;
+    if (std::abs(freed) >= kLeastHeat) shareInSolution({}, freed);
 }
 
 void cGroup::shareInSolution(std::vector<cMatter*> parts, double joules) {

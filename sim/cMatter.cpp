@@ -184,7 +184,7 @@ void cMatter::cTransform(bool aboveSelf, int targetState, double transition) {
         cTemp = transition;
         return;
     }
-    if (cG) cG->prepaySolutionHeat(amount * binding);
+    if (binding > 0) cG->prepaySolutionHeat(amount * binding);
     const double left = energy - amount * latent;
     const double warming = std::min(left / (amount * cH_C / 1000), std::abs(beyond)); // K
     const double changedTemp = transition + (left > 0 ? std::copysign(warming, beyond) : 0);

@@ -127,7 +127,8 @@ class cMatter {
     }
     const std::string& cSignReturn() const { return cSign; }
     std::string registryKey() const; // name, "_", serial
-    bool isWater() const {           // liquid water
+    double millimoles() const { return cMass * 1000 / cMm; }
+    bool isWater() const { // liquid water
         return cState == 2 && cRow && cRow->isWater;
     }
 

@@ -600,6 +600,14 @@ void eachSnapshotRecord(const json& out, const std::function<void(const json&)>&
     }
 }
 
+// No liquid or solid of 10 mg or more in any snapshot is at or below `coldest` °C.
+void expectNothingColderThan(const json& out, double coldest) {
+    eachSnapshotRecord(out, [coldest](const json& m) {
+        if (m["state"] != kGas && m["mass"].get<double>() > 0.01)
+            EXPECT_GT(m["temp"].get<double>(), coldest) << m["key"];
+    });
+}
+
 // Whether all of a substance in container A has melted by the end of the run.
 std::function<void(const json&)> meltsThrough(const char* key) {
     return [key](const json& out) {
@@ -690,12 +698,7 @@ const ExperimentCase kExperiments[] = {
          "actions": [{"do": "heat", "container": "A", "temp": 816, "until": 2500},
                      {"do": "heat", "container": "B", "temp": 816, "until": 2500}],
          "steps": 2500, "every": 10})",
-     [](const json& out) {
-         eachSnapshotRecord(out, [](const json& m) {
-             if (m["state"] != kGas && m["mass"].get<double>() > 0.01)
-                 EXPECT_GT(m["temp"].get<double>(), 50) << m["key"];
-         });
-     }},
+     [](const json& out) { expectNothingColderThan(out, 50); }},
     {"DropsOfWaterTakingUpAGasAndBoilingOffPumpNoHeatIntoIt",
      // Once the water has boiled off, a drop condenses now and then, takes up hydrogen
      // fluoride or sulfur trioxide with its heat of solution and boils off again. What came
@@ -763,13 +766,7 @@ const ExperimentCase kExperiments[] = {
          "actions": [{"do": "heat", "container": "A", "temp": 200, "until": 4000},
                      {"do": "heat", "container": "B", "temp": 300, "until": 4000}],
          "steps": 4000, "every": 10})",
-     [](const json& out) {
-         eachSnapshotRecord(out, [](const json& m) {
-             if (m["state"] != kGas && m["mass"].get<double>() > 0.01) {
-                 EXPECT_GT(m["temp"].get<double>(), 20) << m["key"];
-             }
-         });
-     }},
+     [](const json& out) { expectNothingColderThan(out, 20); }},
     {"HydrogenFluorideTakenUpByTheLastDropOfWaterLeavesTheBeakerWhole",
      heated({{"Beaker2", R"([["ZnSO4", 2.75], ["HF", 4.24], ["H2O", 44.7]])"}}, 500, 3000),
      [](const json& out) { EXPECT_EQ(out["containers"][0]["exploded"], false); }},
