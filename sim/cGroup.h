@@ -219,6 +219,9 @@ class cGroup : public Box {
     void shareInSolution(std::vector<cMatter*> parts, double joules);
     void cDil(cMatter& solute);
     void cReact(const cReaction& reaction);
+    // Whether an exploding reaction bursts the vessel: two gases only as a mixture within
+    // the explosive limits, each at least 4 % of the contents' gas by moles.
+    bool explodes(const cReaction& reaction) const;
     // Whether reaction id ran here within the last 30 steps; records this step for it.
     bool cPreFml(const std::string& id) const;
     void cPreFmlAdd(const std::string& id);

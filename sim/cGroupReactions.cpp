@@ -190,6 +190,21 @@ void cGroup::cTryReact(cMatter& a, cMatter& b) {
     if (auto reaction = cTry(*cFather->cDbs, a, &b)) cReact(*reaction);
 }
 
+bool cGroup::explodes(const cReaction& reaction) const {
+    // Hydrogen bubbling out of an acid into the air burns away as a trace; a bottle of it
+    // mixed with air bursts.
+    constexpr double kLowerExplosiveLimit = 0.04;
+    if (!reaction.cExp) return false;
+    const auto isGas = [](const cMatter* m) { return m && m->cState == 3; };
+    if (!isGas(reaction.cS[0]) || !isGas(reaction.cS[1])) return true;
+    double gas = 0;
+    for (const auto& m : cStack)
+        if (m->cState == 3 && m->cMass > 0) gas += m->millimoles();
+    return std::all_of(reaction.cS.begin(), reaction.cS.end(), [&](const cMatter* m) {
+        return m->millimoles() >= kLowerExplosiveLimit * gas;
+    });
+}
+
 void cGroup::cReact(const cReaction& reaction) {
     const double rate = cFather->cSpeed * cMixSpeed;
     // No reactant gives more than it holds: the step's progress (mmol) is capped by the
@@ -201,8 +216,10 @@ void cGroup::cReact(const cReaction& reaction) {
             progress = std::min(progress, std::max(0.0, r->cMass) * 1000 / r->cMm / reaction.cN[k]);
     }
 
-    if (reaction.cExp) cIsExp = true;
-    if (reaction.cGExp) cIsGExp = true;
+    if (explodes(reaction)) {
+        cIsExp = true;
+        cIsGExp = cIsGExp || reaction.cGExp;
+    }
     cIsDet = reaction.cDet;
     cIsLDet = reaction.cLDet;
 

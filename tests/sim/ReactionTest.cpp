@@ -414,6 +414,35 @@ TEST_F(ReactionStepTest, HydrogenAndOxygenMakeTwoMillimolesOfWaterAStep) {
         EXPECT_NEAR(m->cTemp, 30 + 3 / capacity, 1e-9) << m->cName;
 }
 
+struct MixtureCase {
+    const char* label;
+    double hydrogen, oxygen, nitrogen; // grams
+    bool bursts;
+};
+
+class ExplosiveMixtureTest : public ReactionStepTest,
+                             public ::testing::WithParamInterface<MixtureCase> {};
+
+// Hydrogen and oxygen react from 26 C whatever their share; the vessel bursts only where each
+// makes at least 4 % of the gas by moles.
+TEST_P(ExplosiveMixtureTest, HydrogenAndOxygenBurstTheVesselOnlyWithinTheExplosiveLimits) {
+    const auto& c = GetParam();
+    auto g = settled(
+        {matter("H2", c.hydrogen, 30), matter("O2", c.oxygen, 30), matter("N2", c.nitrogen, 30)});
+    g->cExist();
+    EXPECT_GT(massOf(*g, "H2O"), 0) << "the reaction ran";
+    EXPECT_EQ(g->cIsExp, c.bursts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixtures, ExplosiveMixtureTest,
+    ::testing::Values(MixtureCase{"ATraceInOxygen", 0.0005, 0.357, 0, false}, // 2.2 %
+                      MixtureCase{"ATraceInAir", 0.0008, 0.075, 0.22, false}, // 3.7 %
+                      MixtureCase{"EightPercentInOxygen", 0.002, 0.357, 0, true},
+                      MixtureCase{"HydrogenWithAWhiffOfOxygen", 1, 0.5, 0, false},
+                      MixtureCase{"HydrogenWithAFewPercentOfOxygen", 1, 1, 0, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // Zinc resting in water meets nothing it reacts with; acid poured in reacts with it at once.
 TEST_F(ReactionStepTest, ARestingRecordReactsWithAPartnerPouredIn) {
     auto zinc = matter("Zn", 2);

@@ -767,6 +767,19 @@ const ExperimentCase kExperiments[] = {
                      {"do": "heat", "container": "B", "temp": 300, "until": 4000}],
          "steps": 4000, "every": 10})",
      [](const json& out) { expectNothingColderThan(out, 20); }},
+    {"MetalsFizzingInWaterInAWarmRoomLeaveTheBeakerWhole",
+     // Above 26 C the hydrogen burns as it comes, never more than a trace of the air; the
+     // rows ask for a detonation effect, and every piece burst the beaker.
+     R"({"settings": {"sTemp": 30},
+         "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 50], ["Na", 1]]},
+                        {"name": "B", "type": "Beaker1", "add": [["H2O", 50], ["Ca", 0.5]]}],
+         "steps": 1500, "every": 0})",
+     [](const json& out) {
+         for (const json& c : out["containers"]) EXPECT_EQ(c["exploded"], false) << c["name"];
+         const json& reactions = out["reactions"];
+         EXPECT_TRUE(std::any_of(reactions.begin(), reactions.end(),
+                                 [](const json& r) { return r["id"] == "H2_O2"; }));
+     }},
     {"HydrogenFluorideTakenUpByTheLastDropOfWaterLeavesTheBeakerWhole",
      heated({{"Beaker2", R"([["ZnSO4", 2.75], ["HF", 4.24], ["H2O", 44.7]])"}}, 500, 3000),
      [](const json& out) { EXPECT_EQ(out["containers"][0]["exploded"], false); }},
