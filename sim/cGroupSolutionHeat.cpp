@@ -57,5 +57,9 @@ void cGroup::shareInSolution(std::vector<cMatter*> parts, double joules) {
         const bool counted = std::find(parts.begin(), parts.end(), m.get()) != parts.end();
         if (inSolution && !counted) parts.push_back(m.get());
     }
-    shareHeat(joules, parts);
+    // Under a gram they take it as a gram would, as cFlow warms a record: the last milligrams
+    // of a solution drying out took back what its water had carried off and went to -273 C.
+    double grams = 0;
+    for (const cMatter* m : parts) grams += std::max(0.0, m->cMass);
+    shareHeat(joules * std::min(1.0, grams), parts);
 }

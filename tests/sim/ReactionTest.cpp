@@ -1012,6 +1012,19 @@ TEST_F(ReactionStepTest, ComingOutOfSolutionTakesTheDissolvingHeatBack) {
     EXPECT_NEAR(before - warmthOf(*g), solutionHeat(5, 10) - solutionHeat(5 - left, 5), 1e-6);
 }
 
+TEST_F(ReactionStepTest, MilligramsOfASolutionTakeTheHeatOfSolutionAsAGramWould) {
+    // The same solution a thousand times smaller, as the last of one dries out over a
+    // heater: what the salt took back as its water went chilled it to -100 C.
+    auto water = matter("H2O", 0.01);
+    auto g = halvedAfterDissolving(water, "CaCl2", 0.005, 0.005);
+    for (int i = 0; i < 3; ++i) {
+        water->cMass /= 2;
+        g->cExist();
+        for (const auto& m : g->cStack)
+            EXPECT_GT(m->cTemp, 20) << m->cAllReturn() << " after " << i + 1 << " halvings";
+    }
+}
+
 TEST_F(ReactionStepTest, ExcessLeavesInTheStateOfItsTemperature) {
     // 1 g of water holds 0.72 g of hydrogen chloride; the rest comes out as a gas at 25 °C.
     auto g = laid({{matter("H2O", 1), 0}, {solution("HCl", 10), 0}});
