@@ -769,7 +769,7 @@ const ExperimentCase kExperiments[] = {
      [](const json& out) { expectNothingColderThan(out, 20); }},
     {"MetalsFizzingInWaterInAWarmRoomLeaveTheBeakerWhole",
      // Above 26 C the hydrogen burns as it comes, never more than a trace of the air; the
-     // rows ask for a detonation effect, and every piece burst the beaker.
+     // rows ask for no explosion, and every piece burst the beaker.
      R"({"settings": {"sTemp": 30},
          "containers": [{"name": "A", "type": "Beaker1", "add": [["H2O", 50], ["Na", 1]]},
                         {"name": "B", "type": "Beaker1", "add": [["H2O", 50], ["Ca", 0.5]]}],
