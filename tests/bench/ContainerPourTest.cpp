@@ -1,4 +1,5 @@
 #include "tests/fixtures/ContainerFixture.h"
+#include "tests/fixtures/ModelFixture.h"
 
 #include "bench/ActionType.h"
 #include "bench/PourFlow.h"
@@ -173,11 +174,6 @@ double totalMass(const cGroup& g) {
     double sum = 0;
     for (const auto& m : g.cStack) sum += m->cMass;
     return sum;
-}
-
-double massOf(const cGroup& g, const std::string& key, int state) {
-    const cMatter* m = g.firstLive(key, state);
-    return m ? m->cMass : 0;
 }
 
 } // namespace

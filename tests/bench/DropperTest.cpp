@@ -1,4 +1,5 @@
 #include "tests/fixtures/HeaterFixture.h"
+#include "tests/fixtures/ModelFixture.h"
 
 #include "bench/ActionType.h"
 #include "bench/iDevice.h"
@@ -109,10 +110,7 @@ TEST_F(DropperTest, ADropletOfASolutionIsThatSolution) {
     dropper->iStart(source);
     suck();
     world.cExist();
-    auto salt = [](const cGroup& g, int state) {
-        const cMatter* m = g.firstLive("NaCl", state);
-        return m ? m->cMass : 0;
-    };
+    auto salt = [](const cGroup& g, int state) { return massOf(g, "NaCl", state); };
     EXPECT_NEAR(salt(dropper->contents(), 4), 0.5, 0.01);
     EXPECT_EQ(salt(dropper->contents(), 1), 0) << "what was dissolved stays dissolved";
     TestView& target = beakerWith({{"H2O", 20, 25}});
