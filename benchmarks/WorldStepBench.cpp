@@ -115,7 +115,11 @@ class FullFlask {
 void stepFlask(benchmark::State& state, bool heated) {
     FullFlask flask(static_cast<size_t>(state.range(0)), heated);
     for (auto _ : state) flask.step();
-    state.counters["matters"] = static_cast<double>(flask.matterCount());
+    const auto matters = static_cast<double>(flask.matterCount());
+    state.counters["matters"] = matters;
+    // The step's cost shared among the records it steps, in seconds.
+    state.counters["per_matter"] = benchmark::Counter(
+        matters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Goal: the step of the 50-substance flask costs at most 5 times that of the 5-substance one.
