@@ -177,6 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"settings": {"cSpeed": 3}, "containers": [], "steps": 1})"},
         BadInput{"SpeedSetMidway",
                  R"({"containers": [], "actions": [{"at": 1, "do": "set", "cSpeed": 8}],
+                     "steps": 2})"},
+        // Below absolute zero the simulation would hold a matter at -273 C and lose the rest.
+        BadInput{"MatterBelowAbsoluteZero",
+                 R"({"containers": [{"name": "A", "type": "Beaker1",
+                                     "add": [["H2O", 5, -500]]}], "steps": 1})"},
+        BadInput{"HeaterBelowAbsoluteZero",
+                 R"({"containers": [{"name": "A", "type": "Beaker1"}],
+                     "actions": [{"at": 0, "do": "heat", "container": "A", "temp": -300}],
+                     "steps": 1})"},
+        BadInput{"RoomBelowAbsoluteZero",
+                 R"({"settings": {"sTemp": -274}, "containers": [], "steps": 1})"},
+        BadInput{"FreezeSprayBelowAbsoluteZeroSetMidway",
+                 R"({"containers": [], "actions": [{"at": 1, "do": "set", "sFrzTemp": -400}],
                      "steps": 2})"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -586,8 +599,9 @@ void expectNoGasHotterThanTheFlame(const json& out, double flame) {
     eachContainer(out, [flame](const json& a) {
         EXPECT_EQ(a["exploded"], false);
         for (const auto& m : a["stack"])
-            if (m["state"] == kGas && m["mass"].get<double>() > 0.001)
+            if (m["state"] == kGas && m["mass"].get<double>() > 0.001) {
                 EXPECT_LT(m["temp"].get<double>(), flame) << m["key"];
+            }
     });
 }
 
@@ -603,8 +617,9 @@ void eachSnapshotRecord(const json& out, const std::function<void(const json&)>&
 // No liquid or solid of 10 mg or more in any snapshot is at or below `coldest` °C.
 void expectNothingColderThan(const json& out, double coldest) {
     eachSnapshotRecord(out, [coldest](const json& m) {
-        if (m["state"] != kGas && m["mass"].get<double>() > 0.01)
+        if (m["state"] != kGas && m["mass"].get<double>() > 0.01) {
             EXPECT_GT(m["temp"].get<double>(), coldest) << m["key"];
+        }
     });
 }
 

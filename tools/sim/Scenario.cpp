@@ -30,6 +30,15 @@ T optional(const nlohmann::json& object, const char* key, T fallback, const std:
 // The speeds the lab offers.
 const std::set<double> kSpeeds{0, 0.5, 1, 2, 4};
 
+// The settings that are temperatures, and the coldest the simulation lets a matter be.
+const std::set<std::string> kTemperatureSettings{"sTemp", "sIgnTemp", "sFrzTemp"};
+constexpr double kAbsoluteZero = -273; // °C
+
+void checkTemperature(double celsius, const std::string& where) {
+    if (celsius < kAbsoluteZero)
+        throw ScenarioError(where + ": a temperature cannot be below -273 °C");
+}
+
 void checkSettings(const nlohmann::json& settings, const std::string& where) {
     if (!settings.is_object()) throw ScenarioError(where + ": settings must be an object");
     for (const auto& [key, value] : settings.items()) {
@@ -39,6 +48,8 @@ void checkSettings(const nlohmann::json& settings, const std::string& where) {
             throw ScenarioError(where + ": setting \"" + key + "\" must be a number or a boolean");
         if (key == "cSpeed" && !(value.is_number() && kSpeeds.contains(value.get<double>())))
             throw ScenarioError(where + ": cSpeed must be one of 0, 0.5, 1, 2 and 4");
+        if (kTemperatureSettings.contains(key) && value.is_number())
+            checkTemperature(value.get<double>(), where + ": " + key);
     }
 }
 
@@ -51,6 +62,7 @@ ScenarioMatter parseMatter(const nlohmann::json& entry, const cDb& db, const std
     if (!db.SDb.contains(m.key))
         throw ScenarioError(where + ": unknown substance \"" + m.key + "\"");
     if (m.grams < 0) throw ScenarioError(where + ": a mass cannot be negative");
+    if (m.temp) checkTemperature(*m.temp, where);
     return m;
 }
 
@@ -88,9 +100,10 @@ ScenarioAction parseAction(const nlohmann::json& a, const cDb& db,
     }
     if (out.what == "add")
         out.matter = parseMatter(required<nlohmann::json>(a, "matter", where), db, where);
-    else if (out.what == "heat")
+    else if (out.what == "heat") {
         out.temp = required<double>(a, "temp", where);
-    else if (out.what == "stir" || out.what == "lid")
+        checkTemperature(out.temp, where);
+    } else if (out.what == "stir" || out.what == "lid")
         out.on = required<bool>(a, "on", where);
     else if (out.what == "link" || out.what == "unlink") {
         out.a = optional<std::string>(a, "a", "", where);
