@@ -14,6 +14,7 @@
 #include "sim/cGroup.h"
 #include "sim/cMatter.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -166,7 +167,11 @@ void iLab::finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string
         const iBase* v = view(name);
         return v && v->iLife && v->isContainer();
     };
-    for (iBase* v : loaded) {
+    // Stands and tripods first: a container or heater lands only on a holder already in its
+    // place, and the text keeps the order the views were made in, not the order they stack.
+    std::vector<iBase*> order = loaded;
+    std::stable_partition(order.begin(), order.end(), [](const iBase* v) { return v->isHolder(); });
+    for (iBase* v : order) {
         if (v->iKind != "iTube") {
             v->iTestHit();
             v->iSetDown();

@@ -3,11 +3,13 @@
 #include "bench/iBase.h"
 #include "bench/iControl.h"
 #include "bench/iDevice.h"
+#include "bench/iHeater.h"
 #include "bench/iReport.h"
 #include "bench/iSteelRing.h"
 #include "bench/iStructure.h"
 #include "bench/iTube.h"
 #include "platform/gui/TextField.h"
+#include "sim/cDevice.h"
 #include "tests/fixtures/AppFixture.h"
 
 #include <QTemporaryDir>
@@ -160,6 +162,29 @@ TEST_F(LabFileAppTest, AContainerOnAMovedRingReloadsAtTheStartingHeightOrStandsF
             EXPECT_EQ(beaker->iLink, nullptr);
         }
     }
+}
+
+// The text keeps views in the order they were made: a beaker put on the bench before the tripod
+// it was later lifted onto, and a lamp before its stand, land on their holders again, and the
+// burner under the tripod goes on heating the beaker.
+TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
+    store.set(AppRoot::kLabStore, "main",
+              "id1_565_603_iDevice_Beaker1_cDevice_false_H2O~100~-10~1^_Beaker1*"
+              "id2_560_695_iHeater2_Heater_cHeater_true_Burner1*"
+              "id3_300_700_iHeater1_Heater_cHeater_false_Alcohol lamp1*"
+              "id4_560_720_iTripod_Tripod_cTripod_Tripod1*"
+              "id5_300_720_iStructure_SteelStand_cStructure_Steel stand1*"
+              "$$0$25$1$1$1");
+    startBuilt();
+    auto* beaker = live<iDevice>("id1");
+    auto* burner = live<iHeater>("id2");
+    ASSERT_TRUE(beaker && burner);
+    EXPECT_EQ(beaker->iLink, live("id4"));
+    EXPECT_EQ(burner->iLink, live("id4"));
+    EXPECT_EQ(live("id3")->iLink, live("id5"));
+    EXPECT_EQ(burner->leakToObj, beaker);
+    frames(300);
+    EXPECT_GT(beaker->device->cGetTemp(), -9) << "the burner warms the ice";
 }
 
 // One apparatus of every kind, contents in every state, a tube, a lid, a lit heater and three
