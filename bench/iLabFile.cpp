@@ -37,12 +37,45 @@ const WrittenKind* writtenKindOf(const std::string& viewKind) {
     return nullptr;
 }
 
+constexpr double kKeptStep = 0.01; // °C: the text keeps temperatures to two decimals
+
+// The first temperature the text keeps past `point`, and the last it keeps at or below it.
+double keptAbove(double point) {
+    const double kept = LabTextFormat::iRound(point);
+    return kept > point ? kept : LabTextFormat::iRound(kept + kKeptStep);
+}
+
+double keptAtOrBelow(double point) {
+    const double kept = LabTextFormat::iRound(point);
+    return kept <= point ? kept : LabTextFormat::iRound(kept - kKeptStep);
+}
+
+// The temperature written for m: its own as the text keeps it, moved off a melting or boiling
+// point into m's own state. A matter read back on such a point takes the lower state, and
+// melting and boiling hold matter right there: the water of melting ice came back as ice and
+// the steam of a boiling flask as water, their latent heat lost.
+double writtenTemp(const cMatter& m) {
+    const double kept = LabTextFormat::iRound(m.cTemp);
+    switch (m.cState) {
+    case 1:
+        return std::min(kept, keptAtOrBelow(m.cMp));
+    case 2: {
+        const double lowest = keptAbove(m.cMp), highest = keptAtOrBelow(m.cBp);
+        return lowest <= highest ? std::clamp(kept, lowest, highest) : kept;
+    }
+    case 3:
+        return std::max(kept, keptAbove(m.cBp));
+    default:
+        return kept;
+    }
+}
+
 std::vector<LabMatter> contentsOf(const iDevice& container) {
     std::vector<LabMatter> contents;
     // Traces that round to 0 g are left out: a load would sweep them at once.
     for (const auto& m : container.device->cMt->cStack)
         if (m && m->cLife && LabTextFormat::iRound(m->cMass) > 0)
-            contents.push_back({m->cName, m->cMass, m->cTemp, m->cDepth});
+            contents.push_back({m->cName, m->cMass, writtenTemp(*m), m->cDepth});
     return contents;
 }
 

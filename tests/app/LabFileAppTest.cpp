@@ -10,10 +10,14 @@
 #include "bench/iTube.h"
 #include "platform/gui/TextField.h"
 #include "sim/cDevice.h"
+#include "sim/cDomain.h"
+#include "sim/cGroup.h"
+#include "sim/cMatter.h"
 #include "tests/fixtures/AppFixture.h"
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -185,6 +189,42 @@ TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
     EXPECT_EQ(burner->leakToObj, beaker);
     frames(300);
     EXPECT_GT(beaker->device->cGetTemp(), -9) << "the burner warms the ice";
+}
+
+// Melting and boiling hold matter on the transition point, and a matter read on such a point
+// takes the lower state: ice melting in water and a flask's steam over its boiling water come
+// back in the states they were saved in.
+TEST_F(LabFileAppTest, MatterOnItsMeltingOrBoilingPointComesBackInItsOwnState) {
+    store.set(AppRoot::kLabStore, "main",
+              "id1_300_640_iDevice_Beaker1_cDevice_false_H2O~60~-5~1^_Beaker1*"
+              "id2_600_640_iDevice_Boiler_cDevice_true_H2O~20~99~1^_Boiler1*$$0$25$1$1$1");
+    startBuilt();
+    cGroup& ice = *live<iDevice>("id1")->device->cMt;
+    cGroup& steam = *live<iDevice>("id2")->device->cMt;
+    ice.cAddSub(root->myLab->cDm->cCreatMatter("H2O", 40, 1), 1);
+    steam.cAddSub(root->myLab->cDm->cCreatMatter("H2O", 5, 101), 0);
+    frames(1);
+    auto waterByState = [](const cGroup& contents) {
+        std::map<int, double> grams;
+        for (const auto& m : contents.cStack)
+            if (m->cName == "H2O") grams[m->cState] += m->cMass;
+        return grams;
+    };
+    for (cGroup* contents : {&ice, &steam})
+        for (const auto& m : contents->cStack)
+            if (m->cName == "H2O") m->cTemp = contents == &ice ? 0 : 100;
+    const auto savedIce = waterByState(ice), savedSteam = waterByState(steam);
+    ASSERT_EQ(savedIce.size(), 2u);
+    ASSERT_EQ(savedSteam.size(), 2u);
+    saveAndOpen();
+    const auto openedIce = waterByState(*live<iDevice>("id1")->device->cMt);
+    const auto openedSteam = waterByState(*live<iDevice>("id2")->device->cMt);
+    for (const auto& [saved, opened] : {std::pair{savedIce, openedIce}, {savedSteam, openedSteam}})
+        for (const auto& [state, grams] : saved) {
+            SCOPED_TRACE(state);
+            ASSERT_TRUE(opened.contains(state));
+            EXPECT_NEAR(opened.at(state), grams, 0.1);
+        }
 }
 
 // One apparatus of every kind, contents in every state, a tube, a lid, a lit heater and three
