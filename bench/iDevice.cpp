@@ -382,7 +382,11 @@ void iDevice::iDrag(int touchId) {
 }
 
 void iDevice::iTouchMove() {
-    if (iPouring) iPutDownQuick();
+    if (iPouring) {
+        iPutDownQuick();
+        // It came up to where it is seen, and is held from there.
+        if (Stage* s = stageOf()) s->startDrag(*this, false, {}, pendingTouch_);
+    }
     pendingDrag_ = false;
     if (!iMove && !iFirst) {
         if (iLabs->iPans) {

@@ -210,7 +210,7 @@ void iDevice::iPutDownQuick() {
     iPouringReported = false;
     iD->y = 0;
     label->y = kLabelY;
-    y -= 150;
+    y += kPourLift;
     if (btnPour->y != 0) {
         btnPour->y = 0;
         setRotation(0);

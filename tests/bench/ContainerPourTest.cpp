@@ -86,6 +86,32 @@ TEST_F(ContainerPourTest, HoveringLongEnoughMovesIntoPouringPosition) {
     EXPECT_EQ(pourer.leakToObj, &target);
 }
 
+// Picked up again, a pouring vessel comes down from the height it is drawn at and follows the
+// finger from there: it dropped by the lift below the finger, and a short pull toward the front
+// of the desk threw it off the bench with its contents.
+TEST_F(ContainerPourTest, APouringVesselPickedUpFollowsTheFingerFromWhereItIsSeen) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& pourer = standing("Beaker1", {800, 600});
+    add(pourer, "H2O", 50);
+    frames(5);
+    pourOver(pourer, target);
+    ASSERT_TRUE(pourer.iPouring);
+    const QPointF seen(pourer.x, pourer.y + pourer.iD->y);
+    const QPointF grip = pourer.iTouchArea->bounds().center();
+    stage->touchBegin(0, grip);
+    frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        stage->touchMove(0, grip + QPointF(-10 * i, 5 * i));
+        frames(1);
+    }
+    EXPECT_FALSE(pourer.iPouring);
+    EXPECT_NEAR(pourer.x, seen.x() - 100, 1e-9);
+    EXPECT_NEAR(pourer.y, seen.y() + 50, 1e-9);
+    stage->touchEnd(0, grip + QPointF(-100, 50));
+    frames(2);
+    EXPECT_TRUE(pourer.iLife);
+}
+
 TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
     iDevice& target = standing("Beaker1", {300, 560});
     iDevice& pourer = standing("Beaker1", {800, 600});
@@ -182,7 +208,7 @@ class PourBetweenContentsTest : public PourFlowTest {
   protected:
     // Contents holding the records, settled by a few steps.
     std::shared_ptr<cGroup> holding(const std::vector<Record>& records) {
-        auto g = world.cCreateGroup("g" + std::to_string(next++));
+        auto g = world.cCreateGroup(std::string("g").append(std::to_string(next++)));
         for (const Record& r : records)
             g->cAddSub(world.cCreatMatter(r.key, r.grams, r.celsius), 0);
         steps(*g, 20);
