@@ -34,6 +34,14 @@ class ContainerPourTest : public ContainerFixture {
         carry(pourer, QPointF(target.x, target.y - 100), 26);
         frames(30);
     }
+    // A beaker of water brought into pouring position over `target`.
+    iDevice& pouringWater(iDevice& target, double grams) {
+        iDevice& pourer = standing("Beaker1", {800, 600});
+        add(pourer, "H2O", grams);
+        frames(5);
+        pourOver(pourer, target);
+        return pourer;
+    }
     void tipFully(iDevice& pourer) {
         const QPointF knob = pourer.btnPour->bounds().center();
         stage->touchBegin(0, knob);
@@ -91,10 +99,7 @@ TEST_F(ContainerPourTest, HoveringLongEnoughMovesIntoPouringPosition) {
 // of the desk threw it off the bench with its contents.
 TEST_F(ContainerPourTest, APouringVesselPickedUpFollowsTheFingerFromWhereItIsSeen) {
     iDevice& target = standing("Beaker1", {300, 560});
-    iDevice& pourer = standing("Beaker1", {800, 600});
-    add(pourer, "H2O", 50);
-    frames(5);
-    pourOver(pourer, target);
+    iDevice& pourer = pouringWater(target, 50);
     ASSERT_TRUE(pourer.iPouring);
     const QPointF seen(pourer.x, pourer.y + pourer.iD->y);
     const QPointF grip = pourer.iTouchArea->bounds().center();
@@ -142,10 +147,7 @@ TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
 
 TEST_F(ContainerPourTest, AHandleBelow80DegreesPoursNothing) {
     iDevice& target = standing("Beaker1", {300, 560});
-    iDevice& pourer = standing("Beaker1", {800, 600});
-    add(pourer, "H2O", 100);
-    frames(5);
-    pourOver(pourer, target);
+    iDevice& pourer = pouringWater(target, 100);
     const QPointF knob = pourer.btnPour->bounds().center();
     stage->touchBegin(0, knob);
     stage->touchMove(0, knob - QPointF(0, 72));
