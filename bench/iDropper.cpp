@@ -87,9 +87,9 @@ void iDropper::listen() {
 
 void iDropper::iGesture(double fingerY) {
     if (!isSucked && iAction->currentFrame() < kFullRest) {
-        pre_y = y + 30;
-        act = static_cast<int>(std::lround((pre_y - fingerY) / 8));
-        if (act > 12) {
+        pre_y = y + kSuckLead;
+        act = static_cast<int>(std::lround((pre_y - fingerY) / kSuckStep));
+        if (act > kSuckSteps) {
             iAction->gotoAndPlay(kSuckFrom);
             isSucked = true;
             iTrySuck();
@@ -109,6 +109,10 @@ void iDropper::iGesture(double fingerY) {
             iAction->gotoAndStop(kFullRest + std::max(act, 0));
         }
     }
+}
+
+double iDropper::suckHeight() const {
+    return y + kSuckLead - kSuckStep * (kSuckSteps + 0.5);
 }
 
 void iDropper::iTrySuck() {

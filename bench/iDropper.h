@@ -38,6 +38,8 @@ class iDropper : public iBase {
     void iStop();
     // One move of the finger that holds the dropper, at that height on the stage.
     void iGesture(double fingerY);
+    // The finger height at or above which an empty dropper sucks.
+    double suckHeight() const;
     // Sucks up to iTapTime mL of each liquid of the container in, or lets as much drop into it.
     void iTrySuck();
     void iTryLeak();
@@ -48,6 +50,11 @@ class iDropper : public iBase {
     cGroup& contents() const;
 
   private:
+    // The sucking gesture: its reference below the dropper's height, units a drawing step,
+    // and the steps of squeezing before the suck.
+    static constexpr double kSuckLead = 30, kSuckStep = 8;
+    static constexpr int kSuckSteps = 12;
+
     void listen();
     void paintDropper(QPainter& p, int frame) const;
 

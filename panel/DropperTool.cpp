@@ -34,6 +34,7 @@ void DropperTool::moveDr(QPointF at) {
     iDropper* d = dropper();
     if (!d) return;
     iBase* container = pan.myLab.iHitToolPointDr(QPointF(at.x(), at.y() + kReach));
+    if (!container) container = stillSucking(at);
     const ContactChange change = noteContact(container, nullptr);
     if (change.left) {
         // The gesture's top lies above the area that keeps the dropper here: the move that
@@ -48,6 +49,20 @@ void DropperTool::moveDr(QPointF at) {
         d->y = container->y + kStand;
         d->iStart(*container);
     }
+}
+
+iBase* DropperTool::stillSucking(QPointF at) const {
+    // A small vessel's body ends below the sucking height: the dropper let go of 100 mL
+    // beakers and flasks, test tubes and dishes before it could suck.
+    iBase* over = contact();
+    const iDropper* d = dropper();
+    if (!over || !d || d->isSucked || !over->isContainer()) return nullptr;
+    const DisplayObject* body = over->area("iHitObj");
+    if (!body) return nullptr;
+    const QRectF box = body->bounds();
+    const bool beside = at.x() < box.left() || at.x() > box.right();
+    const bool pastTheSuck = at.y() < d->suckHeight() - 1;
+    return beside || pastTheSuck || at.y() + kReach > box.bottom() ? nullptr : over;
 }
 
 void DropperTool::hangBelow(QPointF at) {

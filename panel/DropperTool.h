@@ -33,4 +33,7 @@ class DropperTool : public HandTool {
     void moveDr(QPointF at);
     void stopDr();
     void hangBelow(QPointF at);
+    // The container an empty dropper works over while the finger, pushed up to suck, has left
+    // the top of its body: none once the finger is past the sucking height, or off to a side.
+    iBase* stillSucking(QPointF at) const;
 };

@@ -195,6 +195,37 @@ TEST_F(ProbeToolsTest, TheDropperMovesFiveMillilitresBetweenBeakers) {
     EXPECT_EQ(dropper.leakToObj, nullptr);
 }
 
+// A finger sliding up slowly over a small vessel, whose body ends below the sucking height,
+// keeps the dropper on it until it sucks: it let go first of 100 mL beakers and flasks, test
+// tubes, the watch glass and the dish. Sliding down lets the liquid back in.
+TEST_F(ProbeToolsTest, TheDropperSucksFromEveryVesselAsTheFingerSlidesUp) {
+    iDropper& dropper = *panel().iDr;
+    double x = 100;
+    for (const char* type : {"Beaker2", "Awl2", "Boiler2", "TT", "Watch", "Bowl"}) {
+        SCOPED_TRACE(type);
+        iDevice& vessel = container(type, {x += 140, 600}, {{"H2O", 10, 25}});
+        take("btnBu", 5);
+        const QPointF start =
+            vessel.area("iHitObj")->bounds().center() - QPointF(0, DropperTool::kReach);
+        auto slide = [&](double step, bool untilSucked) {
+            for (QPointF at = start; std::abs(at.y() - start.y()) <= 150; at.ry() += step) {
+                if (dropper.isSucked == untilSucked) break;
+                stage->touchMove(5, at);
+                frames(1);
+            }
+            frames(25);
+        };
+        slide(-5, true);
+        EXPECT_TRUE(dropper.isSucked);
+        EXPECT_NEAR(grams(vessel, "H2O", 2), 5, 0.1);
+        slide(5, false);
+        EXPECT_FALSE(dropper.isSucked);
+        EXPECT_NEAR(grams(vessel, "H2O", 2), 10, 0.1);
+        stage->touchEnd(5, start);
+        frames(2);
+    }
+}
+
 TEST_F(ProbeToolsTest, AnExplosionPutsTheDropperAway) {
     container("Boiler", {500, 560});
     take("btnBu", 2);
