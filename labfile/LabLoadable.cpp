@@ -52,9 +52,13 @@ void keepLoadable(LabText& lab, const LabBench& bench) {
         return false;
     });
     std::erase_if(lab.records, [&](const LabRecord& record) {
-        if (!record.isTube() ||
-            (record.tube1 != record.tube2 && isContainer(record.tube1, containers, bench) &&
-             isContainer(record.tube2, containers, bench)))
+        if (!record.isTube()) return false;
+        if (record.tube1.empty() || record.tube2.empty()) {
+            lab.passedOver.push_back("tube " + record.name + ": it is not linked at both ends");
+            return true;
+        }
+        if (record.tube1 != record.tube2 && isContainer(record.tube1, containers, bench) &&
+            isContainer(record.tube2, containers, bench))
             return false;
         lab.passedOver.push_back("tube " + record.name +
                                  ": it names no pair of containers on the bench");

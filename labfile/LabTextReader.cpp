@@ -120,10 +120,10 @@ std::string readRecord(std::string_view text, LabText& lab, LabRecord& record) {
     record.modelType = f[4];
     record.modelKind = f[5];
     if (record.isTube()) {
+        // A tube saved with a loose end is a record of the lab all the same; a bench passes it
+        // over.
         record.tube1 = f[6];
         if (f.size() > 7) record.tube2 = f[7];
-        if (record.tube1.empty() || record.tube2.empty())
-            return "the tube is not linked at both ends";
         return {};
     }
     record.uid = f.back();
@@ -132,8 +132,10 @@ std::string readRecord(std::string_view text, LabText& lab, LabRecord& record) {
         // Substance names may hold "_": the contents are every field between the lid flag
         // and the display name.
         std::string contents;
-        for (size_t i = 7; i + 1 < f.size(); ++i)
-            contents += (i > 7 ? "_" : "") + std::string(f[i]);
+        for (size_t i = 7; i + 1 < f.size(); ++i) {
+            if (i > 7) contents += '_';
+            contents += f[i];
+        }
         readContents(contents, record.name, lab, record);
     }
     return {};

@@ -1,5 +1,6 @@
 #include "server/LabUpload.h"
 
+#include "labfile/LabFile.h"
 #include "labfile/LabText.h"
 
 namespace {
@@ -53,7 +54,8 @@ std::optional<UploadRefusal> LabUpload::refusal(const std::optional<std::string>
     if (!content) return UploadRefusal{400, "no content"};
     if (content->size() > kMaxLabBytes) return UploadRefusal{413, "content too large"};
     if (!isStorableText(*content)) return UploadRefusal{400, "content is not UTF-8 text"};
-    if (!LabTextFormat::read(*content).passedOver.empty())
+    // What the app could not open as a lab, or would open with records passed over.
+    if (!LabFile::problemOf(*content).empty() || !LabTextFormat::read(*content).passedOver.empty())
         return UploadRefusal{422, "content is not a lab"};
     return std::nullopt;
 }

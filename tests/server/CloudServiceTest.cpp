@@ -232,6 +232,7 @@ TEST_P(CloudServiceTest, ALabIsStoredUnderItsIdAndBadUploadsStoreNothing) {
         {"content that is no lab", labId('3'), "<script>alert(1)</script>", 422},
         {"an empty content", labId('3'), "", 422},
         {"content that is not UTF-8", labId('3'), labText(1, "Beaker \xff"), 400},
+        {"a lab the app cannot open, with a line break", labId('3'), labText(1, "Be\naker"), 422},
         {"content over 256 KiB", labId('3'), big, 413},
         {"an id that holds another lab", labId('1'), labText(3), 409},
     };
@@ -240,6 +241,10 @@ TEST_P(CloudServiceTest, ALabIsStoredUnderItsIdAndBadUploadsStoreNothing) {
         EXPECT_EQ(send(c.id, c.content).status, c.status);
         EXPECT_EQ(store->lab(c.id), c.id == labId('1') ? std::optional(lab) : std::nullopt);
     }
+    // The app writes a tube whose second end is still loose; its lab is kept like any other.
+    const std::string looseTube = "id5_400_500_iTube_Tube_cTube_*" + labText(1);
+    EXPECT_EQ(send(labId('4'), looseTube).status, 200);
+    EXPECT_EQ(store->lab(labId('4')), looseTube);
     EXPECT_EQ(get("/CloudLab/LabSend.aspx", {{"act", "cget"}, {"object", labId('3')}}).status, 400);
     EXPECT_EQ(get("/CloudLab/Nothing.aspx", {}).status, 404);
 }
