@@ -1,6 +1,7 @@
 #include "server/viewer/BenchPicture.h"
 
 #include "labfile/LabFile.h"
+#include "labfile/LabText.h"
 #include "platform/process/ScratchFolder.h"
 #include "server/LabUpload.h"
 
@@ -18,6 +19,14 @@ std::optional<std::string> readWhole(const fs::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The lab as it was shared: at its own speed it ran on through the app's first frames, and
+// the picture showed reactions, boiling and bursts that the page did not list.
+std::string heldStill(const std::string& labText) {
+    LabText lab = LabTextFormat::read(labText);
+    lab.cSpeed = 0;
+    return LabTextFormat::write(lab);
 }
 
 } // namespace
@@ -52,7 +61,7 @@ bool BenchPicture::draw(const std::string& labText, const fs::path& target) {
     }
     const fs::path lab = scratch.path() / (std::string("lab") + LabFile::kSuffix);
     const fs::path shot = scratch.path() / "shot.png";
-    if (!LabFile::write(lab, labText, lastProblem_)) return false;
+    if (!LabFile::write(lab, heldStill(labText), lastProblem_)) return false;
     const ShotOutcome outcome = shooter_.draw(lab, shot);
     if (!outcome.drawn) {
         lastProblem_ = outcome.problem;

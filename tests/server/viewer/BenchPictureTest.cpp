@@ -5,6 +5,7 @@
 #include "server/viewer/ViewerTables.h"
 #include "tests/server/viewer/ViewerFixture.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,20 @@ TEST(BenchPictureTest, TheAppDrawsThePictureOnceAndItIsKept) {
     EXPECT_EQ(restarted.png(kId, kLab), reply.body);
     // Nothing of the drawing is left behind but the picture.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "pictures"), {}), 1);
+}
+
+// The app is given the lab held still, so that its first frames run no reaction on: the
+// picture shows the bench the page lists.
+TEST(BenchPictureTest, TheAppDrawsTheLabHeldStill) {
+    const auto folder = scratchFolder("still");
+    const auto keepsTheLab = script(folder / "keeps", "while [ \"$1\" != --open ]; do shift; done; "
+                                                      "cp \"$2\" \"$0.lab\"; exit 1");
+    BenchPicture pictures(keepsTheLab, folder / "pictures");
+    EXPECT_FALSE(pictures.png(kId, kLab));
+    std::ifstream given(folder / "keeps.lab");
+    std::string text;
+    std::getline(given, text);
+    EXPECT_EQ(text, "id1_512_600_iDevice_Beaker1_cDevice_false_H2O~50~25~1^_Beaker1*$$0$25$1$0$1");
 }
 
 TEST(BenchPictureTest, AFailedDrawingIsA503AndIsTriedAgain) {
