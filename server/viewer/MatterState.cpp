@@ -21,8 +21,9 @@ int matterState(const LabMatter& matter, const LabRecord& container, const cDb& 
     const auto row = tables.SDb.find(matter.name);
     if (row == tables.SDb.end()) return 0;
     const int state = stateAtTemperature(row->second, matter.temp);
-    if (row->second.isWater) return state;
-    // What the water of a container holds dissolved shares the water's layer.
+    if (row->second.isWater || !(row->second.solu > 0)) return state;
+    // What the water of a container holds dissolved shares the water's layer; what cannot
+    // dissolve, sodium or the air of a stirred beaker, only lies there.
     const auto sharesWaterLayer = [&](const LabMatter& other) {
         const auto otherRow = tables.SDb.find(other.name);
         return other.depth == matter.depth && otherRow != tables.SDb.end() &&

@@ -109,7 +109,8 @@ std::string atmosphereName(const std::optional<int>& number) {
 
 std::string settingsSection(const LabText& lab) {
     const auto orDash = [](const std::optional<double>& value, const std::string& unit) {
-        return value ? LabTextFormat::number(*value) + unit : std::string("—");
+        return value ? LabTextFormat::number(LabTextFormat::iRound(*value)) + unit
+                     : std::string("—");
     };
     const std::string explosions = !lab.sExp ? "—" : *lab.sExp ? "allowed" : "off";
     return "<section><h2>Settings</h2>\n<dl>\n<dt>Room temperature</dt><dd>" +

@@ -95,6 +95,25 @@ TEST_F(ViewerPageTest, AnEmptyBenchAndAShortLabStillMakeAPage) {
     EXPECT_NE(reply.body.find("<dt>Room temperature</dt><dd>—</dd>"), std::string::npos);
 }
 
+// In the water's layer, as every record of a stirred beaker is, only what dissolves is shown
+// dissolved; settings show as the lab text keeps them, to hundredths.
+TEST_F(ViewerPageTest, MatterInTheWatersLayerIsDissolvedOnlyWhenItDissolves) {
+    labs[kId] = "id1_300_600_iDevice_Beaker1_cDevice_false_H2O~50~25~1^Na~2~25~1^NaCl~3~25~1^"
+                "Fe~4~25~1^_Beaker1*$$0$1e-300$1$2.123456$1";
+    const std::string body = page(kId).body;
+    const char* shown[] = {
+        "<td>Na<span class=\"name\">Sodium</span></td><td class=\"num\">2 g</td>"
+        "<td class=\"num\">25 ℃</td><td>solid</td>",
+        "<td>Fe<span class=\"name\">Iron</span></td><td class=\"num\">4 g</td>"
+        "<td class=\"num\">25 ℃</td><td>solid</td>",
+        "<td>NaCl<span class=\"name\">Sodium chloride</span></td><td class=\"num\">3 g</td>"
+        "<td class=\"num\">25 ℃</td><td>dissolved</td>",
+        "<dt>Room temperature</dt><dd>0 ℃</dd>",
+        "<dt>Simulation speed</dt><dd>2.12 ×</dd>",
+    };
+    for (const char* text : shown) EXPECT_NE(body.find(text), std::string::npos) << text;
+}
+
 TEST_F(ViewerPageTest, MarkupFromTheLabShowsAsText) {
     labs[kId] = "id1_300_600_iDevice_Beaker1_cDevice_false_<img src=x onerror=alert(1)>~5~25~1^_"
                 "<script>alert(\"uid\")</script>*"
