@@ -260,26 +260,46 @@ bool areasOverlap(const iBase& a, const char* areaA, const iBase& b, const char*
 
 } // namespace
 
+namespace {
+
+// Where a dragged view meeting holder w lands: nothing when they do not meet (or w holds
+// nothing); when they meet, the part of w it lands on, or nullptr when w refuses it.
+std::optional<DisplayObject*> landingOn(iBase& w, const iBase& v) {
+    if (!w.isHolder()) return std::nullopt;
+    if (areasOverlap(w, "iHitObj2", v, "iHitObj")) {
+        if (w.iScanLink(&v, 0) || w.isTripod()) return nullptr;
+        return &w;
+    }
+    if (areasOverlap(w, "iSr", v, "iHitObj")) {
+        if (w.iScanLink(&v, 1)) return nullptr;
+        if (w.isTripod() && (v.iType == "Funnel" || v.iType == "TT")) return nullptr;
+        return w.area("iSr");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 DisplayObject* iLab::iHitDev(const iBase& v) const {
     for (const auto& entry : iBox_) {
-        const iBase& w = *entry;
+        iBase& w = *entry;
         if (!w.iLife || &w == &v) continue;
         if (w.isContainer()) {
             if (areaContains(w, "iHitObj2", QPointF(v.x, v.y)) && !w.iIsLid && !v.iIsTube)
-                return entry.get();
+                return &w;
             continue;
         }
-        if (!w.isHolder()) continue;
-        // The first holder that overlaps decides, also when it refuses.
-        if (areasOverlap(w, "iHitObj2", v, "iHitObj")) {
-            if (w.iScanLink(&v, 0) || w.isTripod()) return nullptr;
-            return entry.get();
-        }
-        if (areasOverlap(w, "iSr", v, "iHitObj")) {
-            if (w.iScanLink(&v, 1)) return nullptr;
-            if (w.isTripod() && (v.iType == "Funnel" || v.iType == "TT")) return nullptr;
-            return w.area("iSr");
-        }
+        // The first holder that meets it decides, also when it refuses.
+        if (const auto part = landingOn(w, v)) return *part;
+    }
+    return nullptr;
+}
+
+DisplayObject* iLab::iHitHolder(const iBase& v) const {
+    for (const auto& entry : iBox_) {
+        iBase& w = *entry;
+        if (!w.iLife || &w == &v) continue;
+        if (const auto part = landingOn(w, v)) return *part;
     }
     return nullptr;
 }

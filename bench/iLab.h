@@ -108,6 +108,8 @@ class iLab : public DisplayObject {
 
     // Hit tests, in stage units; each returns the first live view that qualifies, or none.
     DisplayObject* iHitDev(const iBase& dragged) const;
+    // The same for holders alone: the stand or tripod part a view let go of lands on.
+    DisplayObject* iHitHolder(const iBase& dragged) const;
     iBase* iHitForHeater(const iBase& heater) const;
     struct TripodHit {
         int isHit = 0;

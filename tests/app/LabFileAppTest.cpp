@@ -169,15 +169,19 @@ TEST_F(LabFileAppTest, AContainerOnAMovedRingReloadsAtTheStartingHeightOrStandsF
 }
 
 // The text keeps views in the order they were made: a beaker put on the bench before the tripod
-// it was later lifted onto, and a lamp before its stand, land on their holders again, and the
-// burner under the tripod goes on heating the beaker.
+// it was later lifted onto, a lamp before its stand, and a funnel and the beaker it drains into
+// before the stand whose ring and foot hold them, land on their holders again, and the burner
+// under the tripod goes on heating the beaker.
 TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
     store.set(AppRoot::kLabStore, "main",
               "id1_565_603_iDevice_Beaker1_cDevice_false_H2O~100~-10~1^_Beaker1*"
               "id2_560_695_iHeater2_Heater_cHeater_true_Burner1*"
               "id3_300_700_iHeater1_Heater_cHeater_false_Alcohol lamp1*"
+              "id6_819.1_541.73_iDevice_Funnel_cDevice_false_H2O~54~25~1^_Funnel1*"
+              "id7_805.31_730.61_iDevice_Beaker1_cDevice_false__Beaker2*"
               "id4_560_720_iTripod_Tripod_cTripod_Tripod1*"
               "id5_300_720_iStructure_SteelStand_cStructure_Steel stand1*"
+              "id8_800_720_iStructure_SteelStand_cStructure_Steel stand2*"
               "$$0$25$1$1$1");
     startBuilt();
     auto* beaker = live<iDevice>("id1");
@@ -186,6 +190,8 @@ TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
     EXPECT_EQ(beaker->iLink, live("id4"));
     EXPECT_EQ(burner->iLink, live("id4"));
     EXPECT_EQ(live("id3")->iLink, live("id5"));
+    EXPECT_EQ(live("id6")->iLink, live("id8")) << "the funnel hangs on the ring";
+    EXPECT_EQ(live("id7")->iLink, live("id8")) << "its beaker stands on the foot";
     EXPECT_EQ(burner->leakToObj, beaker);
     frames(300);
     EXPECT_GT(beaker->device->cGetTemp(), -9) << "the burner warms the ice";
