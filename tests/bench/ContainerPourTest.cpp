@@ -3,6 +3,7 @@
 
 #include "bench/ActionType.h"
 #include "bench/PourFlow.h"
+#include "labfile/LabText.h"
 
 namespace {
 
@@ -115,6 +116,20 @@ TEST_F(ContainerPourTest, APouringVesselPickedUpFollowsTheFingerFromWhereItIsSee
     stage->touchEnd(0, grip + QPointF(-100, 50));
     frames(2);
     EXPECT_TRUE(pourer.iLife);
+}
+
+// Saved while it pours, a vessel is written where it is drawn, lifted over the other: written at
+// its own place it reopened standing in the vessel it poured into.
+TEST_F(ContainerPourTest, APouringVesselIsSavedWhereItIsSeen) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& pourer = pouringWater(target, 50);
+    ASSERT_TRUE(pourer.iPouring);
+    const LabText saved = LabTextFormat::read(lab->iCode());
+    const auto written = std::find_if(saved.records.begin(), saved.records.end(),
+                                      [&](const LabRecord& r) { return r.name == pourer.iName; });
+    ASSERT_NE(written, saved.records.end());
+    EXPECT_DOUBLE_EQ(written->x, pourer.x);
+    EXPECT_DOUBLE_EQ(written->y, pourer.y + pourer.iD->y);
 }
 
 TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
