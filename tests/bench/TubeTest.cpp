@@ -24,9 +24,9 @@ class TubeTest : public BenchFixture {
         return *v;
     }
     iTube& tube() {
-        auto* t = static_cast<iTube*>(
-            lab->iCreate("idT" + std::to_string(++tubes_), "iTube",
-                         world.cCreate("dT" + std::to_string(tubes_), "cTube")));
+        const std::string n = std::to_string(++tubes_);
+        auto* t =
+            static_cast<iTube*>(lab->iCreate("idT" + n, "iTube", world.cCreate("dT" + n, "cTube")));
         t->x = 400;
         t->y = 300;
         return *t;
