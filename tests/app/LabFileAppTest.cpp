@@ -16,6 +16,7 @@
 #include "tests/fixtures/AppFixture.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -193,6 +194,13 @@ TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
     EXPECT_EQ(live("id6")->iLink, live("id8")) << "the funnel hangs on the ring";
     EXPECT_EQ(live("id7")->iLink, live("id8")) << "its beaker stands on the foot";
     EXPECT_EQ(burner->leakToObj, beaker);
+    const auto& report = root->myLab->myReport->dlist;
+    EXPECT_EQ(std::count_if(report.begin(), report.end(),
+                            [](const iReportQuery& q) {
+                                return q.iAction == ActionType::PUT && q.b == "Burner1";
+                            }),
+              1)
+        << "the burner is put onto the tripod once";
     frames(300);
     EXPECT_GT(beaker->device->cGetTemp(), -9) << "the burner warms the ice";
 }
