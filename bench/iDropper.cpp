@@ -10,6 +10,7 @@
 #include "platform/gui/Stage.h"
 #include "sim/cDevice.h"
 #include "sim/cGroup.h"
+#include "sim/cMatter.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -58,6 +59,19 @@ cDevice& iDropper::device() const {
 }
 cGroup& iDropper::contents() const {
     return *device().cMt;
+}
+
+std::optional<QColor> iDropper::liquidColour() const {
+    constexpr double kClear = 0.5; // the opacity below which a liquid shows as clear
+    const cMatter* most = nullptr;
+    for (const auto& m : contents().cG())
+        if (m && m->cState == 2 && m->cMass > 0 && (!most || m->cMass > most->cMass))
+            most = m.get();
+    if (!most) return std::nullopt;
+    if (most->cAlp < kClear) return QColor(90, 174, 255, 170);
+    QColor own = QColor::fromRgb(static_cast<QRgb>(most->cColor));
+    own.setAlpha(210);
+    return own;
 }
 
 void iDropper::iStart(iBase& container) {
@@ -164,7 +178,7 @@ void iDropper::paintDropper(QPainter& p, int frame) const {
     p.setPen(QPen(QColor(235, 242, 247, 230), 1.6));
     p.setBrush(QColor(255, 255, 255, 40));
     p.drawPath(pipe);
-    if (full) {
+    if (const auto colour = full ? liquidColour() : std::nullopt) {
         QPainterPath liquid;
         liquid.moveTo(-1.5, -2);
         liquid.lineTo(-4.8, -30);
@@ -174,7 +188,7 @@ void iDropper::paintDropper(QPainter& p, int frame) const {
         liquid.lineTo(1.5, -2);
         liquid.closeSubpath();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(90, 174, 255, 170));
+        p.setBrush(*colour);
         p.drawPath(liquid);
     }
     p.setPen(QPen(QColor(255, 255, 255, 140), 1.2));

@@ -2,7 +2,9 @@
 
 #include "bench/iBase.h"
 
+#include <QColor>
 #include <memory>
+#include <optional>
 
 class Clip;
 class cDevice;
@@ -48,6 +50,9 @@ class iDropper : public iBase {
     // The dropper's own model and what it holds.
     cDevice& device() const;
     cGroup& contents() const;
+    // The colour the pipe shows of the liquid it holds: a clear liquid's blue, a coloured one's
+    // own colour; none without liquid, though the bulb is full after sucking over solids.
+    std::optional<QColor> liquidColour() const;
 
   private:
     // The sucking gesture: its reference below the dropper's height, units a drawing step,

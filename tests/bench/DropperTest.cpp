@@ -135,6 +135,32 @@ TEST_F(DropperTest, SolidsStayPutAndAnEmptyDropDoesNothing) {
     EXPECT_EQ(actions(ActionType::LEAK), 0);
 }
 
+// The pipe shows what the dropper holds: nothing after sucking over salt alone, water's clear
+// blue, mercury's own grey.
+TEST_F(DropperTest, ThePipeShowsTheLiquidItHolds) {
+    struct Case {
+        const char* key;
+        std::optional<QColor> shown;
+    };
+    const Case cases[] = {{"NaCl", std::nullopt},
+                          {"H2O", QColor(90, 174, 255, 170)},
+                          {"Hg", QColor(0xC9, 0xCB, 0xCD, 210)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TestView& beaker = beakerWith({{c.key, 20, 25}});
+        dropper->iStart(beaker);
+        suck();
+        world.cExist();
+        EXPECT_TRUE(dropper->isSucked);
+        EXPECT_EQ(dropper->liquidColour(), c.shown);
+        frames(20);
+        drop();
+        frames(20);
+        dropper->iStop();
+        EXPECT_FALSE(dropper->liquidColour());
+    }
+}
+
 TEST_F(DropperTest, TheGestureSqueezesStepByStepBeforeItSucks) {
     TestView& beaker = beakerWith({{"H2O", 100, 25}});
     dropper->iStart(beaker);
