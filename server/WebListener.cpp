@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 #include <ostream>
@@ -59,20 +60,34 @@ void WebListener::serve(QTcpSocket* socket) {
              << (request.path.empty() ? "-" : request.path) << " " << response.status << " "
              << connection->clock.elapsed() << " ms" << std::endl;
     };
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, connection, answer, this] {
-        if (connection->answered) return;
-        const QByteArray bytes = socket->readAll();
-        RequestReader& reader = connection->reader;
-        switch (reader.feed(std::string_view(bytes.constData(), bytes.size()))) {
-        case RequestReader::State::reading:
-            return;
-        case RequestReader::State::failed:
-            return answer(reader.request(),
-                          WebResponse::text(reader.failureStatus(), reader.failureReason() + "\n"));
-        case RequestReader::State::done:
-            return answer(reader.request(), service_.handle(reader.request()));
-        }
-    });
+    QObject::connect(
+        socket, &QTcpSocket::readyRead, socket, [socket, connection, answer, timeout, this] {
+            if (connection->answered) return;
+            const QByteArray bytes = socket->readAll();
+            RequestReader& reader = connection->reader;
+            switch (reader.feed(std::string_view(bytes.constData(), bytes.size()))) {
+            case RequestReader::State::reading:
+                return;
+            case RequestReader::State::failed:
+                return answer(reader.request(), WebResponse::text(reader.failureStatus(),
+                                                                  reader.failureReason() + "\n"));
+            case RequestReader::State::done: {
+                WebResponse response = service_.handle(reader.request());
+                if (!response.later) return answer(reader.request(), response);
+                // Made on a worker thread while other requests are served; the work keeps its own
+                // limit. A connection gone meanwhile takes no answer.
+                timeout->stop();
+                QThreadPool::globalInstance()->start(
+                    [work = std::move(response.later), request = reader.request(), socket, answer] {
+                        WebResponse made = work();
+                        QMetaObject::invokeMethod(
+                            socket, [answer, request, made] { answer(request, made); },
+                            Qt::QueuedConnection);
+                    });
+                return;
+            }
+            }
+        });
     QObject::connect(timeout, &QTimer::timeout, socket, [socket, connection, answer] {
         if (connection->answered) return socket->abort();
         answer(connection->reader.request(), WebResponse::text(408, "request timed out\n"));

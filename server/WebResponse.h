@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,9 +11,12 @@ struct WebResponse {
     std::string contentType = "text/plain; charset=utf-8";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // When set, the answer is what this makes, away from the thread that serves requests:
+    // work that takes long, as drawing a picture does, and touches no store.
+    std::function<WebResponse()> later;
 
     static WebResponse text(int status, std::string body) {
-        return {status, "text/plain; charset=utf-8", std::move(body), {}};
+        return {status, "text/plain; charset=utf-8", std::move(body), {}, {}};
     }
 };
 

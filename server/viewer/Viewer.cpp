@@ -9,11 +9,11 @@ namespace {
 
 constexpr const char* kHtml = "text/html; charset=utf-8";
 
-ViewerReply notFound() {
+} // namespace
+
+ViewerReply Viewer::notFound() {
     return {404, kHtml, ViewerPage::notFound()};
 }
-
-} // namespace
 
 Viewer::Viewer(LabLookup labs, const cDb& tables, BenchPicture& pictures)
     : labs_(std::move(labs)), tables_(tables), pictures_(pictures) {}
@@ -30,12 +30,21 @@ ViewerReply Viewer::page(const std::string& id, const std::string& base) const {
 }
 
 ViewerReply Viewer::picture(const std::string& fileName) const {
+    const auto lab = pictureLab(fileName);
+    return lab ? picture(pictures_, *lab) : notFound();
+}
+
+std::optional<Viewer::PictureLab> Viewer::pictureLab(const std::string& fileName) const {
     constexpr std::string_view suffix = ".png";
-    if (fileName.size() <= suffix.size() || !fileName.ends_with(suffix)) return notFound();
+    if (fileName.size() <= suffix.size() || !fileName.ends_with(suffix)) return std::nullopt;
     const std::string id = fileName.substr(0, fileName.size() - suffix.size());
-    const auto text = storedLab(id);
-    if (!text) return notFound();
-    auto png = pictures_.png(id, *text);
+    auto text = storedLab(id);
+    if (!text) return std::nullopt;
+    return PictureLab{id, std::move(*text)};
+}
+
+ViewerReply Viewer::picture(BenchPicture& pictures, const PictureLab& lab) {
+    auto png = pictures.png(lab.id, lab.text);
     if (!png) return {503, kHtml, ViewerPage::pictureUnavailable()};
     return {200, "image/png", std::move(*png)};
 }

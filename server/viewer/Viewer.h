@@ -28,6 +28,14 @@ class Viewer {
     ViewerReply page(const std::string& id, const std::string& base) const;
     // The picture named in the path after "/viewer/", such as "ID.png".
     ViewerReply picture(const std::string& fileName) const;
+    // The same in two steps: the lab the name names, looked up in the store (none: 404), and
+    // its picture, which may take the app seconds to draw and touches no store.
+    struct PictureLab {
+        std::string id, text;
+    };
+    std::optional<PictureLab> pictureLab(const std::string& fileName) const;
+    static ViewerReply picture(BenchPicture& pictures, const PictureLab& lab);
+    static ViewerReply notFound();
 
   private:
     std::optional<std::string> storedLab(const std::string& id) const;

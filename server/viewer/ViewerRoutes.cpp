@@ -22,7 +22,7 @@ Viewer viewerOver(LabStore& store, const cDb& tables, BenchPicture& pictures) {
 }
 
 WebResponse asResponse(ViewerReply reply) {
-    WebResponse response{reply.status, std::move(reply.contentType), std::move(reply.body), {}};
+    WebResponse response{reply.status, std::move(reply.contentType), std::move(reply.body), {}, {}};
     // A shared lab never changes, so neither does its picture; a failed one is tried again.
     if (response.status == 200 && response.contentType == "image/png")
         response.headers.emplace_back("Cache-Control", "public, max-age=31536000, immutable");
@@ -48,6 +48,14 @@ void addViewerRoutes(WebService& service, ViewerTables& tables, BenchPicture& pi
     });
     service.routeUnder("/viewer/", [&](const WebRequest& request, LabStore& store) {
         const std::string file = request.path.substr(std::string("/viewer/").size());
-        return asResponse(viewerOver(store, tables.tables(), pictures).picture(file));
+        const auto lab = viewerOver(store, tables.tables(), pictures).pictureLab(file);
+        if (!lab) return asResponse(Viewer::notFound());
+        // Drawing a picture the app has not drawn yet takes seconds: it is drawn while the
+        // service answers other requests.
+        WebResponse drawn;
+        drawn.later = [&pictures, lab = *lab] {
+            return asResponse(Viewer::picture(pictures, lab));
+        };
+        return drawn;
     });
 }

@@ -13,9 +13,11 @@
 #include "tests/fixtures/TestHttpServer.h"
 #include "tests/server/CloudServiceFixture.h"
 
+#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -263,6 +265,31 @@ TEST_P(CloudServiceTest, ALongLabIsStoredWholeAndTheLogCarriesNoContent) {
     EXPECT_NE(logged.find("GET /CloudLab/LabSend.aspx 422 "), std::string::npos) << logged;
     for (const char* secret : {"?", "csend", "Beaker", "H2O", "secret-looking"})
         EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in " << logged;
+}
+
+// An answer made later, as a picture the app draws for seconds, holds up no other request:
+// while it was drawn the service answered nothing, neither updates nor shares.
+TEST_P(CloudServiceTest, AnAnswerMadeLaterHoldsUpNoOtherRequest) {
+    std::atomic<bool> release = false;
+    service->route("/slow", [&release](const WebRequest&, LabStore&) {
+        WebResponse pending;
+        pending.later = [&release] {
+            // Made on the serving thread, it would stop it for good: three seconds at most.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!release && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return WebResponse::text(200, "drawn\n");
+        };
+        return pending;
+    });
+    std::optional<HttpResponse> slow;
+    const auto waiting = http.get(base + "/slow", {}, [&](const HttpResponse& r) { slow = r; });
+    EXPECT_EQ(get("/CloudLab/DDbRequest.aspx", {{"v", "null"}}).status, 200);
+    EXPECT_FALSE(slow) << "the slow answer is still being made";
+    release = true;
+    ASSERT_TRUE(runEventsUntil([&] { return slow.has_value(); }));
+    EXPECT_EQ(slow->status, 200);
+    EXPECT_EQ(slow->body, "drawn\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CloudServiceTest,
