@@ -46,6 +46,7 @@ void iDevice::iDoIgn(bool on) {
         if (panel) panel->iStopIgn();
         return;
     }
+    if (panel) panel->iRelightIgn();
     for (int depth = 0; depth <= contents.cGetMaxDepth(); ++depth)
         contents.cHeat(world().sIgnTemp, depth);
     if (iBlasted || !panel) return;

@@ -47,10 +47,11 @@ class iPanLink {
     virtual void iStopByExp() {}
     virtual void doExp(iBase& /*exploded*/) {}
     // The hand flame over a container: it blasts over hydrogen, burns stronger over pure
-    // oxygen, or goes out without oxygen.
+    // oxygen, or goes out without oxygen, and burns again when oxygen comes.
     virtual void iBlastIgn() {}
     virtual void iMoreIgn() {}
     virtual void iStopIgn() {}
+    virtual void iRelightIgn() {}
     // A view leaves the bench for good: the panel lets go of every pointer it keeps to it.
     virtual void iForget(iBase& /*gone*/) {}
 };

@@ -119,6 +119,10 @@ void FlameTool::iStopIgn() {
     showMark(false);
 }
 
+void FlameTool::iRelightIgn() {
+    if (iFlm->currentFrame() == GoneOut) iFlm->gotoAndStop(Burning);
+}
+
 void FlameTool::iBlastIgn() {
     if (iFlm->currentFrame() == Burning) iFlm->gotoAndStop(Blast);
 }

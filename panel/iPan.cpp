@@ -561,6 +561,10 @@ void iPan::iStopIgn() {
     if (FlameTool* f = flame()) f->iStopIgn();
 }
 
+void iPan::iRelightIgn() {
+    if (FlameTool* f = flame()) f->iRelightIgn();
+}
+
 void iPan::iForget(iBase& gone) {
     if (iDr) iDr->iForget(gone);
     if (iTapper->iHasObj == &gone) iTapper->iGoBack();

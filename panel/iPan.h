@@ -146,6 +146,7 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     void iBlastIgn() override;
     void iMoreIgn() override;
     void iStopIgn() override;
+    void iRelightIgn() override;
     void closeAmountReadout() override;
     // Makes the dropper with its own contents and model, hidden on the bench.
     void pCreateDropper();

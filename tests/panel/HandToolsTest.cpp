@@ -129,6 +129,20 @@ TEST_F(HandToolsTest, UnderNitrogenTheFlameGoesOutAndBurnsAgainWhenMovedOff) {
     EXPECT_EQ(flameFrame(), FlameTool::GoneOut) << "an open dish has no air under nitrogen";
 }
 
+// Gone out over a beaker without oxygen, the flame burns again there once oxygen comes, as a
+// heated salt gives it off: it heated on, drawn as gone out, until it was moved off.
+TEST_F(HandToolsTest, TheFlameGoneOutBurnsAgainWhenOxygenComes) {
+    atmosphere(2, {"N2"}, {1});
+    iDevice& beaker = container("Beaker1", {400, 560});
+    take("btnMa", 1);
+    flameTo(1, toolPoint(beaker));
+    frames(2);
+    ASSERT_EQ(flameFrame(), FlameTool::GoneOut);
+    beaker.device->cMt->cAddSub(world().cCreatMatter("O2", 0.2, 25), 0);
+    frames(3);
+    EXPECT_NE(flameFrame(), FlameTool::GoneOut);
+}
+
 TEST_F(HandToolsTest, AnOpenDishHeatsInAirWhateverItHolds) {
     atmosphere(3, {"O2", "N2", "CO2"}, {0.21, 0.78, 0.01});
     iDevice& dish = container("Watch", {500, 560}, {{"NaCl", 2, 25}});
