@@ -233,6 +233,8 @@ bool AppRoot::openLab(const std::string& file) {
         showNotice("The lab file " + file + " cannot be opened: " + problem);
         return false;
     }
+    // The new report starts with the opened lab's conditions.
+    myLab->takeSettings(*text);
     myLab->iClear(2);
     std::vector<std::string> passedOver;
     loadLab(*text, passedOver);

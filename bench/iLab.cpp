@@ -367,6 +367,8 @@ void iLab::iClear(int n) {
         return;
     }
     if (iPans) iPans->iRollingClear();
+    // The strip is empty again: a reaction run again is shown again.
+    iFmlBox.clear();
     myReport->NewReport();
 }
 

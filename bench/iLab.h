@@ -20,6 +20,7 @@ class iFml;
 class iPanLink;
 class iReport;
 struct LabRecord;
+struct LabText;
 class SoundPlayer;
 
 // The lab bench: owns every apparatus view, steps them, orders their drawing by depth,
@@ -79,6 +80,9 @@ class iLab : public DisplayObject {
     std::string iCode() const;
     // Rebuilds the bench from a lab text; what it passed over, one plain line each.
     std::vector<std::string> iLoadMain(const std::string& text);
+    // Takes the room temperature, atmosphere, speed and explosions a lab text keeps, as a
+    // lab about to be opened does before its report starts.
+    void takeSettings(const std::string& text);
 
     // One frame: every view's iProg, the formula mailbox, the autosave every 31 frames.
     void iProg();
@@ -147,6 +151,7 @@ class iLab : public DisplayObject {
     // Clears every pointer the bench, its views and the panel keep to a view leaving for good.
     void forget(iBase& gone);
     template <typename Test> iBase* firstLive(Test test) const;
+    void takeSettings(const LabText& lab);
     iBase* loadRecord(const LabRecord& record, std::vector<std::string>& passedOver);
     void fillContents(cGroup& contents, const LabRecord& record);
     void finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string>& passedOver);

@@ -134,16 +134,29 @@ std::vector<std::string> iLab::iLoadMain(const std::string& text) {
                          }};
     LabTextFormat::keepLoadable(lab, bench);
     std::vector<std::string> passedOver = std::move(lab.passedOver);
-    if (lab.hasStrip) iFmls->iLoad(lab.stripIds, lab.stripCount);
-    if (lab.sTemp) cDm->sTemp = *lab.sTemp;
-    if (lab.sAtmN) cDm->sAtmN = *lab.sAtmN;
-    if (lab.cSpeed) cDm->cSpeed = *lab.cSpeed;
-    if (lab.sExp) cDm->sExp = *lab.sExp;
+    if (lab.hasStrip) {
+        iFmls->iLoad(lab.stripIds, lab.stripCount);
+        // A reaction still running when the lab was saved is on the strip already: it was
+        // written again at every start.
+        iFmlBox = lab.stripIds.empty() ? std::string() : lab.stripIds.back();
+    }
+    takeSettings(lab);
     std::vector<iBase*> loaded;
     for (const LabRecord& record : lab.records)
         if (iBase* v = loadRecord(record, passedOver)) loaded.push_back(v);
     finishLoad(loaded, passedOver);
     return passedOver;
+}
+
+void iLab::takeSettings(const std::string& text) {
+    takeSettings(LabTextFormat::read(text));
+}
+
+void iLab::takeSettings(const LabText& lab) {
+    if (lab.sTemp) cDm->sTemp = *lab.sTemp;
+    if (lab.sAtmN) cDm->sAtmN = *lab.sAtmN;
+    if (lab.cSpeed) cDm->cSpeed = *lab.cSpeed;
+    if (lab.sExp) cDm->sExp = *lab.sExp;
 }
 
 iBase* iLab::loadRecord(const LabRecord& r, std::vector<std::string>& passedOver) {

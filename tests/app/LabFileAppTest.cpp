@@ -3,6 +3,7 @@
 #include "bench/iBase.h"
 #include "bench/iControl.h"
 #include "bench/iDevice.h"
+#include "bench/iFml.h"
 #include "bench/iHeater.h"
 #include "bench/iReport.h"
 #include "bench/iSteelRing.h"
@@ -203,6 +204,45 @@ TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
         << "the burner is put onto the tripod once";
     frames(300);
     EXPECT_GT(beaker->device->cGetTemp(), -9) << "the burner warms the ice";
+}
+
+// A lab opened in the session starts its report with its own conditions, and the reactions
+// its contents run are written on the strip and in the report again; a lab reopened while a
+// reaction on its strip still runs lists it once.
+TEST_F(LabFileAppTest, AnOpenedLabReportsItsConditionsAndItsReactionsOnce) {
+    const std::string neutralising =
+        "id1_300_640_iDevice_Beaker1_cDevice_false_H2O~50~25~1^NaOH~4~25~1^HCl~3.65~25~1^_"
+        "Beaker1*$$0$40$4$2$1";
+    startBuilt();
+    const std::string lab = file("neutralising.corvane", neutralising);
+    auto reactions = [this] {
+        const auto& report = root->myLab->myReport->dlist;
+        return std::count_if(report.begin(), report.end(), [](const iReportQuery& q) {
+            return q.iAction == ActionType::REACTION;
+        });
+    };
+    for (int opened = 1; opened <= 2; ++opened) {
+        SCOPED_TRACE(opened);
+        ASSERT_TRUE(root->openLab(lab));
+        const iReportQuery& first = root->myLab->myReport->dlist.front();
+        EXPECT_EQ(first.iAction, ActionType::SETLAB);
+        EXPECT_EQ(first.a, "40");
+        EXPECT_EQ(first.b, "4");
+        EXPECT_EQ(first.c, "2");
+        frames(60);
+        EXPECT_EQ(root->myLab->iFmls->iGetFml(), std::vector<std::string>{"HCl_NaOH"});
+        EXPECT_EQ(reactions(), 1);
+    }
+    const std::string saved = root->myLab->iCode();
+    ASSERT_NE(saved.find("$HCl_NaOH$1$"), std::string::npos) << saved;
+    root->myLab->iClear(2);
+    root->myLab->iLoadMain(
+        saved.substr(0, saved.find('$')) +
+        "id9_600_640_iDevice_Beaker1_cDevice_false_H2O~50~25~1^NaOH~4~25~1^HCl~3.65~25~1^_"
+        "Beaker9*" +
+        saved.substr(saved.find('$')));
+    frames(60);
+    EXPECT_EQ(root->myLab->iFmls->iGetFmlN(), 1) << "the strip lists the running reaction once";
 }
 
 // Melting and boiling hold matter on the transition point, and a matter read on such a point
