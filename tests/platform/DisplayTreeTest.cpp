@@ -214,6 +214,10 @@ TEST(TextFieldTest, FocusedFieldTakesTypingUpToItsLength) {
     EXPECT_TRUE(entered);
     stage->touchBegin(0, {900, 700}); // a touch elsewhere takes the focus away
     EXPECT_EQ(stage->focus(), nullptr);
+    stage->touchBegin(0, {100, 20}); // and pressing the field gives it back
+    EXPECT_EQ(stage->focus(), field.get());
+    stage->typeText("e");
+    EXPECT_EQ(field->text(), "Brine");
 }
 
 TEST(RendererTest, ArtIsTintedAndBlurredFromItsPicture) {
