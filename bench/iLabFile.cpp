@@ -6,6 +6,7 @@
 #include "bench/iDevice.h"
 #include "bench/iFml.h"
 #include "bench/iTube.h"
+#include "db/Atmospheres.h"
 #include "db/cDb.h"
 #include "labfile/LabLoadable.h"
 #include "labfile/LabText.h"
@@ -154,7 +155,15 @@ void iLab::takeSettings(const std::string& text) {
 
 void iLab::takeSettings(const LabText& lab) {
     if (lab.sTemp) cDm->sTemp = *lab.sTemp;
-    if (lab.sAtmN) cDm->sAtmN = *lab.sAtmN;
+    // The atmosphere's gases with its number: a lab opened under another atmosphere showed
+    // its name while new vessels filled with the old air.
+    if (const auto preset = lab.sAtmN ? atmospherePreset(*lab.sAtmN) : std::nullopt) {
+        cDm->sAtmN = preset->number;
+        cDm->sAtm = preset->gases;
+        cDm->sAtmPct = preset->fractions;
+    } else if (lab.sAtmN) {
+        cDm->sAtmN = *lab.sAtmN;
+    }
     if (lab.cSpeed) cDm->cSpeed = *lab.cSpeed;
     if (lab.sExp) cDm->sExp = *lab.sExp;
 }

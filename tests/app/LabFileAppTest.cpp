@@ -206,13 +206,13 @@ TEST_F(LabFileAppTest, ApparatusMadeBeforeItsHolderComesBackOnIt) {
     EXPECT_GT(beaker->device->cGetTemp(), -9) << "the burner warms the ice";
 }
 
-// A lab opened in the session starts its report with its own conditions, and the reactions
-// its contents run are written on the strip and in the report again; a lab reopened while a
-// reaction on its strip still runs lists it once.
+// A lab opened in the session starts its report with its own conditions and takes its air, and
+// the reactions its contents run are written on the strip and in the report again; a lab
+// reopened while a reaction on its strip still runs lists it once.
 TEST_F(LabFileAppTest, AnOpenedLabReportsItsConditionsAndItsReactionsOnce) {
     const std::string neutralising =
         "id1_300_640_iDevice_Beaker1_cDevice_false_H2O~50~25~1^NaOH~4~25~1^HCl~3.65~25~1^_"
-        "Beaker1*$$0$40$4$2$1";
+        "Beaker1*$$0$40$2$2$1";
     startBuilt();
     const std::string lab = file("neutralising.corvane", neutralising);
     auto reactions = [this] {
@@ -227,8 +227,10 @@ TEST_F(LabFileAppTest, AnOpenedLabReportsItsConditionsAndItsReactionsOnce) {
         const iReportQuery& first = root->myLab->myReport->dlist.front();
         EXPECT_EQ(first.iAction, ActionType::SETLAB);
         EXPECT_EQ(first.a, "40");
-        EXPECT_EQ(first.b, "4");
+        EXPECT_EQ(first.b, "2");
         EXPECT_EQ(first.c, "2");
+        EXPECT_EQ(root->myLab->cDm->sAtm, std::vector<std::string>{"N2"})
+            << "new vessels fill with the opened lab's air";
         frames(60);
         EXPECT_EQ(root->myLab->iFmls->iGetFml(), std::vector<std::string>{"HCl_NaOH"});
         EXPECT_EQ(reactions(), 1);
