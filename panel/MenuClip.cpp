@@ -8,8 +8,8 @@ namespace {
 constexpr double kCardHalfWidth = 320, kCardHalfHeight = 220;
 
 std::shared_ptr<TextField> caption(const QString& text, double width, double size,
-                                   QPointF centreTop) {
-    auto t = std::make_shared<TextField>("", width, size * 1.6);
+                                   QPointF centreTop, int lines = 1) {
+    auto t = std::make_shared<TextField>("", width, size * 1.6 * lines);
     t->setText(text);
     t->fontSize = size;
     t->align = TextField::Align::Center;
@@ -52,8 +52,9 @@ std::shared_ptr<DisplayObject> toolPage() {
 
 std::shared_ptr<DisplayObject> resetPage() {
     auto page = card("Reset", "Clear the bench");
-    page->addChild(caption("Every apparatus and substance on the bench will be removed.", 520, 18,
-                           QPointF(0, -70)));
+    // Room for a second line, which was cut off.
+    page->addChild(caption("Every apparatus and substance on the bench will be removed.", 580, 18,
+                           QPointF(0, -80), 2));
     auto button = std::make_shared<iBtnCo>("btnReset", "panel", "pillButton", QPointF(0, 70));
     auto text = caption("Clear bench", 240, 22, QPointF(0, -17));
     text->bold = true;
