@@ -9,7 +9,8 @@ ExplosionClip::ExplosionClip(double width) : Clip("iExp", kGasEnd), width_(width
     touchEnabled = false;
     remains_ = std::make_shared<ArtObject>("remains", "vessels", "expRemains",
                                            QSizeF(width * 1.5, width * 0.45));
-    remains_->touchEnabled = false;
+    // Pressed, the remains start the sweep, as the broom does.
+    remains_->touchEnabled = true;
     remains_->y = 2;
     addChild(remains_);
     for (int i = 0; i < 9; ++i) {

@@ -4,6 +4,7 @@
 
 #include "app/StateDump.h"
 #include "bench/ActionType.h"
+#include "bench/ExplosionClip.h"
 #include "bench/iDevice.h"
 #include "bench/iHeater.h"
 #include "bench/iReport.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -187,11 +189,12 @@ class BroomTest : public HandToolsTest {
         frames(2);
         return flask;
     }
-    // The broom is pulled right in steps of 40 and let go `beyond` the last step; `held` runs
-    // just before it is let go.
+    // The broom (or what `from` names) is pulled right in steps of 40 and let go `beyond` the
+    // last step; `held` runs just before it is let go.
     void sweep(
-        double beyond, const std::function<void()>& held = [] {}) {
-        QPointF at = panel().mClean->bounds().center();
+        double beyond, const std::function<void()>& held = [] {},
+        std::optional<QPointF> from = std::nullopt) {
+        QPointF at = from.value_or(panel().mClean->bounds().center());
         stage->touchBegin(0, at);
         for (int i = 0; i < 5; ++i) {
             at += QPointF(40, 0);
@@ -219,6 +222,18 @@ TEST_F(BroomTest, AFlungBroomSweepsTheRemainsAway) {
     EXPECT_EQ(actions(ActionType::CLEAN), 1);
     EXPECT_FALSE(panel().mClean->visible);
     EXPECT_DOUBLE_EQ(panel().mClean->x, CleanUp::kRestX);
+}
+
+// The Part lets the remains themselves start the sweep, pressed as the broom is.
+TEST_F(BroomTest, TheRemainsPulledRightSweepThemselvesAway) {
+    iDevice& flask = burst();
+    const auto held = flask.shared_from_this();
+    frames(60);
+    const std::string name = flask.iName;
+    sweep(
+        6, [] {}, flask.iExp->find("remains")->bounds().center());
+    EXPECT_EQ(root->myLab->view(name), nullptr) << "the remains are gone";
+    EXPECT_EQ(actions(ActionType::CLEAN), 1);
 }
 
 TEST_F(BroomTest, ABroomLetGoWhereItsLastStepWasDoesNotSweep) {
