@@ -76,14 +76,23 @@ iElement::iElement(const QString& displayName, int state, int colour, int patter
     auto press = std::make_shared<PressArea>(ownBounds());
     Btn = press.get();
     addChild(press);
-    // The chooser's formula markup is set large; the tile shows it at a little over half.
-    auto name = std::make_shared<TextField>("SubName", 112, 60);
-    name->scaleX = name->scaleY = 0.55;
-    name->x = -112 * 0.55 / 2;
-    name->y = 2;
+    // The chooser's formula markup is set large; the tile shows it at a little over half, and
+    // a formula too long for one line smaller still: C12H22O11 broke before its last subscript.
+    constexpr double kNameWidth = 112, kNameScale = 0.55, kWidestName = 200;
+    auto name = std::make_shared<TextField>("SubName", kNameWidth, 60);
     name->setHtml(displayName);
     name->fontSize = 15;
     name->align = TextField::Align::Center;
+    const double oneLine = [&name] {
+        TextField probe("", kWidestName, 60);
+        probe.setHtml("H<sub>2</sub>");
+        probe.fontSize = name->fontSize;
+        return probe.contentHeight();
+    }();
+    while (name->contentHeight() > oneLine && name->width < kWidestName) name->width += 8;
+    name->scaleX = name->scaleY = kNameScale * kNameWidth / name->width;
+    name->x = -kNameWidth * kNameScale / 2;
+    name->y = 2;
     name->color = Palette::kText;
     name->touchEnabled = false;
     addChild(name);

@@ -57,6 +57,18 @@ class SubstanceChooserTest : public ChooserFixture {
     std::string shownAmount() { return panel().Ams->txtAmount->text().toStdString(); }
 };
 
+// A tile's name keeps to one line, set smaller when it is long: sucrose's formula broke before
+// its last subscript.
+TEST_F(SubstanceChooserTest, ATilesNameKeepsToOneLine) {
+    openSubstances(2);
+    const auto height = [this](const std::string& key) {
+        const auto* name = dynamic_cast<const TextField*>(tile(key).find("SubName"));
+        return name ? name->contentHeight() : 0.0;
+    };
+    EXPECT_GT(height("NaCl"), 0);
+    EXPECT_DOUBLE_EQ(height("C12H22O11"), height("NaCl"));
+}
+
 TEST_F(SubstanceChooserTest, TheFingersHeightChoosesTheAmount) {
     iBase& o = beaker({400, 500});
     openSubstances(3);
