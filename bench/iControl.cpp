@@ -4,6 +4,7 @@
 #include "bench/iBase.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
+#include "bench/iSteelRing.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
 #include "platform/gui/TextField.h"
@@ -273,7 +274,10 @@ void iControl::placeRingReadout() {
     const iBase* under = stand ? stand->iLinkBox[0].view : nullptr;
     const auto* heater = dynamic_cast<const Ignitable*>(under);
     if (!heater) return;
-    const double ringY = iDv->y - stand->y;
+    // The ring's height on its pole: its place on the bench is scaled by the stand's depth,
+    // and read 136 for 176 at the back of the desk.
+    const auto* ring = dynamic_cast<const iSteelRing*>(iDv);
+    const double ringY = ring ? ring->height : iDv->y - stand->y;
     auto* board = static_cast<Clip*>(child("Board"));
     board->gotoAndStop(stand->x < 300 ? 2 : 1);
     board->x = stand->x < 300 ? 150 : -150;

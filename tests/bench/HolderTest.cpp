@@ -187,6 +187,26 @@ TEST_F(HolderTest, TheFlameSpreadsUnderTheVesselItHeatsAndRisesFreeOnceItIsTaken
     EXPECT_FALSE(burner.iFire->ceiling.has_value());
 }
 
+// The readout takes the ring's height on its pole, at the back of the desk and at the front,
+// where the ring's place on the bench is scaled by the stand's depth.
+TEST_F(HolderTest, TheRingsReadoutFollowsItsHeightAtEveryDepth) {
+    for (const double depth : {500.0, 720.0}) {
+        SCOPED_TRACE(depth);
+        auto [s, lamp, beaker] = lampStand({400, depth});
+        frames(1);
+        lab->iSelected(s.iSr.get());
+        const QPointF grab = s.iSr->iHitObj->localToStage(QPointF(10, 0));
+        stage->touchBegin(0, grab);
+        stage->touchMove(0, grab + QPointF(0, -100));
+        lab->iCtrl->iProg();
+        EXPECT_EQ(lab->iCtrl->txtNum->text().toStdString(),
+                  iControl::ringReadout(500, s.iSr->height));
+        stage->touchEnd(0, grab + QPointF(0, -100));
+        s.iDelete(true);
+        frames(1);
+    }
+}
+
 TEST_F(HolderTest, ATripodSetDownOverAFreeHeaterJumpsOntoIt) {
     iHeater& lamp = heater(1, {500, 560});
     iTripod& t = tripod({480, 590});
@@ -195,6 +215,14 @@ TEST_F(HolderTest, ATripodSetDownOverAFreeHeaterJumpsOntoIt) {
     EXPECT_DOUBLE_EQ(t.x, 500);
     EXPECT_DOUBLE_EQ(t.y, 560 + iTripod::kOverHeater);
     EXPECT_EQ(t.body->currentFrame(), 2);
+
+    // A lamp on a stand's foot is not free: the tripod took it too, and it heated the tripod's
+    // vessel wherever the stand was carried.
+    auto [stand, standLamp, beaker] = lampStand({200, 600});
+    iTripod& over = tripod({200, 625});
+    over.iTestHit();
+    EXPECT_EQ(over.iLinkBox[0].view, nullptr);
+    EXPECT_EQ(standLamp.iLink, &stand);
 }
 
 TEST_F(HolderTest, ATestTubeOnTheRingTurnsInItsClampAndStandsUpWhenTakenOff) {
