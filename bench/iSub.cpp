@@ -288,8 +288,9 @@ void iSub::leave() {
     if (iF) {
         removeChild(iF);
         iF.reset();
-        iCtn->doEffect(this, "");
     }
+    // What it asked for stops with it: the steam of water that boiled away rose on for ever.
+    iCtn->doEffect(this, "");
     iIsIgn = false;
     fading_ = false;
     iLife = false;

@@ -105,6 +105,22 @@ TEST_F(ContainerContentsTest, HydrogenInAWarmGasBottleOfAirBurstsIt) {
     EXPECT_EQ(bottle.parent(), nullptr) << "the clean-up takes the remains away";
 }
 
+// The steam of water that boils away stops with the water; only the layer that asked for an
+// effect could stop it, and once gone it never did.
+TEST_F(ContainerContentsTest, SteamStopsWhenTheWaterHasBoiledAway) {
+    iDevice& beaker = standing("Beaker1", {500, 560});
+    add(beaker, "H2O", 20, 99);
+    frames(3);
+    for (int i = 0; i < 30; ++i) {
+        if (cMatter* water = record(beaker, "H2O", 2)) water->cEva = 0.3;
+        frames(1);
+    }
+    ASSERT_EQ(beaker.iEffect, "Smoke");
+    record(beaker, "H2O", 2)->cMass = 0;
+    frames(30);
+    EXPECT_NE(beaker.iEffect, "Smoke");
+}
+
 TEST_F(ContainerContentsTest, WithExplosionsOffAFlaggedContainerStays) {
     world.sExp = false;
     iDevice& beaker = standing("Beaker1", {500, 560});
