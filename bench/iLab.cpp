@@ -258,10 +258,6 @@ bool areasOverlap(const iBase& a, const char* areaA, const iBase& b, const char*
     return x && y && x->hitTestObject(*y);
 }
 
-} // namespace
-
-namespace {
-
 // Where a dragged view meeting holder w lands: nothing when they do not meet (or w holds
 // nothing); when they meet, the part of w it lands on, or nullptr when w refuses it.
 std::optional<DisplayObject*> landingOn(iBase& w, const iBase& v) {

@@ -87,15 +87,14 @@ std::optional<LabRecord> recordOf(const iBase& v) {
     r.name = v.iName;
     r.x = v.x;
     r.y = v.y;
-    // A vessel pouring is written where it is drawn, lifted over the vessel it pours into: at
-    // its own place it reopened inside that vessel, and on a tripod took its gauze.
-    if (const auto* container = dynamic_cast<const iDevice*>(&v); container && container->iPouring)
-        r.y += iDevice::kPourLift;
     r.viewKind = v.iKind;
     r.modelType = kind->modelType ? kind->modelType : v.cDv->cType;
     r.modelKind = kind->modelKind;
     r.uid = v.iUID;
     if (const auto* container = dynamic_cast<const iDevice*>(&v)) {
+        // A vessel pouring is written where it is drawn, lifted over the vessel it pours into:
+        // at its own place it reopened inside that vessel, and on a tripod took its gauze.
+        if (container->iPouring) r.y += iDevice::kPourLift;
         r.flag = container->iIsCap;
         r.contents = contentsOf(*container);
     } else if (const auto* heater = dynamic_cast<const Ignitable*>(&v)) {

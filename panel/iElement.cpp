@@ -83,10 +83,10 @@ iElement::iElement(const QString& displayName, int state, int colour, int patter
     name->setHtml(displayName);
     name->fontSize = 15;
     name->align = TextField::Align::Center;
-    const double oneLine = [&name] {
+    static const double oneLine = [fontSize = name->fontSize] {
         TextField probe("", kWidestName, 60);
         probe.setHtml("H<sub>2</sub>");
-        probe.fontSize = name->fontSize;
+        probe.fontSize = fontSize;
         return probe.contentHeight();
     }();
     while (name->contentHeight() > oneLine && name->width < kWidestName) name->width += 8;

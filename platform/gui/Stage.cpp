@@ -50,9 +50,9 @@ void Stage::bubble(TouchKind kind, DisplayObject* target, const TouchEvent& even
 void Stage::touchBegin(int id, QPointF pos) {
     if (id == 0) pointer_ = pos;
     DisplayObject* target = targetAt(pos);
-    if (focus_ && target != focus_) setFocus(nullptr);
-    // A text field pressed takes the keys: one that had lost the focus could never get it back.
-    if (auto* field = dynamic_cast<InputField*>(target); field && field != focus_) setFocus(field);
+    // A touch gives the keys to the text field it lands on and takes them from any other: a
+    // field that had lost the focus could never get it back.
+    if (auto* field = dynamic_cast<InputField*>(target); field != focus_) setFocus(field);
     const TouchEvent event{id, pos, target};
     pressed_[id] = target == this ? std::weak_ptr<DisplayObject>() : target->weak_from_this();
     bubble(TouchKind::Begin, target, event);
