@@ -49,17 +49,19 @@ std::string problemOf(const ChildExit& exit, const fs::path& app, std::chrono::m
 HeadlessShot::HeadlessShot(fs::path app, std::chrono::milliseconds limit)
     : app_(std::move(app)), limit_(limit) {}
 
-ShotOutcome HeadlessShot::draw(const fs::path& lab, const fs::path& shot,
-                               const std::string& scale) const {
+ShotOutcome HeadlessShot::draw(const fs::path& lab, const fs::path& shot, const std::string& scale,
+                               const DataSeed& seed) const {
     const ScratchFolder scratch(fs::temp_directory_path(), "corvane-shot");
     if (scratch.path().empty()) return {false, "cannot make a data folder for the app"};
+    const fs::path data = scratch.path() / "data";
+    if (seed)
+        if (std::string problem = seed(data); !problem.empty()) return {false, problem};
     const fs::path script = scratch.path() / "settle.txt";
     if (!(std::ofstream(script) << kSettleScript)) return {false, "cannot write the app's script"};
 
-    std::vector<std::string> arguments{
-        app_.string(), "--headless", "--data-dir", (scratch.path() / "data").string(),
-        "--open",      lab.string(), "--script",   script.string(),
-        "--shot",      shot.string()};
+    std::vector<std::string> arguments{app_.string(), "--headless", "--data-dir", data.string(),
+                                       "--open",      lab.string(), "--script",   script.string(),
+                                       "--shot",      shot.string()};
     if (!scale.empty()) arguments.insert(arguments.end(), {"--scale", scale});
     const fs::path log = scratch.path() / "app.log";
     const ChildExit exit = runChild(

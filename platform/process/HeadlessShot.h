@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 // How a drawing by the headless app ended.
@@ -18,9 +19,14 @@ class HeadlessShot {
     // `app` is the app's program; one drawing may take `limit`.
     HeadlessShot(std::filesystem::path app, std::chrono::milliseconds limit);
 
-    // Draws `lab` into the PNG `shot` at `scale` (the app's --scale, empty for its default).
+    // Fills the app's fresh data folder before it starts; returns why it could not, empty
+    // when it did.
+    using DataSeed = std::function<std::string(const std::filesystem::path& dataFolder)>;
+
+    // Draws `lab` into the PNG `shot` at `scale` (the app's --scale, empty for its default),
+    // with the data folder `seed` fills, when one is given.
     ShotOutcome draw(const std::filesystem::path& lab, const std::filesystem::path& shot,
-                     const std::string& scale = {}) const;
+                     const std::string& scale = {}, const DataSeed& seed = {}) const;
 
   private:
     std::filesystem::path app_;

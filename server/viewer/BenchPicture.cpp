@@ -4,6 +4,7 @@
 #include "labfile/LabText.h"
 #include "platform/process/ScratchFolder.h"
 #include "server/LabUpload.h"
+#include "server/viewer/PublishedRows.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,13 @@ fs::path BenchPicture::keptFile(const std::string& id) const {
     return folder_ / (id + ".png");
 }
 
-std::optional<std::string> BenchPicture::png(const std::string& id, const std::string& labText) {
+bool BenchPicture::kept(const std::string& id) const {
+    std::error_code error;
+    return LabUpload::isLabId(id) && fs::exists(keptFile(id), error);
+}
+
+std::optional<std::string> BenchPicture::png(const std::string& id, const std::string& labText,
+                                             const std::vector<PublishedUpdate>& published) {
     if (!LabUpload::isLabId(id)) return std::nullopt;
     const fs::path kept = keptFile(id);
     if (auto bytes = readWhole(kept)) return bytes;
@@ -46,11 +53,12 @@ std::optional<std::string> BenchPicture::png(const std::string& id, const std::s
     const std::lock_guard lock(drawing_);
     // Another request may have drawn it while this one waited.
     if (auto bytes = readWhole(kept)) return bytes;
-    if (!draw(labText, kept)) return std::nullopt;
+    if (!draw(labText, published, kept)) return std::nullopt;
     return readWhole(kept);
 }
 
-bool BenchPicture::draw(const std::string& labText, const fs::path& target) {
+bool BenchPicture::draw(const std::string& labText, const std::vector<PublishedUpdate>& published,
+                        const fs::path& target) {
     std::error_code error;
     fs::create_directories(folder_, error);
     // Drawn beside where it is kept, so that the picture is kept whole or not at all.
@@ -62,7 +70,10 @@ bool BenchPicture::draw(const std::string& labText, const fs::path& target) {
     const fs::path lab = scratch.path() / (std::string("lab") + LabFile::kSuffix);
     const fs::path shot = scratch.path() / "shot.png";
     if (!LabFile::write(lab, heldStill(labText), lastProblem_)) return false;
-    const ShotOutcome outcome = shooter_.draw(lab, shot);
+    // A lab may hold substances that only the service's updates bring.
+    const ShotOutcome outcome = shooter_.draw(lab, shot, {}, [&published](const fs::path& data) {
+        return keepPublishedRows(data, published);
+    });
     if (!outcome.drawn) {
         lastProblem_ = outcome.problem;
         return false;

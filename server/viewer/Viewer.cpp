@@ -40,11 +40,11 @@ std::optional<Viewer::PictureLab> Viewer::pictureLab(const std::string& fileName
     const std::string id = fileName.substr(0, fileName.size() - suffix.size());
     auto text = storedLab(id);
     if (!text) return std::nullopt;
-    return PictureLab{id, std::move(*text)};
+    return PictureLab{id, std::move(*text), {}};
 }
 
 ViewerReply Viewer::picture(BenchPicture& pictures, const PictureLab& lab) {
-    auto png = pictures.png(lab.id, lab.text);
+    auto png = pictures.png(lab.id, lab.text, lab.published);
     if (!png) return {503, kHtml, ViewerPage::pictureUnavailable()};
     return {200, "image/png", std::move(*png)};
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "server/LabStore.h"
+
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class BenchPicture;
 class cDb;
@@ -32,6 +35,7 @@ class Viewer {
     // its picture, which may take the app seconds to draw and touches no store.
     struct PictureLab {
         std::string id, text;
+        std::vector<PublishedUpdate> published; // the updates the app draws it with
     };
     std::optional<PictureLab> pictureLab(const std::string& fileName) const;
     static ViewerReply picture(BenchPicture& pictures, const PictureLab& lab);

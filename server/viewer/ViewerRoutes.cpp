@@ -1,6 +1,7 @@
 #include "server/viewer/ViewerRoutes.h"
 
 #include "server/WebService.h"
+#include "server/viewer/BenchPicture.h"
 #include "server/viewer/Viewer.h"
 #include "server/viewer/ViewerTables.h"
 
@@ -48,8 +49,9 @@ void addViewerRoutes(WebService& service, ViewerTables& tables, BenchPicture& pi
     });
     service.routeUnder("/viewer/", [&](const WebRequest& request, LabStore& store) {
         const std::string file = request.path.substr(std::string("/viewer/").size());
-        const auto lab = viewerOver(store, tables.tables(), pictures).pictureLab(file);
+        auto lab = viewerOver(store, tables.tables(), pictures).pictureLab(file);
         if (!lab) return asResponse(Viewer::notFound());
+        if (!pictures.kept(lab->id)) lab->published = store.updatesAfter(0);
         // Drawing a picture the app has not drawn yet takes seconds: it is drawn while the
         // service answers other requests.
         WebResponse drawn;

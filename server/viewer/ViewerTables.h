@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/TableWorld.h"
 #include "db/cDb.h"
+#include "server/viewer/NoWorld.h"
 
 #include <cstdint>
 
@@ -23,17 +23,6 @@ class ViewerTables {
     void catchUp(LabStore& store);
 
   private:
-    // The tables serve no world here: no matters are made, the room is at 25 °C.
-    class NoWorld : public TableWorld {
-      public:
-        void useTables(cDb&) override {}
-        double roomTemperature() const override { return 25; }
-        std::shared_ptr<cMatter> makeMatter(const std::string&, double, double) override {
-            return nullptr;
-        }
-        MatterAmount amountOf(const cMatter&) const override { return {}; }
-    };
-
     NoWorld world_;
     cDb db_;
     std::int64_t version_ = 0; // of the last update laid over the tables

@@ -1,7 +1,12 @@
 // The bench's picture of a shared lab: drawn by the app, kept, and refused with a 503 when
 // the drawing fails or takes too long.
 #include "server/viewer/BenchPicture.h"
+#include "platform/store/SqliteStore.h"
+#include "server/LabStoreOpen.h"
+#include "server/WebService.h"
+#include "server/viewer/NoWorld.h"
 #include "server/viewer/Viewer.h"
+#include "server/viewer/ViewerRoutes.h"
 #include "server/viewer/ViewerTables.h"
 #include "tests/server/viewer/ViewerFixture.h"
 
@@ -48,6 +53,39 @@ TEST(BenchPictureTest, TheAppDrawsTheLabHeldStill) {
     std::string text;
     std::getline(given, text);
     EXPECT_EQ(text, "id1_512_600_iDevice_Beaker1_cDevice_false_H2O~50~25~1^_Beaker1*$$0$25$1$0$1");
+}
+
+// A lab made with a substance of the service's updates is drawn by an app that knows it: the
+// app's fresh data folder holds the published rows, as if it had taken the updates.
+TEST(BenchPictureTest, TheAppDrawsWithTheRowsTheServicePublished) {
+    const auto folder = scratchFolder("published");
+    const auto store = openLabStore((folder / "service").string(), std::nullopt);
+    store->publish({"Vx~Vx~500~~3~~~~100~900~80~0~~~~~255~1~~~~~2~~~~~~~~Vexium"},
+                   {"Ag_Vx~Ag_Vx~2_1~1_1~AgCl~2~0_1000~0.1~0.5~s~~~~2~~"});
+    store->publish({"Wy~Wy~400~~2~~~~50~300~60~10~~~~~65280~1~~~~~2"}, {});
+    const std::string lab =
+        "id1_300_600_iDevice_Beaker1_cDevice_false_Vx~2~25~1^_Beaker1*$$0$25$1$1$1";
+    ASSERT_EQ(store->putLab(kId, lab), LabPut::stored);
+
+    const auto keepsTheData = script(folder / "keeps", "while [ \"$1\" != --data-dir ]; do shift; "
+                                                       "done; cp -r \"$2\" \"$0.data\"; exit 1");
+    BenchPicture pictures(keepsTheData, folder / "pictures");
+    ViewerTables tables;
+    WebService service(*store);
+    addViewerRoutes(service, tables, pictures);
+    WebRequest request;
+    request.method = "GET";
+    request.path = "/viewer/" + std::string(kId) + ".png";
+    const WebResponse drawn = service.handle(request);
+    ASSERT_TRUE(drawn.later);
+    EXPECT_EQ(drawn.later().status, 503);
+
+    SqliteStore given(SqliteStore::fileIn(folder / "keeps.data"));
+    NoWorld world;
+    const cDb known(world, given);
+    EXPECT_TRUE(known.SDb.contains("Vx") && known.SDb.contains("Wy"));
+    EXPECT_TRUE(known.RDb.contains("Ag_Vx"));
+    EXPECT_EQ(known.cCloudVersion, "2");
 }
 
 TEST(BenchPictureTest, AFailedDrawingIsA503AndIsTriedAgain) {
