@@ -73,9 +73,11 @@ void cDevice::overflow() {
 }
 
 void cDevice::transfer() {
+    // Contents that have not stepped yet, just made or loaded, have no volume to weigh this
+    // one against: all the gas rushed into a reopened lab's other vessel and back.
     std::vector<std::shared_ptr<cDevice>> links;
     for (const auto& weak : cLinkTo)
-        if (auto link = weak.lock()) links.push_back(link);
+        if (auto link = weak.lock(); link && link->cMt->cTime > 0) links.push_back(link);
     const double v = cMt->cGetTotalVol();
     double linkedVol = 0;
     for (const auto& link : links) linkedVol += link->cMt->cGetTotalVol();

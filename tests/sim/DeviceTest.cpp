@@ -396,6 +396,23 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"FarAhead", 15, "TT", 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Vessels linked before their first step, as a reopened lab's are, keep the gas each held:
+// the one that had not stepped yet counted as empty, and took all of the other's.
+TEST_F(DeviceTest, VesselsLinkedBeforeTheyStepKeepTheirGas) {
+    // Both over-full, neither 20 mL ahead of the other: at rest.
+    auto flask = containerOf("Beaker2", "O2");
+    addGas(*flask, "O2", 30);
+    auto tube = containerOf("TT", "N2");
+    addGas(*tube, "N2", 70);
+    flask->cLid = tube->cLid = true;
+    flask->cLink(tube);
+    tube->cLink(flask);
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_NEAR(volOf(*flask->cMt, "O2"), 130, 1);
+    EXPECT_NEAR(volOf(*tube->cMt, "N2"), 120, 1);
+    EXPECT_EQ(volOf(*flask->cMt, "N2") + volOf(*tube->cMt, "O2"), 0);
+}
+
 // Gas joining a gas of its name takes the mass-weighted mean temperature.
 class MixedGasTest : public DeviceTest, public ::testing::WithParamInterface<double> {};
 
