@@ -218,6 +218,9 @@ void iLab::fillContents(cGroup& contents, const LabRecord& r) {
             matter->cFlowSolu(true);
         contents.cAddSub(matter, position++);
     }
+    // In the stack at once, so that a save before the first step writes them: the bench saved
+    // in the frame it was opened wrote its vessels empty.
+    contents.cAddSubAll();
 }
 
 void iLab::finishLoad(const std::vector<iBase*>& loaded, std::vector<std::string>& passedOver) {

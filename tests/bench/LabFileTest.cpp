@@ -15,12 +15,6 @@ struct NextStart : BenchOnStage<LabelPanel> {
         world.sAtmPct = {0.79, 0.21};
         lab->myReport->counters = &panel.rolling;
     }
-    // Lets the contents take in their queued records, as the next frame would.
-    void settle() {
-        for (const auto& v : lab->views())
-            if (auto* container = dynamic_cast<iDevice*>(v.get()))
-                container->device->cMt->cAddSubAll();
-    }
     iDevice* container(const std::string& name) const {
         return dynamic_cast<iDevice*>(lab->view(name));
     }
@@ -67,7 +61,6 @@ TEST_F(LabFileTest, ASubstanceNamedWithAnUnderscoreReadsBackWholeAndRounded) {
     NextStart next;
     next.db.putSubstance("HCl_", row);
     EXPECT_EQ(next.lab->iLoadMain(text), std::vector<std::string>{});
-    next.settle();
     iDevice* loaded = next.container(flask.iName);
     ASSERT_TRUE(loaded);
     const cMatter* m = loaded->device->cMt->firstLive("HCl_");
@@ -99,14 +92,13 @@ TEST_F(LabFileTest, WritingWhatWasReadGivesTheSameText) {
     frames(40);
 
     // The first load lets the contents sweep the traces that round to 0 g; from then on a
-    // loaded bench writes the very text it was loaded from.
+    // loaded bench writes the very text it was loaded from, before it has stepped too.
     NextStart first;
     EXPECT_EQ(first.lab->iLoadMain(lab->iCode()), std::vector<std::string>{});
-    first.settle();
     const std::string text = first.lab->iCode();
+    EXPECT_NE(text.find("Fe~3~"), std::string::npos) << text;
     NextStart next;
     EXPECT_EQ(next.lab->iLoadMain(text), std::vector<std::string>{});
-    next.settle();
     EXPECT_EQ(next.lab->iCode(), text);
     EXPECT_EQ(next.lab->views().size(), 4u);
     EXPECT_EQ(next.world.sTemp, 21.5);
@@ -193,7 +185,6 @@ TEST_F(LabFileTest, ReadingAnyTextNeverFails) {
           "id1_1_1_iDevice_Beaker1_cDevice_true_^^~~~^_~_*$a,b,,c$-4$x$0$-1$1"}) {
         NextStart next;
         next.lab->iLoadMain(text);
-        next.settle();
         EXPECT_EQ(next.world.sAtmN, 1) << text;
     }
 }
