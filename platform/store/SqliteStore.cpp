@@ -26,10 +26,11 @@ std::map<std::string, nlohmann::json> recordsIn(sqlite3* db) {
 struct SqliteStore::Opened {
     explicit Opened(StoreDatabase opened)
         : records(recordsIn(opened.db.get())), persistent(opened.db != nullptr),
-          cannotWrite(opened.cannotWrite), file(std::move(opened)) {}
+          unread(opened.unread), cannotWrite(opened.cannotWrite), file(std::move(opened)) {}
 
     std::map<std::string, nlohmann::json> records;
     bool persistent = false;
+    bool unread = false;
     std::string cannotWrite;
     StoreDatabase file;
 };
@@ -44,7 +45,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messag
 // The file is read whole before the writer takes over its connection, so no read ever waits
 // for a write.
 SqliteStore::SqliteStore(const std::filesystem::path& file, std::ostream& messages, Opened opened)
-    : file_(file), persistent_(opened.persistent), messages_(messages),
+    : file_(file), persistent_(opened.persistent), unread_(opened.unread), messages_(messages),
       records_(std::move(opened.records)), writer_(file, std::move(opened.file)) {
     if (!opened.cannotWrite.empty()) tell(opened.cannotWrite);
 }
@@ -122,6 +123,12 @@ std::set<std::string> SqliteStore::dueOf(const std::set<std::string>& records) c
 }
 
 void SqliteStore::begin(const std::set<std::string>& records, std::vector<Written> hearers) {
+    // A run that could not read the store writes nothing: what it would write, such as an
+    // empty bench, was never read from the file and would take the place of what is there.
+    if (unread_) {
+        for (const auto& hearer : hearers) hearer(false);
+        return;
+    }
     const auto due = dueOf(records);
     if (due.empty()) {
         for (const auto& hearer : hearers) hearer(true);

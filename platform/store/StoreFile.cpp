@@ -158,7 +158,7 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
 StoreDatabase databaseOf(Attempt attempt) {
     if (attempt.verdict == Verdict::usable)
         return {std::move(attempt.db), std::move(attempt.cannotWrite)};
-    return {nullptr, std::move(attempt.problem)};
+    return {nullptr, std::move(attempt.problem), attempt.verdict == Verdict::inUse};
 }
 
 } // namespace

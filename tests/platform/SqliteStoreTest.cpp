@@ -248,6 +248,30 @@ TEST_F(SqliteStoreTest, StoreThatCannotBeWrittenNowIsReadKeptAndWrittenLater) {
     }
 }
 
+// A store that another program held locked through the open was read as empty. Once the lock
+// was gone, the run wrote what it had built from nothing, an empty bench, over the user's.
+TEST_F(SqliteStoreTest, StoreLockedThroughTheOpenIsNotWrittenOver) {
+    {
+        auto first = open();
+        first->set("bench", "main", "the user's lab");
+        ASSERT_TRUE(first->flushTogether({"bench"}));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto locked = open();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(locked->values("bench"), json::object());
+    EXPECT_NE(messages.str().find("in use by another program"), std::string::npos)
+        << messages.str();
+    locked->set("bench", "main", "an empty bench");
+    EXPECT_FALSE(locked->flushTogether({"bench"}));
+    locked.reset();
+    EXPECT_EQ(open()->values("bench"), json({{"main", "the user's lab"}}));
+}
+
 // The values of a record as the file holds them now, read past the store.
 json onDisk(const fs::path& file, const std::string& record) {
     std::ostringstream quiet;
