@@ -59,6 +59,8 @@ TEST(CloudRowCheck, BadSubstanceRowIsRefusedAtTheUpdateAtStartAndByCheck) {
         {"negative molar mass", withColumn(withColumn(kWater, 10, "-18"), 9, "-50")},
         {"no heat capacity", withColumn(kWater, 2, "0")},
         {"melting above boiling", withColumn(kWater, 8, "150")},
+        {"no liquid density", withColumn(kWater, 5, "0")},
+        {"negative solid density", withColumn(kWater, 4, "-2.1")},
         {"key too long", withColumn(withColumn(kWater, 0, std::string(33, 'Q')), 1, "Q")},
         {"key with a blank", withColumn(kWater, 0, "H2 O")},
         {"key with a NUL", withColumn(kWater, 0, std::string("H2O\0x", 5))},
