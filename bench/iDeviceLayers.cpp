@@ -149,10 +149,14 @@ void iDevice::applyEffect(const iSub* layer, const std::string& effect) {
         iEffect = effect;
     } else if (effect == "Smoke") {
         const bool burning = iEffect == "Glow" || iEffect == "E1" || iEffect == "E2";
+        const double strength = std::min(1.0, 4 * (record ? record->cEva : 0.25));
+        // Steam that rose faintly, from water warming slowly, grows as the water comes to
+        // the boil: it stayed as faint as it began, and a boiling beaker showed none.
+        if (iEffect == "Smoke") clip.alpha = std::max(clip.alpha, strength);
         if (burning || iEffect == "Smoke" || !clip.idle()) return;
         clip.gotoAndPlay("Smoke");
         clip.color = QColor(255, 255, 255);
-        clip.alpha = std::min(1.0, 4 * (record ? record->cEva : 0.25));
+        clip.alpha = strength;
         iEffect = "Smoke";
         stopFlame();
     } else if (effect.empty()) {

@@ -2,6 +2,7 @@
 
 #include "bench/ActionType.h"
 #include "bench/ContentsLayer.h"
+#include "bench/EffectClip.h"
 #include "bench/ExplosionClip.h"
 #include "bench/iLabelBg.h"
 #include "bench/iSub.h"
@@ -119,6 +120,23 @@ TEST_F(ContainerContentsTest, SteamStopsWhenTheWaterHasBoiledAway) {
     record(beaker, "H2O", 2)->cMass = 0;
     frames(30);
     EXPECT_NE(beaker.iEffect, "Smoke");
+}
+
+// Steam that began faintly, while the water warmed slowly, grows as it comes to the boil.
+TEST_F(ContainerContentsTest, FaintSteamGrowsWithTheHeat) {
+    iDevice& beaker = standing("Beaker1", {500, 560});
+    add(beaker, "H2O", 20, 99);
+    frames(3);
+    auto steamFor = [&](double eva) {
+        for (int i = 0; i < 30; ++i) {
+            if (cMatter* water = record(beaker, "H2O", 2)) water->cEva = eva;
+            frames(1);
+        }
+        return beaker.iEffectClip->alpha;
+    };
+    EXPECT_NEAR(steamFor(0.005), 0.02, 1e-9);
+    ASSERT_EQ(beaker.iEffect, "Smoke");
+    EXPECT_EQ(steamFor(0.3), 1);
 }
 
 TEST_F(ContainerContentsTest, WithExplosionsOffAFlaggedContainerStays) {
