@@ -53,6 +53,9 @@ void keepLoadable(LabText& lab, const LabBench& bench) {
     });
     std::erase_if(lab.records, [&](const LabRecord& record) {
         if (!record.isTube()) return false;
+        // Saved while its second end was still loose, as the bench writes such a tube: it
+        // is left out, and the file is not damaged for it.
+        if (record.tube1.empty() && record.tube2.empty()) return true;
         if (record.tube1.empty() || record.tube2.empty()) {
             lab.passedOver.push_back("tube " + record.name + ": it is not linked at both ends");
             return true;

@@ -145,7 +145,6 @@ TEST_F(LabFileTest, DamagedRecordsArePassedOverAndTheRestLoads) {
         const char* damaged;
         const char* named; // in the line that names what was passed over
     } cases[] = {
-        {"id2_310_600_iTube_Tube_cTube_*", "not linked at both ends"},
         {"id2_310_600_iTube_Tube_cTube__id1*", "not linked at both ends"},
         {"id2_310_600_iBurette_Burette_cDevice_false__Burette1*", "view kind \"iBurette\""},
         {"id2_310_600_iDevice_Beaker1_cFlask_false__Beaker2*", "model kind \"cFlask\""},
@@ -176,6 +175,18 @@ TEST_F(LabFileTest, DamagedRecordsArePassedOverAndTheRestLoads) {
         EXPECT_EQ(first->x, 300);
         EXPECT_EQ(first->iUID, "Beaker1");
     }
+}
+
+// A tube saved while its second end was still loose, as the bench writes it, is left out;
+// the file is not damaged for it.
+TEST_F(LabFileTest, ATubeSavedWithALooseEndIsLeftOutQuietly) {
+    NextStart next;
+    const auto passedOver =
+        next.lab->iLoadMain("id1_300_600_iDevice_Beaker1_cDevice_false_H2O~50~25~1^_Beaker1*"
+                            "id2_310_600_iTube_Tube_cTube_*$$0$25$1$1$1");
+    EXPECT_EQ(passedOver, std::vector<std::string>{});
+    EXPECT_TRUE(next.lab->view("id1"));
+    EXPECT_FALSE(next.lab->view("id2"));
 }
 
 // Texts that are no lab at all: reading passes over what it cannot use and never fails.

@@ -64,7 +64,7 @@ TEST_F(LabToolTest, CheckNamesEveryRecordItWouldPassOver) {
         const char* damaged;
         const char* named;
     } cases[] = {
-        {"id2_310_600_iTube_Tube_cTube_*", "not linked at both ends"},
+        {"id2_310_600_iTube_Tube_cTube__id1*", "not linked at both ends"},
         {"id2_310_600_iTube_Tube_cTube_id1_id9*", "tube id2: it names no pair of containers"},
         {"id2_310_600_iBurette_Burette_cDevice_false__Burette1*", "view kind \"iBurette\""},
         {"id2_310_600_iDevice_Beaker1_cFlask_false__Beaker2*", "model kind \"cFlask\""},
