@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kRestY = 698;
 constexpr double kDrop = 150;
+constexpr double kBadgeFont = 15, kLeastBadgeFont = 5;
 
 } // namespace
 
@@ -17,10 +18,12 @@ ButtonSet::ButtonSet() : Clip("btnSet", kShown) {
     auto sub = std::make_shared<iBtnCo>("btnSub", "panel", "btnSub", QPointF(184, kRestY));
     auto save = std::make_shared<iBtnCo>("btnSave", "panel", "btnSave", QPointF(296, kRestY));
     auto badge = std::make_shared<ArtObject>("NewNum", "panel", "badge");
-    auto text = std::make_shared<TextField>("txtNum", 34, 24);
-    text->x = -17;
+    // As wide as the inside of the badge's circle.
+    constexpr double kTextWidth = 26;
+    auto text = std::make_shared<TextField>("txtNum", kTextWidth, 24);
+    text->x = -kTextWidth / 2;
     text->y = -12;
-    text->fontSize = 15;
+    text->fontSize = kBadgeFont;
     text->bold = true;
     text->align = TextField::Align::Center;
     text->color = Qt::white;
@@ -62,6 +65,16 @@ void ButtonSet::layout(int frame) {
 void ButtonSet::showBadge(int count) {
     NewNum->visible = true;
     txtNum->setText(QString::number(count));
+    // A long count is set smaller until it fits on one line: 1000 showed as "100", its last
+    // digit wrapped out of the badge.
+    TextField digit("", txtNum->width, txtNum->height);
+    digit.setText("0");
+    digit.bold = true;
+    for (double size = kBadgeFont; size >= kLeastBadgeFont; --size) {
+        txtNum->fontSize = digit.fontSize = size;
+        if (txtNum->contentHeight() <= digit.contentHeight()) break;
+    }
+    txtNum->y = -txtNum->contentHeight() / 2;
 }
 
 void ButtonSet::hideBadge() {

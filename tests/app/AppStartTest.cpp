@@ -9,6 +9,7 @@
 #include "panel/SharePane.h"
 #include "panel/eAlpha.h"
 #include "panel/iReporter.h"
+#include "platform/gui/TextField.h"
 #include "sim/cDomain.h"
 
 TEST_F(AppFixture, BuildsAtTheEndOfTheIntro) {
@@ -219,6 +220,18 @@ TEST_F(PanelTest, BadgeKeepsItsCountUntilTheSubstanceChooserOpens) {
     panel().add_Sub();
     EXPECT_EQ(panel().iNewNum, 0);
     EXPECT_FALSE(panel().btnSet->NewNum->visible);
+}
+
+// Long counts are set smaller: 1000 showed as "100", its last digit wrapped out of the badge.
+TEST_F(PanelTest, TheBadgeShowsItsWholeCountOnOneLine) {
+    TextField& text = *panel().btnSet->txtNum;
+    panel().iShowNewNum(2);
+    const double oneLine = text.contentHeight();
+    for (int count : {99, 100, 999, 1000, 4990, 12345}) {
+        panel().iShowNewNum(count);
+        EXPECT_EQ(text.text(), QString::number(count));
+        EXPECT_LE(text.contentHeight(), oneLine) << count;
+    }
 }
 
 TEST_F(PanelTest, ANewReactionClosesTheSubstanceChooser) {
