@@ -298,6 +298,10 @@ const cGroup& iDevice::contents() const {
 double iDevice::capacity() const {
     return device->cVol;
 }
+
+double iDevice::insideDepth() const {
+    return shape.inside.boundingRect().height();
+}
 bool iDevice::labelsShown() const {
     return iLabs->iPans && iLabs->iPans->labelsShown();
 }

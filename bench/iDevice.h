@@ -149,6 +149,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     cDomain& world() const override;
     const cGroup& contents() const override;
     double capacity() const override;
+    double insideDepth() const override;
     double bodyTilt() const override { return rotation(); }
     bool isTestTube() const override { return iType == "TT"; }
     void doEffect(const iSub* layer, const std::string& effect) override;

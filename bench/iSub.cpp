@@ -173,8 +173,11 @@ void iSub::DoSize() {
 }
 
 void iSub::placeBands(double shownVolume) {
+    // A full vessel's contents stand 85 high, or reach the rim of a shallower one: the dish
+    // and the watch glass looked full from half their capacity on.
     const double capacity = iCtn->capacity();
-    const double height = capacity > 0 ? std::round(shownVolume / capacity * kFullHeight) : 0;
+    const double full = std::min(kFullHeight, iCtn->insideDepth());
+    const double height = capacity > 0 ? std::round(shownVolume / capacity * full) : 0;
     const double tilt = iCtn->bodyTilt();
     const double width = tilt > -60 ? iWdth / std::cos(tilt * M_PI / 180) : 2 * iWdth;
     for (SubBand* band : {lower_.get(), body_.get(), upper_.get()}) band->width = width;

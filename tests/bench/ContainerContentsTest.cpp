@@ -36,6 +36,25 @@ TEST_F(ContainerContentsTest, DissolvedSaltIsDrawnOverTheWaterBand) {
     EXPECT_DOUBLE_EQ(salt->iGetHt(2), water->iGetHt(2)) << "it shows the whole body of water";
 }
 
+// Water filling half a vessel stands half as high as a full one, which stands 85 high or at the
+// rim of a shallower vessel: the dish and the watch glass looked full from half on.
+TEST_F(ContainerContentsTest, HalfAVesselOfWaterStandsHalfAsHighAsAFullOne) {
+    const struct {
+        const char* type;
+        double fullHeight;
+    } cases[] = {{"Beaker1", 85}, {"Bowl", 44}, {"Watch", 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        iDevice& vessel = standing(c.type, {400, 560});
+        add(vessel, "H2O", vessel.device->cVol / 2);
+        frames(60);
+        const iSub* water = layerOf(vessel, "H2O", 2);
+        ASSERT_TRUE(water);
+        EXPECT_NEAR(water->iGetHt(2), c.fullHeight / 2, 1);
+        vessel.iDelete(true);
+    }
+}
+
 TEST_F(ContainerContentsTest, LabelsShowMassThenTemperature) {
     iDevice& beaker = standing("Beaker1", {400, 560});
     add(beaker, "H2O", 100);
