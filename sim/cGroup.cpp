@@ -325,6 +325,21 @@ cMatter* cGroup::firstLive(const std::string& name, int state) const {
     return nullptr;
 }
 
+cMatter* cGroup::firstLiveInPhaseAt(const std::string& name, double temp) const {
+    // On the melting or boiling point either neighbouring phase will do.
+    auto takes = [temp](const cMatter& m) {
+        const int phase = m.cStateInit;
+        if (temp < m.cMp) return phase == 1;
+        if (temp == m.cMp) return phase == 1 || phase == 2;
+        if (temp < m.cBp) return phase == 2;
+        if (temp == m.cBp) return phase == 2 || phase == 3;
+        return phase == 3;
+    };
+    for (const auto& m : cStack)
+        if (m->cLife && m->cName == name && takes(*m)) return m.get();
+    return nullptr;
+}
+
 cMatter* cGroup::firstLiveOfKind(const cMatter& like, int state) const {
     if (!rowIndexLive_ || !like.cRow || like.cRow->index < 0) return firstLive(like.cName, state);
     const auto row = static_cast<size_t>(like.cRow->index);

@@ -133,6 +133,9 @@ class cGroup : public Box {
     // The first live matter of a substance in stack order, in one state or in any.
     static constexpr int kAnyState = -1;
     cMatter* firstLive(const std::string& name, int state = kAnyState) const;
+    // The first live matter of a substance whose phase, dissolved or not, is the one it takes
+    // at `temp` °C: what a reaction makes at that temperature joins it.
+    cMatter* firstLiveInPhaseAt(const std::string& name, double temp) const;
     // The same for the substance of like, found through the pair walk's index while it holds.
     cMatter* firstLiveOfKind(const cMatter& like, int state) const;
     // Adds `amount` g at `temp` °C to that first live record of like's substance in `state`,

@@ -246,8 +246,10 @@ void cGroup::cReact(const cReaction& reaction) {
     const bool betweenGases = second && first.cState == 3 && second->cState == 3;
     for (size_t p = 0; p < reaction.cSP.size() && progress > 0; ++p) {
         const double made = reaction.cNP[p] * progress;
-        if (cMatter* existing = firstLive(reaction.cSP[p])) {
-            // What is made joins at the temperature of the first reactant.
+        // What is made joins a record of the phase it takes at the temperature of the first
+        // reactant: water made in a warm solution joined the steam over it, and the heat
+        // that boiling it would have taken came from nothing.
+        if (cMatter* existing = firstLiveInPhaseAt(reaction.cSP[p], first.cTemp)) {
             mixIn(*existing, made * existing->cMm / 1000, first.cTemp);
             existing->cReAtt();
             takingPart.push_back(existing);

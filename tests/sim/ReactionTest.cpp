@@ -504,13 +504,34 @@ TEST_F(ReactionStepTest, MagnesiumBurnsTwoMillimolesAStep) {
 }
 
 // Silver iodide decomposes, all of it, and silver with iodine makes it anew in the same step:
-// the new iodide takes the temperature of what made it, not that of the emptied record it joins.
-TEST_F(ReactionStepTest, AProductJoiningARecordUsedUpThisStepIsAsWarmAsItsReactants) {
+// the new iodide takes the temperature of what made it, not that of the emptied record.
+TEST_F(ReactionStepTest, AProductMadeBesideARecordUsedUpThisStepIsAsWarmAsItsReactants) {
     auto iodide = matter("AgI", 0.001, 1400);
     auto g = laid({{iodide, 0}, {matter("I2", 1, 500), 1}, {matter("Ag", 1, 500), 2}});
     g->cExist();
-    EXPECT_GT(iodide->cMass, 0.001) << "made anew";
-    EXPECT_LE(iodide->cTemp, 558) << "made at 500 C, it freezes at its melting point";
+    g->cExist();
+    EXPECT_GT(massOf(*g, "AgI"), 0) << "made anew";
+    for (const auto& m : g->cStack) {
+        if (m->cLife && m->cName == "AgI") {
+            EXPECT_LE(m->cTemp, 558) << "made at 500 C, it freezes at its melting point";
+        }
+    }
+}
+
+// What a reaction makes joins a record of the phase it takes there: water made in a warm
+// solution joined the steam over it, as steam, and the heat that boiling it would have taken
+// came from nothing.
+TEST_F(ReactionStepTest, WaterMadeInAWarmSolutionJoinsTheLiquidNotTheSteam) {
+    auto steam = matter("H2O", 0.2, 100.5);
+    auto water = matter("H2O", 40, 40);
+    auto acid = matter("HCl", 2, 40);
+    acid->cFlowSolu(true);
+    auto g = laid({{steam, 0}, {water, 1}, {acid, 1}, {matter("NaOH", 1, 40), 2}});
+    const double steamBefore = steam->cMass;
+    for (int i = 0; i < 5; ++i) g->cExist();
+    EXPECT_GT(massOf(*g, "NaCl"), 0) << "the acid was neutralised";
+    // A trace evaporates; the 0.2 g of water the reaction made stays liquid.
+    EXPECT_LT(massOf(*g, "H2O", 3), steamBefore + 0.01) << "no steam was made at 40 C";
 }
 
 // Mg between two oxygen layers reacts with both in one step; with little Mg the step's progress
