@@ -206,6 +206,10 @@ bool cGroup::explodes(const cReaction& reaction) const {
 }
 
 void cGroup::cReact(const cReaction& reaction) {
+    // A reactant gone by now, dissolved whole earlier in this walk, makes nothing: the
+    // equation was shown for a reaction that never ran.
+    for (const cMatter* r : reaction.cS)
+        if (r && !(r->cMass > 0)) return;
     const double rate = cFather->cSpeed * cMixSpeed;
     // No reactant gives more than it holds: the step's progress (mmol) is capped by the
     // scarcest, and never runs backwards.

@@ -534,6 +534,16 @@ TEST_F(ReactionStepTest, WaterMadeInAWarmSolutionJoinsTheLiquidNotTheSteam) {
     EXPECT_LT(massOf(*g, "H2O", 3), steamBefore + 0.01) << "no steam was made at 40 C";
 }
 
+// A reactant that dissolved whole earlier in the same walk makes nothing, and its equation is
+// not noted: water and sulfur trioxide showed an equation that never ran.
+TEST_F(ReactionStepTest, AReactantDissolvedWholeInTheWalkMakesNothingAndIsNotNoted) {
+    listen();
+    auto g = settled({matter("H2O", 20), matter("SO3", 2)});
+    for (int i = 0; i < 5; ++i) g->cExist();
+    EXPECT_EQ(massOf(*g, "H2SO4"), 0);
+    EXPECT_TRUE(notes.empty());
+}
+
 // Mg between two oxygen layers reacts with both in one step; with little Mg the step's progress
 // is capped by what the Mg holds.
 struct SharedCase {
