@@ -1,7 +1,9 @@
 #include "bench/iControl.h"
 
 #include "bench/Palette.h"
+#include "bench/VesselShape.h"
 #include "bench/iBase.h"
+#include "bench/iDevice.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
 #include "bench/iSteelRing.h"
@@ -21,6 +23,26 @@ constexpr const char* kPages[] = {"TT",     "Funnel",    "Heater", "SteelStand",
 constexpr double kColumnX = 84; // the buttons' column, right of the object (stage units)
 constexpr double kTopY = -168;  // the first button, above the object's base
 constexpr double kRowStep = 58;
+constexpr double kButtonRadius = 25, kCaptionReach = 90; // a button's picture; its caption's end
+// From a vessel's glass to the column: beyond its pour handle (26 out, 17 round) and so beyond
+// the lid's remove button too.
+constexpr double kPastTheHandle = 26 + 17 + kButtonRadius + 4;
+
+// Where the column stands beside the view, x and its first row's y: clear of a vessel's own
+// controls (the popup's buttons lay over the pour handle, which emptied the vessel, and over
+// the lid's remove button, which fitted a tube), beside a vessel raised to pour, on the left
+// where the captions would run off the stage, and with its last button on the stage.
+QPointF columnBeside(const iBase& view, size_t rows) {
+    double x = kColumnX, top = kTopY;
+    if (const auto* vessel = dynamic_cast<const iDevice*>(&view)) {
+        x = std::max(kColumnX, vessel->shape.glass.right() + kPastTheHandle);
+        if (vessel->iPouring) top += iDevice::kPourLift;
+    }
+    if (view.x + x + kCaptionReach > Stage::kWidth) x = -x;
+    const double lastRow = top + kRowStep * static_cast<double>(rows > 0 ? rows - 1 : 0);
+    top -= std::max(0.0, view.y + lastRow + kButtonRadius - Stage::kHeight);
+    return {x, top};
+}
 
 struct ControlButton {
     const char* name;
@@ -183,13 +205,13 @@ void iControl::iSet(iBase* view) {
     else
         gotoAndStop(shown);
     const auto offered = buttonsOf(shown);
+    const QPointF column = columnBeside(*view, offered.size());
     for (const ControlButton& b : kButtons) {
         DisplayObject* button = child(b.name);
         const auto at = std::find(offered.begin(), offered.end(), b.name);
         button->visible = at != offered.end();
-        button->y = kTopY + kRowStep * static_cast<double>(at - offered.begin());
-        // Near the right edge the column stands on the object's left.
-        button->x = view->x > 860 ? -kColumnX : kColumnX;
+        button->y = column.y() + kRowStep * static_cast<double>(at - offered.begin());
+        button->x = column.x();
     }
     child("Board")->visible = shown == "SteelRing";
     child("AnmSave")->visible = false;

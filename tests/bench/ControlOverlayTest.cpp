@@ -73,6 +73,42 @@ TEST_F(ControlOverlayTest, ItFadesInBesideTheSelectionAndOutWithoutOne) {
     EXPECT_FALSE(overlay().visible);
 }
 
+// The popup's buttons leave a vessel's own controls free and stay on the stage: Empty lay over
+// the pour handle of a vessel raised to pour and emptied it, Tube over the lid's remove button
+// and fitted a tube, and Delete was cut in half at the front edge.
+TEST_F(ControlOverlayTest, TheButtonsLeaveTheVesselsOwnControlsFreeAndStayOnTheStage) {
+    auto shownButtons = [this] {
+        std::vector<const DisplayObject*> shown;
+        for (const char* name : {"btnLit", "btnClear", "btnTube", "btnStore", "btnClose"})
+            if (overlay().child(name)->visible) shown.push_back(overlay().child(name));
+        return shown;
+    };
+    auto& lidded = static_cast<iDevice&>(placed("Beaker1"));
+    lidded.iLidUp();
+    auto& pourer = static_cast<iDevice&>(placed("Beaker1"));
+    pourer.x = 700;
+    pourer.iMoveTo(lidded);
+    frames(40);
+    ASSERT_TRUE(pourer.iPour->isShown());
+    const struct {
+        iDevice* vessel;
+        const DisplayObject* control;
+    } cases[] = {{&lidded, lidded.iLid->child("btnDelete")}, {&pourer, pourer.btnPour.get()}};
+    for (const auto& c : cases) {
+        overlay().iSet(c.vessel);
+        frames(20);
+        for (const DisplayObject* button : shownButtons())
+            EXPECT_FALSE(button->hitTestObject(*c.control)) << button->name;
+    }
+
+    auto& atTheFront = placed("Beaker1");
+    atTheFront.y = 750;
+    overlay().iSet(&atTheFront);
+    frames(20);
+    for (const DisplayObject* button : shownButtons())
+        EXPECT_LE(button->bounds().bottom(), Stage::kHeight) << button->name;
+}
+
 TEST_F(ControlOverlayTest, DeleteRemovesTheObject) {
     iBase& v = placed("Beaker2");
     root->myLab->iSelected(&v);
