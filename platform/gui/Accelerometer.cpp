@@ -29,7 +29,9 @@ void Accelerometer::key(Arrow arrow, bool pressed) {
 
 void Accelerometer::frame() {
     auto held = [this](Arrow a) { return held_[static_cast<size_t>(a)] ? 1.0 : 0.0; };
-    const double x = kKeyTilt * (held(Arrow::Right) - held(Arrow::Left));
+    // The bench slides toward the edge an arrow lowers: the readings' signs are those of a
+    // device tipped that way (the bench moves opposite to a reading along x, with it along y).
+    const double x = kKeyTilt * (held(Arrow::Left) - held(Arrow::Right));
     const double y = kKeyTilt * (held(Arrow::Down) - held(Arrow::Up));
     const bool anyHeld = std::find(held_.begin(), held_.end(), true) != held_.end();
     if (anyHeld) settling_ = kSettleFrames;

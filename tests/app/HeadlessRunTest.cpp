@@ -215,7 +215,7 @@ TEST(HeadlessRunTest, ScriptHoldsArrowKeysToTiltTheBench) {
               "\nkeyup Right\nkeyup Up\nwait 60\ndump " + (dir / "let-go.json").string() + "\n");
     ASSERT_EQ(corvaneScript(dir, dir / "play.txt").code, 0);
     const auto held = readJson(dir / "held.json")["tilt"];
-    EXPECT_NEAR(held[0].get<double>(), 0.5, 0.001);
+    EXPECT_NEAR(held[0].get<double>(), -0.5, 0.001);
     EXPECT_NEAR(held[1].get<double>(), -0.5, 0.001);
     const auto level = readJson(dir / "let-go.json")["tilt"];
     EXPECT_NEAR(level[0].get<double>(), 0, 0.001);

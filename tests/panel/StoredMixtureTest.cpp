@@ -112,7 +112,7 @@ TEST_F(StoredMixtureTest, WhileTheNameHasTheKeyboardTheArrowsMoveItsCaretOnly) {
     stage->setFocus(nullptr);
     send(QEvent::KeyPress, Qt::Key_Right);
     frames(30);
-    EXPECT_GT(root->myLab->rollingX, 0.4) << "with no field the arrows tilt again";
+    EXPECT_LT(root->myLab->rollingX, -0.4) << "with no field the arrows tilt again";
     send(QEvent::KeyRelease, Qt::Key_Right);
 }
 
