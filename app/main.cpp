@@ -28,7 +28,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLockFile>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 #include <filesystem>
@@ -246,6 +248,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // One app at a time on a data folder: two wrote over each other's bench and mixtures.
+    QLockFile inUse(QString::fromStdString((folder / "corvane.lock").string()));
+    inUse.setStaleLockTime(0); // held for as long as the app runs; freed when it dies
+    if (!inUse.tryLock(0)) {
+        const std::string said = "The data folder " + folder.string() +
+                                 " is in use by another Corvane; close that one first.";
+        std::cerr << "corvane: " << said << "\n";
+        if (!options->headless)
+            QMessageBox::information(nullptr, "Corvane", QString::fromStdString(said));
+        return 1;
+    }
     QGuiApplication::setApplicationName("corvane");
     QGuiApplication::setApplicationVersion(corvane::kVersion);
     QGuiApplication::setDesktopFileName(corvane::kAppId);
