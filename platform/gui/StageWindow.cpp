@@ -100,16 +100,22 @@ void StageWindow::paintEvent(QPaintEvent* e) {
     if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
 }
 
+// The other buttons do nothing: a right click ended a drag.
+bool StageWindow::isFinger(const QMouseEvent& e, bool moving) {
+    const bool left = moving ? e.buttons().testFlag(Qt::LeftButton) : e.button() == Qt::LeftButton;
+    return e.source() == Qt::MouseEventNotSynthesized && left;
+}
+
 void StageWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->source() == Qt::MouseEventNotSynthesized) stage_.touchBegin(0, toStage(e->position()));
+    if (isFinger(*e, false)) stage_.touchBegin(0, toStage(e->position()));
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (e->source() == Qt::MouseEventNotSynthesized) stage_.touchMove(0, toStage(e->position()));
+    if (isFinger(*e, true)) stage_.touchMove(0, toStage(e->position()));
 }
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->source() == Qt::MouseEventNotSynthesized) stage_.touchEnd(0, toStage(e->position()));
+    if (isFinger(*e, false)) stage_.touchEnd(0, toStage(e->position()));
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {

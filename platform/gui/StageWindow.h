@@ -56,6 +56,9 @@ class StageWindow : public QRasterWindow {
     QRegion toWindow(const std::vector<QRectF>& stageAreas) const;
     bool windowKey(const QKeyEvent& e);
     static const char* caretKeyName(int key);
+    // Whether a mouse event is the finger's: the left button's, pressed, let go or held while
+    // it moves, and not one made up from a touch.
+    static bool isFinger(const QMouseEvent& e, bool moving);
 
     Stage& stage_;
     Accelerometer& tilt_;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,4 +64,29 @@ TEST_F(StageWindowTest, EscapeClosesWhatIsOnTopUnlessAFieldTakesIt) {
     press(window, Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(stage.focus(), nullptr) << "the field gave up the focus";
+}
+
+// The left button is the finger; a right click in the middle of a drag ended it.
+TEST_F(StageWindowTest, OnlyTheLeftButtonActsAsTheFinger) {
+    StageWindow window(stage, tilt);
+    window.resize(1024, 768);
+    auto area = std::make_shared<TextField>("area", Stage::kWidth, Stage::kHeight);
+    std::vector<std::string> heard;
+    for (const auto& [kind, name] :
+         {std::pair{TouchKind::Begin, "begin"}, std::pair{TouchKind::Move, "move"},
+          std::pair{TouchKind::End, "end"}})
+        area->on(kind, [&heard, name = name](const TouchEvent&) { heard.emplace_back(name); });
+    stage.addChild(area);
+    auto send = [&window](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(500, 400), QPointF(500, 400), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton);
+    EXPECT_EQ(heard, (std::vector<std::string>{"begin", "move", "end"}));
 }
