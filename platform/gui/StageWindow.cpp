@@ -37,10 +37,26 @@ void StageWindow::showPlaced(const QSettings& settings) {
         else
             resize(kept.size());
     }
+    fitOnScreen();
     normalGeometry_ = geometry();
     if (settings.value("window/fullScreen").toBool()) showFullScreen();
     else
         show();
+}
+
+void StageWindow::fitOnScreen() {
+    // A window larger than its screen, kept from a bigger one or scaled up for a dense one,
+    // showed a corner of the bench and none of the panel's buttons.
+    create(); // the frame is known once the window is
+    const QScreen* on = screen();
+    if (!on) return;
+    const QRect room = on->availableGeometry().marginsRemoved(frameMargins());
+    QRect place = geometry();
+    if (place.width() > room.width() || place.height() > room.height())
+        place.setSize(place.size().scaled(room.size(), Qt::KeepAspectRatio));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
+    setGeometry(place);
 }
 
 void StageWindow::savePlacement(QSettings& settings) const {

@@ -47,6 +47,8 @@ class StageWindow : public QRasterWindow {
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
+    // Shrinks the window, keeping its shape, and moves it so that it lies within its screen.
+    void fitOnScreen();
     QTransform stageToWindow() const;
     // Stage units to the window's pixels.
     QTransform stageToDevice() const;

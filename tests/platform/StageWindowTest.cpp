@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,11 +32,15 @@ class StageWindowTest : public ::testing::Test {
 } // namespace
 
 TEST_F(StageWindowTest, KeepsItsPlaceAndFullScreenBetweenRuns) {
-    const QRect place(100, 120, 800, 600);
+    const QRect place(10, 12, 400, 300);
     {
         StageWindow window(stage, tilt);
         window.showPlaced(settings());
-        EXPECT_EQ(window.size(), QSize(1024, 768)) << "a first run";
+        const QSize room =
+            window.screen()->availableGeometry().marginsRemoved(window.frameMargins()).size();
+        EXPECT_EQ(window.size(),
+                  QSize(1024, 768).boundedTo(QSize(1024, 768).scaled(room, Qt::KeepAspectRatio)))
+            << "a first run, within its screen";
         window.setGeometry(place);
         press(window, Qt::Key_F11);
         EXPECT_TRUE(window.windowStates() & Qt::WindowFullScreen);
@@ -49,6 +54,22 @@ TEST_F(StageWindowTest, KeepsItsPlaceAndFullScreenBetweenRuns) {
     press(window, Qt::Key_F11);
     EXPECT_FALSE(window.windowStates() & Qt::WindowFullScreen);
     EXPECT_EQ(window.geometry(), place) << "back from full screen to the place it had";
+}
+
+// A size kept from a bigger screen, or a window scaled up for a dense one, showed a corner of
+// the bench and none of the panel's buttons.
+TEST_F(StageWindowTest, AWindowLargerThanItsScreenIsFittedToIt) {
+    {
+        auto kept = settings();
+        kept.setValue("window/geometry", QRect(-500, 300, 4000, 3000));
+    }
+    StageWindow window(stage, tilt);
+    window.showPlaced(settings());
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window.frameGeometry()));
+    EXPECT_EQ(window.width() * 3, window.height() * 4);
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(frame.width() == room.width() || frame.height() == room.height());
 }
 
 TEST_F(StageWindowTest, EscapeClosesWhatIsOnTopUnlessAFieldTakesIt) {
