@@ -265,3 +265,12 @@ bool AppRoot::saveLab(const std::string& file) {
                      : "The lab cannot be saved to " + file + ": " + problem);
     return saved;
 }
+
+bool AppRoot::closeTopmost() {
+    if (iWc && iWc->close()) return true;
+    if (myReporter && myReporter->visible) {
+        myReporter->visible = false;
+        return true;
+    }
+    return pPan && pPan->closeTopmost();
+}

@@ -49,6 +49,9 @@ class AppRoot : public Clip {
     void activated();
     // Shows the report window with the report as it stands now.
     void Report();
+    // Closes what lies on top, as Escape does: the welcome card, else the report window, else
+    // what the panel has open (iPan::closeTopmost); false when nothing is open.
+    bool closeTopmost();
     const AppServices& services() const { return services_; }
     // Writes the bench, the panel's counter and the report text to the store in one write.
     void iStore();

@@ -32,9 +32,7 @@ iWelcome::iWelcome(std::function<void()> done) : Clip("iWc", kFrames) {
     auto button = std::make_shared<iBtnCo>("btnDone", "intro", "btnDone", QPointF(0, 190));
     button->addChild(text("Start", 22, -18, true));
     addChild(button);
-    button->on(TouchKind::Click, [this](const TouchEvent&) {
-        if (currentFrame() == 1) play();
-    });
+    button->on(TouchKind::Click, [this](const TouchEvent&) { close(); });
     setPainter(
         [](QPainter& p, int) { p.fillRect(QRectF(-512, -384, 1024, 768), QColor(5, 8, 11, 150)); },
         QRectF(-512, -384, 1024, 768));
@@ -49,4 +47,10 @@ iWelcome::iWelcome(std::function<void()> done) : Clip("iWc", kFrames) {
         done();
         removeFromParent();
     });
+}
+
+bool iWelcome::close() {
+    if (currentFrame() != 1 || !parent()) return false;
+    play();
+    return true;
 }

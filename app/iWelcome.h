@@ -8,4 +8,6 @@ class iWelcome : public Clip {
   public:
     static constexpr int kFrames = 40;
     explicit iWelcome(std::function<void()> done);
+    // Closes the card as its button does; false when it is closing or gone already.
+    bool close();
 };

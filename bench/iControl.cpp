@@ -162,10 +162,7 @@ void iControl::buildPages() {
     auto cancel = art("btnCancel", "ctlPill", QPointF(-80, 40));
     cancel->touchChildren = false;
     cancel->addChild(label("", "Cancel", QRectF(-60, -12, 120, 24), 17, Palette::kText));
-    cancel->on(TouchKind::Press, [this](const TouchEvent&) {
-        gotoAndStop("TT");
-        iSet(iDv);
-    });
+    cancel->on(TouchKind::Press, [this](const TouchEvent&) { cancelSave(); });
     auto saveButton = art("btnSave", "ctlPillTeal", QPointF(80, 40));
     saveButton->touchChildren = false;
     auto look = std::make_shared<DisplayObject>("movSave");
@@ -176,6 +173,13 @@ void iControl::buildPages() {
     dialog->addChild(cancel);
     dialog->addChild(saveButton);
     addChild(dialog);
+}
+
+bool iControl::cancelSave() {
+    if (page() != "Save") return false;
+    gotoAndStop("TT");
+    iSet(iDv);
+    return true;
 }
 
 std::string iControl::pageOf(const iBase& view) {

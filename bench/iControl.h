@@ -32,6 +32,9 @@ class iControl : public Clip {
     // Shows the page of an object, or fades out for none.
     void iSet(iBase* view);
     void iDelete();
+    // The Store dialog goes back to the object's page, as its Cancel does; false when it is
+    // not open.
+    bool cancelSave();
     // The fade, and the steel ring's readout while its stand carries a heater.
     void iProg();
     void advance() override;

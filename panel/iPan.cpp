@@ -2,6 +2,7 @@
 
 #include "bench/ActionType.h"
 #include "bench/PourStream.h"
+#include "bench/iControl.h"
 #include "bench/iDevice.h"
 #include "bench/iDropper.h"
 #include "bench/iFml.h"
@@ -194,11 +195,17 @@ bool iPan::closeTopmost() {
         d_quit();
         return true;
     }
-    if (pRefresh->alpha != 0) return false; // no chooser is open
-    myLab.cancelAll2();
-    if (iCreator->page() == ChooserTray::Substances) doblack2();
-    else
-        doblack1();
+    if (pRefresh->alpha == 0) { // a chooser is open
+        myLab.cancelAll2();
+        if (iCreator->page() == ChooserTray::Substances) doblack2();
+        else
+            doblack1();
+        return true;
+    }
+    // Then the bench's Store dialog, then its selection's buttons.
+    if (myLab.iCtrl->cancelSave()) return true;
+    if (!myLab.iSelected()) return false;
+    myLab.cancelAll();
     return true;
 }
 

@@ -156,8 +156,9 @@ class iPan : public DisplayObject, public iPanLink, public NewItemsBadge {
     int labelType() const override { return LabelType; }
     // The menu page shown now ("" for none).
     std::string menuPage() const;
-    // Closes the topmost card (a settings page, else the menu card) or else the open chooser
-    // tray, as its back or close button or a tap on the bench would; false when none is open.
+    // Closes the topmost card (a settings page, else the menu card), else the open chooser
+    // tray, else the bench's Store dialog, else its selection's buttons, as its back, close or
+    // cancel button or a tap on the bench would; false when none is open.
     bool closeTopmost();
 
   private:

@@ -36,6 +36,18 @@ TEST_F(AppFixture, FirstStartShowsTheWelcomeUntilItsButtonIsTapped) {
     EXPECT_EQ(panel().alpha, 1);
 }
 
+// Escape closes the welcome card as its button does; it did nothing to it.
+TEST_F(AppFixture, EscapeClosesTheWelcome) {
+    start();
+    frames(AppRoot::kIntroFrames + 20);
+    ASSERT_TRUE(root->iWc);
+    EXPECT_TRUE(root->closeTopmost());
+    frames(iWelcome::kFrames + 6);
+    EXPECT_EQ(root->iWc->parent(), nullptr);
+    EXPECT_EQ(panel().alpha, 1);
+    EXPECT_FALSE(root->closeTopmost()) << "nothing is left open";
+}
+
 TEST_F(AppFixture, LaterStartsFadeThePanelInWithoutTheWelcome) {
     start();
     frames(AppRoot::kIntroFrames);

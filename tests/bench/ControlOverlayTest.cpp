@@ -109,6 +109,24 @@ TEST_F(ControlOverlayTest, TheButtonsLeaveTheVesselsOwnControlsFreeAndStayOnTheS
         EXPECT_LE(button->bounds().bottom(), Stage::kHeight) << button->name;
 }
 
+// Escape goes back from the Store dialog to the selection's buttons, then takes them away; it
+// left both open.
+TEST_F(ControlOverlayTest, EscapeClosesTheStoreDialogThenTheSelectionsButtons) {
+    iLab& lab = *root->myLab;
+    iBase& beaker = placed("Beaker1");
+    lab.iSelected(&beaker);
+    frames(10);
+    tap(*overlay().child("btnStore"));
+    frames(10);
+    ASSERT_EQ(overlay().page(), "Save");
+    EXPECT_TRUE(panel().closeTopmost());
+    EXPECT_EQ(overlay().page(), "TT");
+    EXPECT_EQ(lab.iSelected(), &beaker);
+    EXPECT_TRUE(panel().closeTopmost());
+    EXPECT_EQ(lab.iSelected(), nullptr);
+    EXPECT_FALSE(panel().closeTopmost()) << "nothing is left open";
+}
+
 TEST_F(ControlOverlayTest, DeleteRemovesTheObject) {
     iBase& v = placed("Beaker2");
     root->myLab->iSelected(&v);
