@@ -557,8 +557,10 @@ void iDevice::iDrop() {
 // --- Depth and tilt --------------------------------------------------------------------
 
 void iDevice::applyDepth(double depthY) {
-    if (depthY == lastDepthY_) return;
+    // The pan follows x: moved sideways, or carried on a stand, a vessel kept its old pan.
+    if (depthY == lastDepthY_ && x == lastDepthX_) return;
     lastDepthY_ = depthY;
+    lastDepthX_ = x;
     const DepthLook look = iLab::changeScale(x, depthY);
     for (DisplayObject* part :
          {iD.get(), static_cast<DisplayObject*>(iShadow.get()), iHitObj.get(), iHitObj2.get()}) {

@@ -194,7 +194,7 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     bool dragging_ = false;  // moves and the end of iTID are followed
     bool pendingDrag_ = false;
     int pendingTouch_ = 0;
-    double lastDepthY_ = -1;
+    double lastDepthY_ = -1, lastDepthX_ = -1; // the depth y and the x of the last look
     int raiseHandler_ = 0, moveHandler_ = 0, downHandler_ = 0, handleHandler_ = 0;
     int flashHandler_ = 0;
     double handleGrab_ = 0;   // the pointer's offset from the handle when taken

@@ -318,3 +318,14 @@ TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeeps
     EXPECT_NEAR(record(funnel, "CaCO3")->cMass, 2, 0.01);
     EXPECT_TRUE(funnel.Device_1->child("Str")->visible);
 }
+
+// The pan of a vessel's sounds follows it sideways: moved at the same depth, or carried on a
+// stand, it kept the pan it had.
+TEST_F(ContainerPourTest, TheSoundsPanFollowsTheVesselSideways) {
+    iDevice& beaker = standing("Beaker1", {150, 600});
+    frames(2);
+    const double left = beaker.iValueX;
+    beaker.x = 870;
+    frames(2);
+    EXPECT_GT(beaker.iValueX, left);
+}
