@@ -36,7 +36,8 @@ void cGroup::cScan() {
             cMatter& b = *cStack[meetings_[k]];
             if (!(a.cMass > 0) || !(b.cMass > 0)) continue;
             if (!cIsPour) cTryDis(a, b);
-            cTryReact(a, b);
+            // A record that has just dissolved whole is no longer there to react.
+            if (a.cMass > 0 && b.cMass > 0) cTryReact(a, b);
             cTryThaw(a, b);
         }
     }
@@ -206,10 +207,6 @@ bool cGroup::explodes(const cReaction& reaction) const {
 }
 
 void cGroup::cReact(const cReaction& reaction) {
-    // A reactant gone by now, dissolved whole earlier in this walk, makes nothing: the
-    // equation was shown for a reaction that never ran.
-    for (const cMatter* r : reaction.cS)
-        if (r && !(r->cMass > 0)) return;
     const double rate = cFather->cSpeed * cMixSpeed;
     // No reactant gives more than it holds: the step's progress (mmol) is capped by the
     // scarcest, and never runs backwards.
