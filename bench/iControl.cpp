@@ -1,7 +1,6 @@
 #include "bench/iControl.h"
 
 #include "bench/Palette.h"
-#include "bench/VesselShape.h"
 #include "bench/iBase.h"
 #include "bench/iDevice.h"
 #include "bench/iLab.h"
@@ -24,18 +23,17 @@ constexpr double kColumnX = 84; // the buttons' column, right of the object (sta
 constexpr double kTopY = -168;  // the first button, above the object's base
 constexpr double kRowStep = 58;
 constexpr double kButtonRadius = 25, kCaptionReach = 90; // a button's picture; its caption's end
-// From a vessel's glass to the column: beyond its pour handle (26 out, 17 round) and so beyond
-// the lid's remove button too.
-constexpr double kPastTheHandle = 26 + 17 + kButtonRadius + 4;
+constexpr double kGap = 4; // between a button and a vessel's own control
 
-// Where the column stands beside the view, x and its first row's y: clear of a vessel's own
-// controls (the popup's buttons lay over the pour handle, which emptied the vessel, and over
-// the lid's remove button, which fitted a tube), beside a vessel raised to pour, on the left
-// where the captions would run off the stage, and with its last button on the stage.
+// Where the column stands beside the view, x and its first row's y: past the vessel's own
+// controls shown now (its lid's remove button, its pour handle), beside a vessel raised to
+// pour, on the left where the captions would run off the stage, and with its last button on
+// the stage.
 QPointF columnBeside(const iBase& view, size_t rows) {
     double x = kColumnX, top = kTopY;
     if (const auto* vessel = dynamic_cast<const iDevice*>(&view)) {
-        x = std::max(kColumnX, vessel->shape.glass.right() + kPastTheHandle);
+        if (const auto right = vessel->ownControlsRight())
+            x = std::max(kColumnX, *right + kButtonRadius + kGap);
         if (vessel->iPouring) top += iDevice::kPourLift;
     }
     if (view.x + x + kCaptionReach > Stage::kWidth) x = -x;

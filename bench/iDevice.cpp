@@ -299,6 +299,16 @@ double iDevice::capacity() const {
     return device->cVol;
 }
 
+std::optional<double> iDevice::ownControlsRight() const {
+    std::optional<double> right;
+    for (const DisplayObject* control : {iLid.get(), iPour.get()}) {
+        if (!control->isShown()) continue;
+        const double edge = control->bounds(this).right();
+        right = right ? std::max(*right, edge) : edge;
+    }
+    return right;
+}
+
 double iDevice::insideDepth() const {
     return shape.inside.boundingRect().height();
 }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     const cGroup& contents() const override;
     double capacity() const override;
     double insideDepth() const override;
+    // How far right of the origin the vessel's own controls shown now reach (the lid's remove
+    // button, the pour handle); none when none is shown.
+    std::optional<double> ownControlsRight() const;
     double bodyTilt() const override { return rotation(); }
     bool isTestTube() const override { return iType == "TT"; }
     void doEffect(const iSub* layer, const std::string& effect) override;
