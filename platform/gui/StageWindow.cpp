@@ -30,23 +30,19 @@ StageWindow::StageWindow(Stage& stage, Accelerometer& tilt) : stage_(stage), til
 
 void StageWindow::showPlaced(const QSettings& settings) {
     const QRect kept = settings.value("window/geometry").toRect();
-    if (kept.isValid()) {
-        // A place on a screen that is gone keeps its size and lets the desktop place it.
-        const QScreen* on = QGuiApplication::screenAt(kept.center());
-        if (on) setGeometry(kept);
-        else
-            resize(kept.size());
-    }
-    fitOnScreen();
+    // A place on a screen that is gone keeps its size and lets the desktop place it.
+    const bool placed = kept.isValid() && QGuiApplication::screenAt(kept.center());
+    if (placed) setGeometry(kept);
+    else if (kept.isValid())
+        resize(kept.size());
+    fitOnScreen(placed);
     normalGeometry_ = geometry();
     if (settings.value("window/fullScreen").toBool()) showFullScreen();
     else
         show();
 }
 
-void StageWindow::fitOnScreen() {
-    // A window larger than its screen, kept from a bigger one or scaled up for a dense one,
-    // showed a corner of the bench and none of the panel's buttons.
+void StageWindow::fitOnScreen(bool placed) {
     create(); // the frame is known once the window is
     const QScreen* on = screen();
     if (!on) return;
@@ -54,9 +50,14 @@ void StageWindow::fitOnScreen() {
     QRect place = geometry();
     if (place.width() > room.width() || place.height() > room.height())
         place.setSize(place.size().scaled(room.size(), Qt::KeepAspectRatio));
+    if (!placed) {
+        // The desktop places it.
+        if (place.size() != size()) resize(place.size());
+        return;
+    }
     place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
     place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
-    setGeometry(place);
+    if (place != geometry()) setGeometry(place);
 }
 
 void StageWindow::savePlacement(QSettings& settings) const {

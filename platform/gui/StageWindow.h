@@ -47,8 +47,9 @@ class StageWindow : public QRasterWindow {
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
-    // Shrinks the window, keeping its shape, and moves it so that it lies within its screen.
-    void fitOnScreen();
+    // Shrinks the window, keeping its shape, to fit its screen, and moves it within the
+    // screen when it stands at a place of its own (`placed`), not where the desktop put it.
+    void fitOnScreen(bool placed);
     QTransform stageToWindow() const;
     // Stage units to the window's pixels.
     QTransform stageToDevice() const;

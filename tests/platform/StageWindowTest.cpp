@@ -59,17 +59,20 @@ TEST_F(StageWindowTest, KeepsItsPlaceAndFullScreenBetweenRuns) {
 // A size kept from a bigger screen, or a window scaled up for a dense one, showed a corner of
 // the bench and none of the panel's buttons.
 TEST_F(StageWindowTest, AWindowLargerThanItsScreenIsFittedToIt) {
-    {
-        auto kept = settings();
-        kept.setValue("window/geometry", QRect(-500, 300, 4000, 3000));
+    // Kept on a screen that is gone, and kept overlapping this one.
+    for (const QRect kept : {QRect(-500, 300, 4000, 3000), QRect(-1000, -1000, 3000, 2250)}) {
+        {
+            auto settingsNow = settings();
+            settingsNow.setValue("window/geometry", kept);
+        }
+        StageWindow window(stage, tilt);
+        window.showPlaced(settings());
+        const QRect room = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(room.contains(frame)) << kept.x();
+        EXPECT_EQ(window.width() * 3, window.height() * 4) << kept.x();
+        EXPECT_TRUE(frame.width() == room.width() || frame.height() == room.height()) << kept.x();
     }
-    StageWindow window(stage, tilt);
-    window.showPlaced(settings());
-    const QRect room = window.screen()->availableGeometry();
-    EXPECT_TRUE(room.contains(window.frameGeometry()));
-    EXPECT_EQ(window.width() * 3, window.height() * 4);
-    const QRect frame = window.frameGeometry();
-    EXPECT_TRUE(frame.width() == room.width() || frame.height() == room.height());
 }
 
 TEST_F(StageWindowTest, EscapeClosesWhatIsOnTopUnlessAFieldTakesIt) {
