@@ -11,8 +11,10 @@ int layerOf(const cMatter& m) {
     return std::max(0, m.cDepth);
 }
 
+// What is dissolved takes the warmth of its solution (cMixSolution), which exchanges heat
+// through its water.
 bool exchangesHeat(const cMatter& m) {
-    return m.cMass > 0 && m.cH_C > 0;
+    return m.cMass > 0 && m.cH_C > 0 && m.cState != 4;
 }
 
 // Share (0 to 1) of the full rate at which a record exchanges heat: a trace under a milligram,

@@ -313,6 +313,30 @@ TEST_F(HeatTest, ACrowdedLayerSettlesWithoutOvershootAndKeepsItsEnergy) {
     EXPECT_LT((*hottest)->cTemp - (*coldest)->cTemp, 1) << "settled near one temperature";
 }
 
+// Hot mercury under water holding a trace of dissolved oxygen: what the mercury gives, the
+// solution takes. The trace drew as much heat as the water, warmed by it as a gram would be,
+// and the solution kept a few thousandths of it.
+TEST_F(HeatTest, HeatGivenToASolutionWithADissolvedTraceIsKept) {
+    auto water = matter("H2O", 100, 20);
+    auto oxygen = matter("O2", 0.003, 20);
+    oxygen->cFlowSolu(true);
+    auto mercury = matter("Hg", 50, 100);
+    auto g = contents();
+    for (const auto& m : {water, oxygen, mercury})
+        g->cAddSub(m, static_cast<int>(g->cAddSubList.size()));
+    auto energy = [&] {
+        double joules = 0;
+        for (const auto& m : {water, oxygen, mercury})
+            joules += m->cMass * m->cH_C / 1000 * m->cTemp;
+        return joules;
+    };
+    g->cExist();
+    const double before = energy();
+    for (int step = 0; step < 200; ++step) g->cExist();
+    ASSERT_LT(mercury->cTemp, 99) << "the mercury gave heat";
+    EXPECT_NEAR(energy(), before, 1e-6 * before);
+}
+
 // A beaker of salt water at room temperature holds exactly still, at exactly the room's
 // temperature: no heat moves in it from step to step (not even by rounding), so a still bench
 // has nothing to step or draw.
