@@ -113,6 +113,9 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     void iDragPour(const TouchEvent& event);
     void iLeak();
     void iLeakTo(double volume);
+    // Whether what this pours into is gone, closed or moved away from under it, or what a
+    // draining funnel drains into is gone.
+    bool pourTargetLost() const;
     void iPutDown();
     void iPutDownQuick();
     void iSetDown() override;

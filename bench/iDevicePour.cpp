@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kPourStart = -80; // degrees past which a tipped vessel pours
 constexpr double kLabelY = -130;
+constexpr double kPourPlaceX = 80, kPourPlaceY = 5; // a pourer's place from its target's
+constexpr double kTargetDrift = 20; // how far the target may shift, with the tilt, say
 
 // One step of the approach to the pouring position: 30 % of the way plus 10, snapping
 // within 5.
@@ -62,8 +64,8 @@ void iDevice::buildPourControl() {
 }
 
 void iDevice::iMoveTo(iDevice& target) {
-    iMovetoX = target.x + 80;
-    iMovetoY = target.y + 5;
+    iMovetoX = target.x + kPourPlaceX;
+    iMovetoY = target.y + kPourPlaceY;
     iPouring = true;
     cancel(raiseHandler_);
     isLeging = false;
@@ -102,12 +104,30 @@ void iDevice::setRotation(double degrees) {
     iSubRefresh();
 }
 
+bool iDevice::pourTargetLost() const {
+    if (!leakToObj) return false;
+    if (!leakToObj->iLife) return true;
+    const auto* target = dynamic_cast<const iDevice*>(leakToObj);
+    if (!iPouring) return false; // a funnel draining into what its stand holds
+    return (target && target->iIsLid) ||
+           std::hypot(leakToObj->x + kPourPlaceX - iMovetoX,
+                      leakToObj->y + kPourPlaceY - iMovetoY) > kTargetDrift;
+}
+
 void iDevice::iLeak() {
     cGroup& mine = *device->cMt;
     mine.cIsPour = iIsLeak;
     device->cIsLeak = iIsLeak;
+    if (pourTargetLost()) {
+        iPutDown();
+        if (auto* target = dynamic_cast<iDevice*>(leakToObj); target && target->leakMeObj == this)
+            target->leakMeObj = nullptr;
+        leakToObj = nullptr;
+    }
     const bool draining = isFunnel() && !iPour->visible;
-    const bool pours = leakToObj && (rotation() < kPourStart || draining);
+    const auto* target = dynamic_cast<const iDevice*>(leakToObj);
+    const bool open = target && !target->iIsLid && !iIsLid;
+    const bool pours = open && (rotation() < kPourStart || draining);
     bool flows = false;
     if (pours) {
         if (!iPouringReported && !isFunnel()) {
@@ -116,23 +136,19 @@ void iDevice::iLeak() {
         }
         const double n = draining ? 10 : -rotation() + kPourStart;
         flows = draining ? mine.cGetTotalLVol() > 0 : mine.cGetTotalMVol() > 0;
-        if (flows) {
-            if (leakToObj->iLife) iLeakTo(n / 50);
-            else
-                iPutDown();
-        }
+        if (flows) iLeakTo(n / 50);
     }
     if (!flows && iIsLeak) {
         iIsLeak = false;
         stopPourSound();
         movLeakObj->gotoAndStop(1);
     }
-    movLeak->visible = iIsLeak && !iIsExp;
+    // A draining funnel drips from its stem (movLeakObj), it pours no stream from its rim.
+    movLeak->visible = iIsLeak && !iIsExp && !draining;
     if (movLeak->visible) placeStream();
 }
 
 void iDevice::iLeakTo(double volume) {
-    if (iIsLid) return;
     auto* target = dynamic_cast<iDevice*>(leakToObj);
     if (!target) return;
     const bool filtering = isFunnel() && !iPour->visible;

@@ -3,7 +3,10 @@
 
 #include "bench/ActionType.h"
 #include "bench/PourFlow.h"
+#include "bench/PourStream.h"
 #include "labfile/LabText.h"
+
+#include <functional>
 
 namespace {
 
@@ -160,6 +163,39 @@ TEST_F(ContainerPourTest, TheHandleTipsTheVesselAndSetsTheFlow) {
     EXPECT_DOUBLE_EQ(waterIn(pourer), closed) << "a lid stops the flow";
 }
 
+// A pour stops, and the pourer comes down, when what it pours into is closed, bursts or is
+// taken away from under it: each poured on, into the lid, the shards or the bench beside.
+TEST_F(ContainerPourTest, APourStopsWhenItsTargetIsClosedBurstOrTakenAway) {
+    const struct {
+        const char* what;
+        std::function<void(iDevice&)> happen;
+    } cases[] = {
+        {"closed", [](iDevice& target) { target.iLidUp(); }},
+        {"burst", [](iDevice& target) { target.device->cMt->cIsExp = true; }},
+        {"taken away", [](iDevice& target) { target.x -= 200; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        iDevice& target = standing("Beaker1", {300, 560});
+        iDevice& pourer = pouringWater(target, 100);
+        tipFully(pourer);
+        frames(5);
+        ASSERT_TRUE(pourer.iIsLeak);
+        c.happen(target);
+        frames(30);
+        const double left = waterIn(pourer);
+        frames(10);
+        EXPECT_DOUBLE_EQ(waterIn(pourer), left);
+        EXPECT_FALSE(pourer.iIsLeak);
+        EXPECT_FALSE(pourer.iPouring) << "it came down";
+        stage->touchEnd(0, QPointF(0, 0));
+        frames(30);
+        pourer.iDelete(true);
+        if (target.iLife) target.iDelete(true);
+        frames(2);
+    }
+}
+
 TEST_F(ContainerPourTest, AHandleBelow80DegreesPoursNothing) {
     iDevice& target = standing("Beaker1", {300, 560});
     iDevice& pourer = pouringWater(target, 100);
@@ -310,7 +346,10 @@ TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeeps
     frames(3);
     funnel.iShowClamp(true);
     funnel.iDrainTo(&beaker);
-    frames(200);
+    frames(20);
+    EXPECT_TRUE(funnel.iIsLeak);
+    EXPECT_FALSE(funnel.movLeak->visible) << "it drips from its stem, it pours from no rim";
+    frames(180);
     ASSERT_TRUE(record(beaker, "H2O", 2));
     EXPECT_NEAR(record(beaker, "H2O", 2)->cMass, 20, 0.5);
     EXPECT_EQ(record(beaker, "CaCO3"), nullptr);
