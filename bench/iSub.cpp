@@ -102,6 +102,7 @@ void iSub::iShow() {
     case 3:
         frame_ = 4;
         if (was != 4) fadeFrom(0);
+        surface_->visible = false; // a gas has no surface
         look.color = static_cast<QRgb>(cM->cColor);
         look.colorAlpha = (cM->cColor & 0xFFFFFF) == 0xFFFFFF ? 0 : 0.2;
         body_->height = kGasHeight; // a gas fills the room above the rest, cut at the rim
@@ -124,11 +125,13 @@ void iSub::iShow() {
 }
 
 void iSub::showIfSeen() {
-    // A colourless gas or an empty band draws nothing: it stays out of the drawing pass.
-    const bool seen = frame_ != 1 &&
-                      (body_->look.colorAlpha > 0 || iIsIgn || mist_->visible ||
-                       precipitate_->visible || bubble_->visible) &&
-                      (body_->height > 0 || frame_ == 4);
+    // A colourless gas or an empty band draws nothing: it stays out of the drawing pass. A
+    // flame or a mist shows however little of the record there is.
+    const bool flameOrMist = iIsIgn || mist_->visible;
+    const bool seen =
+        frame_ != 1 &&
+        (body_->look.colorAlpha > 0 || flameOrMist || precipitate_->visible || bubble_->visible) &&
+        (body_->height > 0 || frame_ == 4 || flameOrMist);
     if (sub_->visible != seen) sub_->visible = seen;
 }
 
@@ -221,6 +224,7 @@ void iSub::DoMist() {
     mist_->gotoAndPlay(2);
     mist_->visible = true;
     cM->cMist = false;
+    showIfSeen();
 }
 
 void iSub::DoEva() {

@@ -55,6 +55,28 @@ TEST_F(ContainerContentsTest, HalfAVesselOfWaterStandsHalfAsHighAsAFullOne) {
     }
 }
 
+// A gas has no surface: a bottle of chlorine showed a liquid's surface line at its bottom.
+// And a mist shows over the solid it comes with, however little of it there is yet.
+TEST_F(ContainerContentsTest, AGasDrawsNoSurfaceAndAMistShowsOverATrace) {
+    iDevice& bottle = standing("GasBottle", {400, 560});
+    add(bottle, "Cl2", 0.6);
+    frames(30);
+    const iSub* gas = layerOf(bottle, "Cl2", 3);
+    ASSERT_TRUE(gas);
+    EXPECT_FALSE(gas->find("SubSurface")->isShown());
+
+    iDevice& beaker = standing("Beaker1", {700, 560});
+    add(beaker, "S", 0.001);
+    frames(30);
+    cMatter* sulfur = record(beaker, "S", 1);
+    ASSERT_TRUE(sulfur);
+    sulfur->cDoMist(true, 0xFFFF00);
+    frames(20);
+    const iSub* trace = layerOf(beaker, "S", 1);
+    ASSERT_TRUE(trace);
+    EXPECT_TRUE(trace->find("movMist")->isShown());
+}
+
 TEST_F(ContainerContentsTest, LabelsShowMassThenTemperature) {
     iDevice& beaker = standing("Beaker1", {400, 560});
     add(beaker, "H2O", 100);
