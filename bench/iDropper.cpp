@@ -63,11 +63,22 @@ cGroup& iDropper::contents() const {
 
 std::optional<QColor> iDropper::liquidColour() const {
     constexpr double kClear = 0.5; // the opacity below which a liquid shows as clear
-    const cMatter* most = nullptr;
-    for (const auto& m : contents().cG())
-        if (m && m->cState == 2 && m->cMass > 0 && (!most || m->cMass > most->cMass))
-            most = m.get();
+    auto colouredSolute = [](const cMatter& m) {
+        return m.cState == 4 && (m.cSoluColor & 0xFFFFFF) != 0xFFFFFF;
+    };
+    const cMatter *most = nullptr, *solute = nullptr;
+    for (const auto& m : contents().cG()) {
+        if (!m || !(m->cMass > 0)) continue;
+        if (m->cState == 2 && (!most || m->cMass > most->cMass)) most = m.get();
+        if (colouredSolute(*m) && (!solute || m->cMass > solute->cMass)) solute = m.get();
+    }
     if (!most) return std::nullopt;
+    // A coloured solution shows its solute's colour.
+    if (solute) {
+        QColor tinted = QColor::fromRgb(static_cast<QRgb>(solute->cSoluColor));
+        tinted.setAlpha(190);
+        return tinted;
+    }
     if (most->cAlp < kClear) return QColor(90, 174, 255, 170);
     QColor own = QColor::fromRgb(static_cast<QRgb>(most->cColor));
     own.setAlpha(210);

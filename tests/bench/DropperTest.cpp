@@ -161,6 +161,22 @@ TEST_F(DropperTest, ThePipeShowsTheLiquidItHolds) {
     }
 }
 
+// A coloured solution shows its solute's colour, not the clear blue of water.
+TEST_F(DropperTest, ThePipeShowsTheColourOfASolution) {
+    TestView& beaker = beakerWith({{"H2O", 100, 25}, {"KMnO4", 1, 25}});
+    for (int i = 0; i < 3; ++i) world.cExist();
+    dropper->iStart(beaker);
+    suck();
+    for (int i = 0; i < 3; ++i) world.cExist();
+    const cMatter* solute = nullptr;
+    for (const auto& m : dropper->contents().cG())
+        if (m->cName == "KMnO4" && m->cState == 4) solute = m.get();
+    ASSERT_TRUE(solute);
+    const auto shown = dropper->liquidColour();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rgb(), QColor::fromRgb(static_cast<QRgb>(solute->cSoluColor)).rgb());
+}
+
 TEST_F(DropperTest, TheGestureSqueezesStepByStepBeforeItSucks) {
     TestView& beaker = beakerWith({{"H2O", 100, 25}});
     dropper->iStart(beaker);
