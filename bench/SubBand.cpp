@@ -13,8 +13,10 @@ SubBand::SubBand(std::string name, Part part) : DisplayObject(std::move(name)), 
 double SubBand::drawnWidth() const {
     double bottom = 0;
     const ContentsLayer* layer = ContentsLayer::holding(*this, bottom);
-    if (!layer || layer->isTipped()) return width;
-    return std::max(width, layer->inside().boundingRect().width());
+    if (!layer) return width;
+    // Wall to wall at its height: a tipped vessel cuts the band to its turned inside.
+    const QPainterPath& inside = layer->isTipped() ? layer->clipPath() : layer->inside();
+    return std::max(width, inside.boundingRect().width());
 }
 
 QRectF SubBand::ownBounds() const {
@@ -31,7 +33,7 @@ void SubBand::paint(QPainter& p) const {
     if (layer && !layer->isTipped())
         BandPicture::draw(p, look, QSizeF(drawnWidth(), height), &layer->inside(), bottom);
     else
-        BandPicture::draw(p, look, QSizeF(width, height));
+        BandPicture::draw(p, look, QSizeF(drawnWidth(), height));
 }
 
 double SubSurfaceLine::brimDrop() const {

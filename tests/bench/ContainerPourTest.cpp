@@ -2,8 +2,10 @@
 #include "tests/fixtures/ModelFixture.h"
 
 #include "bench/ActionType.h"
+#include "bench/ContentsLayer.h"
 #include "bench/PourFlow.h"
 #include "bench/PourStream.h"
+#include "bench/iSub.h"
 #include "labfile/LabText.h"
 
 #include <functional>
@@ -194,6 +196,27 @@ TEST_F(ContainerPourTest, APourStopsWhenItsTargetIsClosedBurstOrTakenAway) {
         if (target.iLife) target.iDelete(true);
         frames(2);
     }
+}
+
+// Tipped, the contents reach from wall to wall of the turned vessel: a tipped test tube held
+// its water as a short bar in its middle, away from its closed end.
+TEST_F(ContainerPourTest, TippedContentsReachWallToWall) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& tube = standing("TT", {800, 600});
+    add(tube, "H2O", 10);
+    frames(5);
+    pourOver(tube, target);
+    ASSERT_TRUE(tube.iPouring);
+    tipFully(tube);
+    frames(3);
+    ASSERT_TRUE(tube.iCtn->isTipped());
+    cMatter* water = record(tube, "H2O", 2);
+    ASSERT_TRUE(water);
+    const DisplayObject* band = tube.iBox.at(water->cSignReturn())->find("bac1");
+    ASSERT_TRUE(band);
+    EXPECT_GE(band->bounds(tube.iCtn.get()).width(),
+              tube.iCtn->clipPath().boundingRect().width() - 1e-9);
+    stage->touchEnd(0, QPointF(0, 0));
 }
 
 TEST_F(ContainerPourTest, AHandleBelow80DegreesPoursNothing) {
