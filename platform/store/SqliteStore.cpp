@@ -123,8 +123,8 @@ std::set<std::string> SqliteStore::dueOf(const std::set<std::string>& records) c
 }
 
 void SqliteStore::begin(const std::set<std::string>& records, std::vector<Written> hearers) {
-    // A run that could not read the store writes nothing: what it would write, such as an
-    // empty bench, was never read from the file and would take the place of what is there.
+    // A run that could not read its store file writes nothing to it: what it has was not read
+    // from the file, and would take the place of what the file holds.
     if (unread_) {
         for (const auto& hearer : hearers) hearer(false);
         return;
@@ -181,8 +181,8 @@ void SqliteStore::tell(const std::string& problem) {
         messages_ << "corvane: changes are saved again (store " << file_.string() << ")\n";
     } else if (wasSaving) {
         messages_ << "corvane: Changes cannot be saved: " << problem << " (store " << file_.string()
-                  << "); they are kept for this run and saved when it works "
-                     "again\n";
+                  << (unread_ ? "); they are kept for this run only\n"
+                              : "); they are kept for this run and saved when it works again\n");
     } else {
         return;
     }

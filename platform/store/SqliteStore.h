@@ -17,9 +17,9 @@
 // flush asked while a background write goes on is queued behind it. When the file cannot be
 // written now (a full disk, a read-only file or folder) the store still reads it, keeps the
 // changes in memory and tries again at every flush; "Changes cannot be saved: ..." is told
-// once on `messages` and to whoever listens, until a write succeeds again. A file that
-// another program kept from being read at the open is not written in that run at all. Used
-// from one thread.
+// once on `messages` and to whoever listens, until a write succeeds again. A store file that
+// could not be read at the open (another program held it, say) is not written in that run at
+// all. Used from one thread.
 class SqliteStore : public LocalStore {
   public:
     // The store file inside a data folder.
@@ -67,7 +67,7 @@ class SqliteStore : public LocalStore {
 
     std::filesystem::path file_;
     bool persistent_ = false; // the file could be opened
-    bool unread_ = false;     // another program kept the file from being read: never written
+    bool unread_ = false;     // the file could not be read at the open: never written
     std::ostream& messages_;
     std::map<std::string, nlohmann::json> records_; // every value, flushed or not
     StoreRows unflushed_;                           // changes not handed to the writer yet

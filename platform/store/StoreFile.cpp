@@ -158,7 +158,7 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
 StoreDatabase databaseOf(Attempt attempt) {
     if (attempt.verdict == Verdict::usable)
         return {std::move(attempt.db), std::move(attempt.cannotWrite)};
-    return {nullptr, std::move(attempt.problem), attempt.verdict == Verdict::inUse};
+    return {nullptr, std::move(attempt.problem)};
 }
 
 } // namespace
@@ -182,7 +182,11 @@ StoreDatabase openStoreFile(const fs::path& file, std::ostream& messages) {
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
     Attempt attempt = open(file.string());
-    if (attempt.verdict != Verdict::foreign) return databaseOf(std::move(attempt));
+    if (attempt.verdict != Verdict::foreign) {
+        StoreDatabase opened = databaseOf(std::move(attempt));
+        opened.unread = !opened.db && fs::exists(file, error);
+        return opened;
+    }
     attempt.db.reset();
     const fs::path aside = moveAside(file, error);
     if (aside.empty())

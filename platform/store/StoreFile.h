@@ -15,7 +15,7 @@ using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
 struct StoreDatabase {
     SqliteHandle db;         // none when the file could not be opened at all
     std::string cannotWrite; // why changes cannot be written now; empty when they can
-    bool unread = false;     // a store is there that another program kept from being read
+    bool unread = false;     // a store file is there that could not be read now
 };
 
 // Opens the store file for reading and writing, creating it when it is new. A file that

@@ -272,6 +272,35 @@ TEST_F(SqliteStoreTest, StoreLockedThroughTheOpenIsNotWrittenOver) {
     EXPECT_EQ(open()->values("bench"), json({{"main", "the user's lab"}}));
 }
 
+// The same for a store file that could not be read at the open for want of the right to.
+TEST_F(SqliteStoreTest, StoreUnreadableThroughTheOpenIsNotWrittenOver) {
+    TempFolder data;
+    const fs::path at = SqliteStore::fileIn(data.path());
+    const std::string failures = withoutSuperuserRights(data.path(), [&at] {
+        std::ostringstream failed, quiet;
+        {
+            SqliteStore first(at, quiet);
+            first.set("bench", "main", "the user's lab");
+            first.flushTogether({"bench"});
+        }
+        fs::permissions(at, fs::perms::none);
+        {
+            std::ostringstream log;
+            SqliteStore unread(at, log);
+            if (unread.values("bench") != json::object()) failed << "the file was read\n";
+            if (log.str().find("kept for this run only") == std::string::npos)
+                failed << "not told: " << log.str();
+            fs::permissions(at, fs::perms::owner_read | fs::perms::owner_write);
+            unread.set("bench", "main", "an empty bench");
+            if (unread.flushTogether({"bench"})) failed << "it wrote\n";
+        }
+        if (SqliteStore(at, quiet).values("bench") != json({{"main", "the user's lab"}}))
+            failed << "the user's lab was written over\n";
+        return failed.str();
+    });
+    EXPECT_EQ(failures, "");
+}
+
 // The values of a record as the file holds them now, read past the store.
 json onDisk(const fs::path& file, const std::string& record) {
     std::ostringstream quiet;
