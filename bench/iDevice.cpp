@@ -18,6 +18,7 @@
 #include "bench/iSub.h"
 #include "platform/gui/Stage.h"
 #include "platform/gui/SvgArt.h"
+#include "platform/sound/SoundPlayer.h"
 #include "sim/cDevice.h"
 #include "sim/cDomain.h"
 #include "sim/cGroup.h"
@@ -584,6 +585,7 @@ void iDevice::applyDepth(double depthY) {
     alpha = look.opacity;
     iValue = look.volume;
     iValueX = look.pan;
+    if (mFlameStream >= 0) iLabs->sound->setPan(mFlameStream, iValueX);
 }
 
 void iDevice::applyTilt() {

@@ -381,13 +381,16 @@ TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeeps
     EXPECT_TRUE(funnel.Device_1->child("Str")->visible);
 }
 
-// The pan of a vessel's sounds follows it sideways: moved at the same depth, or carried on a
-// stand, it kept the pan it had.
+// The pan of a vessel's sounds follows it sideways, also that of a loop already playing: moved
+// at the same depth, or carried on a stand, it kept the pan it had.
 TEST_F(ContainerPourTest, TheSoundsPanFollowsTheVesselSideways) {
     iDevice& beaker = standing("Beaker1", {150, 600});
     frames(2);
+    beaker.doEffect(nullptr, "Glow"); // its flame's loop plays on while it moves
     const double left = beaker.iValueX;
     beaker.x = 870;
     frames(2);
     EXPECT_GT(beaker.iValueX, left);
+    ASSERT_GE(beaker.mFlameStream, 0);
+    EXPECT_DOUBLE_EQ(sound.channel(beaker.mFlameStream)->pan, beaker.iValueX);
 }
