@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    // One app at a time on a data folder: two wrote over each other's bench and mixtures.
+    // One app at a time on a data folder, so that no two write over each other's stores.
     QLockFile inUse(QString::fromStdString((folder / "corvane.lock").string()));
     inUse.setStaleLockTime(0); // held for as long as the app runs; freed when it dies
     if (!inUse.tryLock(0)) {

@@ -568,7 +568,7 @@ void iDevice::iDrop() {
 // --- Depth and tilt --------------------------------------------------------------------
 
 void iDevice::applyDepth(double depthY) {
-    // The pan follows x: moved sideways, or carried on a stand, a vessel kept its old pan.
+    // The pan follows x as well as the depth.
     if (depthY == lastDepthY_ && x == lastDepthX_) return;
     lastDepthY_ = depthY;
     lastDepthX_ = x;

@@ -150,8 +150,8 @@ void iDevice::applyEffect(const iSub* layer, const std::string& effect) {
     } else if (effect == "Smoke") {
         const bool burning = iEffect == "Glow" || iEffect == "E1" || iEffect == "E2";
         const double strength = std::min(1.0, 4 * (record ? record->cEva : 0.25));
-        // Steam that rose faintly, from water warming slowly, grows as the water comes to
-        // the boil: it stayed as faint as it began, and a boiling beaker showed none.
+        // Steam that rises faintly, from water warming slowly, grows as the water comes to
+        // the boil.
         if (iEffect == "Smoke") clip.alpha = std::max(clip.alpha, strength);
         if (burning || iEffect == "Smoke" || !clip.idle()) return;
         clip.gotoAndPlay("Smoke");

@@ -154,8 +154,7 @@ void iLab::takeSettings(const std::string& text) {
 
 void iLab::takeSettings(const LabText& lab) {
     if (lab.sTemp) cDm->sTemp = *lab.sTemp;
-    // The atmosphere's gases with its number: a lab opened under another atmosphere showed
-    // its name while new vessels filled with the old air.
+    // The atmosphere's gases come with its number, so that new vessels fill with its air.
     if (const auto preset = lab.sAtmN ? atmospherePreset(*lab.sAtmN) : std::nullopt) {
         cDm->sAtmN = preset->number;
         cDm->sAtm = preset->gases;
@@ -209,17 +208,16 @@ void iLab::fillContents(cGroup& contents, const LabRecord& r) {
         if (matter->isWater()) waterLayers.insert(m.depth);
         made.emplace_back(matter, m.depth);
     }
-    // Queued in their stored order, so that records sharing a layer keep it; the layers are
-    // numbered again at the next step. What was stored in the layer of liquid water was
-    // dissolved in it, and stays so.
+    // In their stored order, so that records sharing a layer keep it; the layers are numbered
+    // again as they are taken in. What was stored in the layer of liquid water was dissolved
+    // in it, and stays so.
     int position = 0;
     for (const auto& [matter, depth] : made) {
         if (!matter->isWater() && matter->cSolu > 0 && waterLayers.contains(depth))
             matter->cFlowSolu(true);
         contents.cAddSub(matter, position++);
     }
-    // In the stack at once, so that a save before the first step writes them: the bench saved
-    // in the frame it was opened wrote its vessels empty.
+    // In the stack at once, so that a save before the first step writes them.
     contents.cAddSubAll();
 }
 

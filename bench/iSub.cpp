@@ -176,8 +176,7 @@ void iSub::DoSize() {
 }
 
 void iSub::placeBands(double shownVolume) {
-    // A full vessel's contents stand 85 high, or reach the rim of a shallower one: the dish
-    // and the watch glass looked full from half their capacity on.
+    // A full vessel's contents stand 85 high, or reach the rim of a shallower one.
     const double capacity = iCtn->capacity();
     const double full = std::min(kFullHeight, iCtn->insideDepth());
     const double height = capacity > 0 ? std::round(shownVolume / capacity * full) : 0;

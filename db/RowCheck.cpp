@@ -54,8 +54,7 @@ std::optional<std::string> substanceRowProblem(const std::string& key, const Sub
     if (s.isMixture) return std::nullopt;
     if (!(s.mm > 0)) return "the molar mass mm " + number(s.mm) + " is not above 0";
     if (!(s.h_c > 0)) return "the heat capacity h_c " + number(s.h_c) + " is not above 0";
-    // A matter's volume is its mass over its density: at 0 it has no end, and its vessel
-    // spills everything it holds.
+    // A matter's volume is its mass over its density, which must be above 0 in every state.
     for (int state = 1; state <= 4; ++state)
         if (!(s.density[state] > 0))
             return "the density ds" + std::to_string(state) + " " + number(s.density[state]) +

@@ -65,8 +65,7 @@ void ButtonSet::layout(int frame) {
 void ButtonSet::showBadge(int count) {
     NewNum->visible = true;
     txtNum->setText(QString::number(count));
-    // A long count is set smaller until it fits on one line: 1000 showed as "100", its last
-    // digit wrapped out of the badge.
+    // A long count is set smaller until it fits on one line.
     TextField digit("", txtNum->width, txtNum->height);
     digit.setText("0");
     digit.bold = true;

@@ -73,8 +73,8 @@ void cDevice::overflow() {
 }
 
 void cDevice::transfer() {
-    // Contents that have not stepped yet, just made or loaded, have no volume to weigh this
-    // one against: all the gas rushed into a reopened lab's other vessel and back.
+    // Contents that have not stepped yet have counted no volume to weigh this one against,
+    // so no gas passes to them.
     std::vector<std::shared_ptr<cDevice>> links;
     for (const auto& weak : cLinkTo)
         if (auto link = weak.lock(); link && link->cMt->cTime > 0) links.push_back(link);

@@ -248,8 +248,7 @@ void cGroup::cReact(const cReaction& reaction) {
     for (size_t p = 0; p < reaction.cSP.size() && progress > 0; ++p) {
         const double made = reaction.cNP[p] * progress;
         // What is made joins a record of the phase it takes at the temperature of the first
-        // reactant: water made in a warm solution joined the steam over it, and the heat
-        // that boiling it would have taken came from nothing.
+        // reactant, so that it takes no latent heat it was not given.
         if (cMatter* existing = firstLiveInPhaseAt(reaction.cSP[p], first.cTemp)) {
             mixIn(*existing, made * existing->cMm / 1000, first.cTemp);
             existing->cReAtt();

@@ -117,7 +117,7 @@ void StageWindow::paintEvent(QPaintEvent* e) {
     if (onFirstFrame) std::exchange(onFirstFrame, nullptr)();
 }
 
-// The other buttons do nothing: a right click ended a drag.
+// The other buttons do nothing.
 bool StageWindow::isFinger(const QMouseEvent& e, bool moving) {
     const bool left = moving ? e.buttons().testFlag(Qt::LeftButton) : e.button() == Qt::LeftButton;
     return e.source() == Qt::MouseEventNotSynthesized && left;

@@ -22,8 +22,8 @@ std::optional<std::string> readWhole(const fs::path& file) {
     return text.str();
 }
 
-// The lab as it was shared: at its own speed it ran on through the app's first frames, and
-// the picture showed reactions, boiling and bursts that the page did not list.
+// The lab held still, so that the picture shows the bench as it was shared, which the page
+// lists, and not as it runs on through the app's first frames.
 std::string heldStill(const std::string& labText) {
     LabText lab = LabTextFormat::read(labText);
     lab.cSpeed = 0;
