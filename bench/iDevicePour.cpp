@@ -84,6 +84,7 @@ void iDevice::iMoveTo(iDevice& target) {
         const bool atY = approach(y, iMovetoY);
         if (lifted && atX && atY) {
             moveHandler_ = 0;
+            iLabs->iSortDepth(); // now in front of what it pours into
             return true;
         }
         return false;

@@ -8,6 +8,7 @@
 #include "bench/iSub.h"
 #include "labfile/LabText.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -217,6 +218,25 @@ TEST_F(ContainerPourTest, TippedContentsReachWallToWall) {
     EXPECT_GE(band->bounds(tube.iCtn.get()).width(),
               tube.iCtn->clipPath().boundingRect().width() - 1e-9);
     stage->touchEnd(0, QPointF(0, 0));
+}
+
+// Once in its pouring place a pourer is drawn in front of what it pours into, the target's
+// labels too: let go from behind, it stayed behind them.
+TEST_F(ContainerPourTest, APourerIsDrawnInFrontOfWhatItPoursInto) {
+    iDevice& target = standing("Beaker1", {300, 560});
+    iDevice& pourer = standing("Beaker1", {700, 420});
+    add(pourer, "H2O", 50);
+    frames(5);
+    pourOver(pourer, target);
+    ASSERT_TRUE(pourer.iPouring);
+    const DisplayObject* layer = pourer.parent();
+    ASSERT_EQ(layer, target.parent());
+    const auto& order = layer->children();
+    auto at = [&order](const iDevice& v) {
+        return std::find_if(order.begin(), order.end(),
+                            [&v](const auto& child) { return child.get() == &v; });
+    };
+    EXPECT_GT(at(pourer), at(target));
 }
 
 TEST_F(ContainerPourTest, AHandleBelow80DegreesPoursNothing) {
