@@ -28,16 +28,17 @@ void cGroup::cScan() {
     // Who meets whom follows from each place's substance, state, layer and solubility alone.
     if (placesChanged(scanLayout_)) planMeetings();
     rowIndexLive_ = true;
+    // A record that has dissolved whole already, or been used up, is no longer there to react.
+    auto there = [](const cMatter& m) { return m.cMass > 0; };
     for (size_t i = 0; i < cStack.size(); ++i) {
         cMatter& a = *cStack[i];
         cTryDil(a);
-        cTryDic(a);
+        if (there(a)) cTryDic(a);
         for (size_t k = meetingsFrom_[i]; k < meetingsFrom_[i + 1]; ++k) {
             cMatter& b = *cStack[meetings_[k]];
-            if (!(a.cMass > 0) || !(b.cMass > 0)) continue;
+            if (!there(a) || !there(b)) continue;
             if (!cIsPour) cTryDis(a, b);
-            // A record that has just dissolved whole is no longer there to react.
-            if (a.cMass > 0 && b.cMass > 0) cTryReact(a, b);
+            if (there(a) && there(b)) cTryReact(a, b);
             cTryThaw(a, b);
         }
     }

@@ -537,11 +537,20 @@ TEST_F(ReactionStepTest, WaterMadeInAWarmSolutionJoinsTheLiquidNotTheSteam) {
 // A reactant that dissolved whole earlier in the same walk makes nothing, and its equation is
 // not noted: water and sulfur trioxide showed an equation that never ran.
 TEST_F(ReactionStepTest, AReactantDissolvedWholeInTheWalkMakesNothingAndIsNotNoted) {
-    listen();
-    auto g = settled({matter("H2O", 20), matter("SO3", 2)});
-    for (int i = 0; i < 5; ++i) g->cExist();
-    EXPECT_EQ(massOf(*g, "H2SO4"), 0);
-    EXPECT_TRUE(notes.empty());
+    const struct {
+        const char* solute;
+        double celsius;
+        const char* made; // by the reaction it would have run
+    } cases[] = {{"SO3", 25, "H2SO4"}, {"HNO3", 70, "NO2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solute);
+        notes.clear();
+        listen();
+        auto g = settled({matter("H2O", 20, c.celsius), matter(c.solute, 2, c.celsius)});
+        for (int i = 0; i < 5; ++i) g->cExist();
+        EXPECT_EQ(massOf(*g, c.made), 0);
+        EXPECT_TRUE(notes.empty());
+    }
 }
 
 // Mg between two oxygen layers reacts with both in one step; with little Mg the step's progress
