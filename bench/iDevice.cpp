@@ -346,18 +346,7 @@ void iDevice::listenToStage() {
     });
     stageOf()->on(TouchKind::End, [mine](const TouchEvent& e) {
         mine(e, [](iDevice& v, const TouchEvent& ev) {
-            if (ev.id == v.iPourTID) {
-                v.iPourTID = -1;
-                v.handleHandler_ = v.everyFrame([&v] {
-                    double& y = v.btnPour->y;
-                    if (y < 0) y += (4 - y) * 0.3;
-                    const bool back = y >= 0;
-                    if (back) y = 0;
-                    v.setRotation(y * 1.1);
-                    if (back) v.handleHandler_ = 0;
-                    return back;
-                });
-            }
+            if (ev.id == v.iPourTID) v.letGoOfHandle();
             if ((v.dragging_ || v.pendingDrag_) && ev.id == v.iTID) v.iTouchEnd();
         });
     });

@@ -116,6 +116,8 @@ class iDevice : public iBase, public SubHost, public LabelHost {
     // Whether what this pours into is gone, closed or moved away from under it, or what a
     // draining funnel drains into is gone.
     bool pourTargetLost() const;
+    // The finger lets go of the pour handle, which springs back and turns the vessel upright.
+    void letGoOfHandle();
     void iPutDown();
     void iPutDownQuick();
     void iSetDown() override;

@@ -24,7 +24,9 @@ namespace {
 constexpr double kPourStart = -80; // degrees past which a tipped vessel pours
 constexpr double kLabelY = -130;
 constexpr double kPourPlaceX = 80, kPourPlaceY = 5; // a pourer's place from its target's
-constexpr double kTargetDrift = 20; // how far the target may shift, with the tilt, say
+// How far a target may stand from where the pour began and count as not moved: one held on a
+// stand moves with the tilt.
+constexpr double kTargetDrift = 20;
 
 // One step of the approach to the pouring position: 30 % of the way plus 10, snapping
 // within 5.
@@ -91,6 +93,20 @@ void iDevice::iMoveTo(iDevice& target) {
     });
 }
 
+void iDevice::letGoOfHandle() {
+    iPourTID = -1;
+    cancel(handleHandler_);
+    handleHandler_ = everyFrame([this] {
+        double& handleY = btnPour->y;
+        if (handleY < 0) handleY += (4 - handleY) * 0.3;
+        const bool back = handleY >= 0;
+        if (back) handleY = 0;
+        setRotation(handleY * 1.1);
+        if (back) handleHandler_ = 0;
+        return back;
+    });
+}
+
 void iDevice::iDragPour(const TouchEvent& event) {
     const double wanted = iPour->stageToLocal(event.stagePos).y() + handleGrab_;
     btnPour->x = 0;
@@ -108,8 +124,8 @@ void iDevice::setRotation(double degrees) {
 bool iDevice::pourTargetLost() const {
     if (!leakToObj) return false;
     if (!leakToObj->iLife) return true;
-    const auto* target = dynamic_cast<const iDevice*>(leakToObj);
     if (!iPouring) return false; // a funnel draining into what its stand holds
+    const auto* target = dynamic_cast<const iDevice*>(leakToObj);
     return (target && target->iIsLid) ||
            std::hypot(leakToObj->x + kPourPlaceX - iMovetoX,
                       leakToObj->y + kPourPlaceY - iMovetoY) > kTargetDrift;
@@ -120,6 +136,7 @@ void iDevice::iLeak() {
     mine.cIsPour = iIsLeak;
     device->cIsLeak = iIsLeak;
     if (pourTargetLost()) {
+        if (iPourTID >= 0) letGoOfHandle();
         iPutDown();
         if (auto* target = dynamic_cast<iDevice*>(leakToObj); target && target->leakMeObj == this)
             target->leakMeObj = nullptr;

@@ -191,6 +191,7 @@ TEST_F(ContainerPourTest, APourStopsWhenItsTargetIsClosedBurstOrTakenAway) {
         EXPECT_DOUBLE_EQ(waterIn(pourer), left);
         EXPECT_FALSE(pourer.iIsLeak);
         EXPECT_FALSE(pourer.iPouring) << "it came down";
+        EXPECT_EQ(pourer.rotation(), 0) << "upright, though the finger is still on the handle";
         stage->touchEnd(0, QPointF(0, 0));
         frames(30);
         pourer.iDelete(true);
