@@ -1,6 +1,7 @@
 #include "app/AppRoot.h"
 
 #include "app/IntroClip.h"
+#include "app/NoticeText.h"
 #include "app/iWelcome.h"
 #include "bench/iBase.h"
 #include "bench/iLab.h"
@@ -42,10 +43,9 @@ AppRoot::AppRoot(AppServices services, OnlineServices online)
     });
     setScript(kIntroFrames, [this] { build(); });
     // Clear of the corner buttons on the right; a long notice wraps onto a second line.
-    saveNotice_ = std::make_shared<TextField>("saveNotice", 730, 64);
+    saveNotice_ = std::make_shared<NoticeText>("saveNotice", 730, 64);
     saveNotice_->x = 40;
     saveNotice_->y = 16;
-    saveNotice_->align = TextField::Align::Center;
     saveNotice_->color = QColor(0xFF, 0xD2, 0x7A);
     saveNotice_->visible = false;
     addChild(saveNotice_);

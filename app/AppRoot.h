@@ -15,6 +15,7 @@ class iLab;
 class iPan;
 class iReporter;
 class iWelcome;
+class NoticeText;
 class TextField;
 class iPN;
 class Uploader;
@@ -84,7 +85,7 @@ class AppRoot : public Clip {
     std::unique_ptr<iPN> pushRegistration_; // made at the first frame
     std::unique_ptr<Uploader> uploader_;    // shares labs; none without the cloud service
     std::shared_ptr<Clip> intro_;
-    std::shared_ptr<TextField> saveNotice_;
+    std::shared_ptr<NoticeText> saveNotice_;
     int saveNoticeShown_ = 0; // which showing of the notice is on, so an older one hides none
     bool cloudPending_ = false;
 };

@@ -44,6 +44,10 @@ double TextField::contentHeight() const {
     return laidOut().size().height();
 }
 
+double TextField::contentWidth() const {
+    return laidOut().idealWidth();
+}
+
 void TextField::paint(QPainter& p) const {
     QTextDocument& doc = laidOut();
     p.save();

@@ -31,8 +31,10 @@ class TextField : public DisplayObject {
     Align align = Align::Left;
     double scrollY = 0; // how far the text is moved up inside its box
 
-    // The height of the whole text laid out in the box's width.
+    // The height of the whole text laid out in the box's width, and the width of its widest
+    // line.
     double contentHeight() const;
+    double contentWidth() const;
     void paint(QPainter& p) const override;
     QRectF ownBounds() const override { return QRectF(0, 0, width, height); }
 
