@@ -41,8 +41,9 @@ void ContentsLayer::cutToInside(QPainter& p, const DisplayObject& part) {
 }
 
 std::pair<double, double> ContentsLayer::spanAt(double y) const {
-    const QRectF cut = inside_
-                           ->intersected(QPainterPath([y] {
+    const QPainterPath& shape = tipped_ ? clip_ : *inside_;
+    const QRectF cut = shape
+                           .intersected(QPainterPath([y] {
                                QPainterPath band;
                                band.addRect(QRectF(-300, y - 0.5, 600, 1));
                                return band;

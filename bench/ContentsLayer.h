@@ -22,7 +22,7 @@ class ContentsLayer : public DisplayObject {
     static const ContentsLayer* holding(const DisplayObject& part, double& offsetY);
     // Cuts what a part draws to the inside of an upright vessel (a tipped one cuts all).
     static void cutToInside(QPainter& p, const DisplayObject& part);
-    // Where the inside of the vessel spans at a height, in x.
+    // Where the inside of the vessel, turned as it is tipped, spans at a height, in x.
     std::pair<double, double> spanAt(double y) const;
 
     // A tipped vessel cuts what the children draw to its inside (the renderer draws them

@@ -45,20 +45,25 @@ double SubSurfaceLine::brimDrop() const {
 }
 
 QRectF SubSurfaceLine::ownBounds() const {
-    return QRectF(-width / 2, brimDrop() - 4, width, 7);
+    double half = width / 2, offsetY = 0;
+    const ContentsLayer* layer = ContentsLayer::holding(*this, offsetY);
+    if (layer && layer->isTipped())
+        half = std::max(half, layer->clipPath().boundingRect().width() / 2);
+    return QRectF(-half, brimDrop() - 4, 2 * half, 7);
 }
 
 void SubSurfaceLine::paint(QPainter& p) const {
-    // Upright, the line reaches from wall to wall at its height, or at the brim of a vessel
-    // filled to it.
+    // The line reaches from wall to wall at its height, or at the brim of a vessel filled to
+    // it; a tipped vessel's walls change with its turn.
     double left = -width / 2, right = width / 2, offsetY = 0;
     const ContentsLayer* layer = ContentsLayer::holding(*this, offsetY);
     const double drop = brimDrop();
     offsetY += drop;
     p.translate(0, drop);
-    if (layer && !layer->isTipped()) {
-        if (offsetY != spanY_) {
+    if (layer) {
+        if (offsetY != spanY_ || layer->isTipped() || spanTipped_) {
             spanY_ = offsetY;
+            spanTipped_ = layer->isTipped();
             span_ = layer->spanAt(offsetY);
         }
         left = span_.first;

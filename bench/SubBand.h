@@ -56,6 +56,7 @@ class SubSurfaceLine : public DisplayObject {
     void drawLine(QPainter& p, double w) const;
 
     mutable double spanY_ = 1;                 // the height the span was found for
+    mutable bool spanTipped_ = false;          // the span was found in a tipped vessel
     mutable std::pair<double, double> span_{}; // the inside's walls there, stage units
     mutable DevicePicture picture_;
     mutable double pictureWidth_ = 0; // stage units

@@ -214,10 +214,12 @@ TEST_F(ContainerPourTest, TippedContentsReachWallToWall) {
     ASSERT_TRUE(tube.iCtn->isTipped());
     cMatter* water = record(tube, "H2O", 2);
     ASSERT_TRUE(water);
-    const DisplayObject* band = tube.iBox.at(water->cSignReturn())->find("bac1");
-    ASSERT_TRUE(band);
-    EXPECT_GE(band->bounds(tube.iCtn.get()).width(),
-              tube.iCtn->clipPath().boundingRect().width() - 1e-9);
+    const double across = tube.iCtn->clipPath().boundingRect().width();
+    for (const char* part : {"bac1", "SubSurface"}) {
+        const DisplayObject* drawn = tube.iBox.at(water->cSignReturn())->find(part);
+        ASSERT_TRUE(drawn) << part;
+        EXPECT_GE(drawn->bounds(tube.iCtn.get()).width(), across - 1e-9) << part;
+    }
     stage->touchEnd(0, QPointF(0, 0));
 }
 
