@@ -1,5 +1,7 @@
 #include "bench/iDropper.h"
 
+#include "bench/iSub.h"
+
 #include "bench/ActionType.h"
 #include "bench/HitArea.h"
 #include "bench/PourFlow.h"
@@ -62,21 +64,26 @@ cGroup& iDropper::contents() const {
 }
 
 std::optional<QColor> iDropper::liquidColour() const {
-    constexpr double kClear = 0.5; // the opacity below which a liquid shows as clear
-    auto colouredSolute = [](const cMatter& m) {
-        return m.cState == 4 && (m.cSoluColor & 0xFFFFFF) != 0xFFFFFF;
-    };
-    const cMatter *most = nullptr, *solute = nullptr;
-    for (const auto& m : contents().cG()) {
+    constexpr double kClear = 0.5;  // the opacity below which a liquid shows as clear
+    constexpr double kTinted = 0.1; // the tint above which a solution shows its colour
+    const cGroup& held = contents();
+    const cMatter *most = nullptr, *tinting = nullptr;
+    double tint = kTinted;
+    for (const auto& m : held.cG()) {
         if (!m || !(m->cMass > 0)) continue;
         if (m->cState == 2 && (!most || m->cMass > most->cMass)) most = m.get();
-        if (colouredSolute(*m) && (!solute || m->cMass > solute->cMass)) solute = m.get();
+        if (m->cState != 4) continue;
+        const double own = iSub::tintOf(*m, held.cGetWater());
+        if (own > tint) {
+            tint = own;
+            tinting = m.get();
+        }
     }
     if (!most) return std::nullopt;
-    // A coloured solution shows its solute's colour.
-    if (solute) {
-        QColor tinted = QColor::fromRgb(static_cast<QRgb>(solute->cSoluColor));
-        tinted.setAlpha(190);
+    // A coloured solution shows its solute's colour, as deep as its beaker shows it.
+    if (tinting) {
+        QColor tinted = QColor::fromRgb(static_cast<QRgb>(tinting->cSoluColor));
+        tinted.setAlphaF(0.4 + 0.5 * tint);
         return tinted;
     }
     if (most->cAlp < kClear) return QColor(90, 174, 255, 170);

@@ -261,13 +261,16 @@ void iSub::DoIf() {
 }
 
 void iSub::tintSolution() {
-    const cMatter* water = iCtn->contents().cGetWater();
-    double saturated = 1; // how near saturation the solution is, 0 to 1
-    if (water && water->cVol > 0 && cM->cSolu > 0)
-        saturated = std::min(1.0, cM->cVol / water->cVol / (cM->cSolu / 100));
-    const bool colourless = (cM->cSoluColor & 0xFFFFFF) == 0xFFFFFF;
-    body_->look.colorAlpha = colourless ? 0 : cM->cAlp4 * absorbed(saturated);
+    body_->look.colorAlpha = tintOf(*cM, iCtn->contents().cGetWater());
     showIfSeen();
+}
+
+double iSub::tintOf(const cMatter& solute, const cMatter* water) {
+    if ((solute.cSoluColor & 0xFFFFFF) == 0xFFFFFF) return 0;
+    double saturated = 1; // how near saturation the solution is, 0 to 1
+    if (water && water->cVol > 0 && solute.cSolu > 0)
+        saturated = std::min(1.0, solute.cVol / water->cVol / (solute.cSolu / 100));
+    return solute.cAlp4 * absorbed(saturated);
 }
 
 double iSub::absorbed(double saturated) {

@@ -47,6 +47,10 @@ class iSub : public DisplayObject {
 
     void advance() override;
 
+    // How strongly a dissolved record tints the solution of that water, 0 to 1: by its own
+    // opacity, deeper as it nears saturation; 0 for a colourless one.
+    static double tintOf(const cMatter& solute, const cMatter* water);
+
   private:
     void iShow();
     void DoIf();

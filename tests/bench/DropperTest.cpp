@@ -161,20 +161,33 @@ TEST_F(DropperTest, ThePipeShowsTheLiquidItHolds) {
     }
 }
 
-// A coloured solution shows its solute's colour, not the clear blue of water.
-TEST_F(DropperTest, ThePipeShowsTheColourOfASolution) {
-    TestView& beaker = beakerWith({{"H2O", 100, 25}, {"KMnO4", 1, 25}});
-    for (int i = 0; i < 3; ++i) world.cExist();
-    dropper->iStart(beaker);
-    suck();
-    for (int i = 0; i < 3; ++i) world.cExist();
-    const cMatter* solute = nullptr;
-    for (const auto& m : dropper->contents().cG())
-        if (m->cName == "KMnO4" && m->cState == 4) solute = m.get();
-    ASSERT_TRUE(solute);
-    const auto shown = dropper->liquidColour();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->rgb(), QColor::fromRgb(static_cast<QRgb>(solute->cSoluColor)).rgb());
+// A coloured solution shows its solute's colour, not the clear blue of water; a solute that
+// leaves its water clear in the beaker (mercury oxide's trace) leaves it clear in the pipe.
+TEST_F(DropperTest, ThePipeShowsTheColourOfASolutionAsTheBeakerDoes) {
+    const struct {
+        const char* solute;
+        bool tinted;
+    } cases[] = {{"KMnO4", true}, {"HgO", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solute);
+        TestView& beaker = beakerWith({{"H2O", 100, 25}, {c.solute, 1, 25}});
+        for (int i = 0; i < 3; ++i) world.cExist();
+        dropper->iStart(beaker);
+        suck();
+        for (int i = 0; i < 3; ++i) world.cExist();
+        const cMatter* solute = nullptr;
+        for (const auto& m : dropper->contents().cG())
+            if (m->cName == c.solute && m->cState == 4) solute = m.get();
+        ASSERT_TRUE(solute);
+        const auto shown = dropper->liquidColour();
+        ASSERT_TRUE(shown);
+        const QRgb soluteRgb = QColor::fromRgb(static_cast<QRgb>(solute->cSoluColor)).rgb();
+        EXPECT_EQ(shown->rgb() == soluteRgb, c.tinted);
+        frames(20);
+        drop();
+        frames(20);
+        dropper->iStop();
+    }
 }
 
 TEST_F(DropperTest, TheGestureSqueezesStepByStepBeforeItSucks) {
