@@ -574,7 +574,10 @@ void iDevice::applyDepth(double depthY) {
     alpha = look.opacity;
     iValue = look.volume;
     iValueX = look.pan;
-    if (mFlameStream >= 0) iLabs->sound->setPan(mFlameStream, iValueX);
+    if (mFlameStream >= 0) {
+        iLabs->sound->setVolume(mFlameStream, iValue);
+        iLabs->sound->setPan(mFlameStream, iValueX);
+    }
 }
 
 void iDevice::applyTilt() {

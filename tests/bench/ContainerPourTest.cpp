@@ -406,7 +406,7 @@ TEST_F(ContainerPourTest, AFunnelDrainsItsLiquidIntoTheVesselItHangsOverAndKeeps
 
 // The pan of a vessel's sounds follows it sideways, also that of a loop already playing: moved
 // at the same depth, or carried on a stand, it kept the pan it had.
-TEST_F(ContainerPourTest, TheSoundsPanFollowsTheVesselSideways) {
+TEST_F(ContainerPourTest, TheSoundsFollowTheVesselSidewaysAndInDepth) {
     iDevice& beaker = standing("Beaker1", {150, 600});
     frames(2);
     beaker.doEffect(nullptr, "Glow"); // its flame's loop plays on while it moves
@@ -416,4 +416,10 @@ TEST_F(ContainerPourTest, TheSoundsPanFollowsTheVesselSideways) {
     EXPECT_GT(beaker.iValueX, left);
     ASSERT_GE(beaker.mFlameStream, 0);
     EXPECT_DOUBLE_EQ(sound.channel(beaker.mFlameStream)->pan, beaker.iValueX);
+
+    const double near = beaker.iValue;
+    beaker.y = 350; // to the back, where sounds are quieter
+    frames(2);
+    EXPECT_LT(beaker.iValue, near);
+    EXPECT_DOUBLE_EQ(sound.channel(beaker.mFlameStream)->volume, beaker.iValue);
 }
