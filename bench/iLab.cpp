@@ -376,17 +376,22 @@ void iLab::iCleanMove(double dx) {
 }
 
 void iLab::iSortDepth() {
-    std::vector<iBase*> free, held;
+    // Vessels raised to pour come last, so that each is drawn over what it pours into, held
+    // or not.
+    std::vector<iBase*> free, held, pouring;
     for (const auto& v : iBox_) {
         const bool underTripod = v->iLinked == "Tripod";
-        if ((!v->iLink && !v->isDropper()) || underTripod) free.push_back(v.get());
+        const auto* vessel = dynamic_cast<const iDevice*>(v.get());
+        if (vessel && vessel->iPouring) pouring.push_back(v.get());
+        else if ((!v->iLink && !v->isDropper()) || underTripod)
+            free.push_back(v.get());
         else
             held.push_back(v.get());
     }
     auto byDepth = [](const iBase* a, const iBase* b) { return a->y < b->y; };
-    std::stable_sort(free.begin(), free.end(), byDepth);
-    std::stable_sort(held.begin(), held.end(), byDepth);
-    for (const auto& list : {free, held})
+    for (auto* list : {&free, &held, &pouring})
+        std::stable_sort(list->begin(), list->end(), byDepth);
+    for (const auto& list : {free, held, pouring})
         for (iBase* v : list)
             if (v->iLife && v->parent() == iDeviceBox.get())
                 iDeviceBox->moveToTop(v->shared_from_this());

@@ -223,23 +223,38 @@ TEST_F(ContainerPourTest, TippedContentsReachWallToWall) {
     stage->touchEnd(0, QPointF(0, 0));
 }
 
-// Once in its pouring place a pourer is drawn in front of what it pours into, the target's
-// labels too: let go from behind, it stayed behind them.
+// Once in its pouring place a pourer is drawn in front of what it pours into, free or held on
+// a tripod, the target's labels too: let go from behind, it stayed behind them.
 TEST_F(ContainerPourTest, APourerIsDrawnInFrontOfWhatItPoursInto) {
-    iDevice& target = standing("Beaker1", {300, 560});
-    iDevice& pourer = standing("Beaker1", {700, 420});
-    add(pourer, "H2O", 50);
-    frames(5);
-    pourOver(pourer, target);
-    ASSERT_TRUE(pourer.iPouring);
-    const DisplayObject* layer = pourer.parent();
-    ASSERT_EQ(layer, target.parent());
-    const auto& order = layer->children();
-    auto at = [&order](const iDevice& v) {
-        return std::find_if(order.begin(), order.end(),
-                            [&v](const auto& child) { return child.get() == &v; });
-    };
-    EXPECT_GT(at(pourer), at(target));
+    for (const bool onTripod : {false, true}) {
+        SCOPED_TRACE(onTripod ? "on a tripod" : "free");
+        iDevice& target = standing("Beaker1", {300, 560});
+        if (onTripod) {
+            auto* tripod =
+                lab->iCreate("tp", "iTripod", world.cCreate("dtp", "cTripod", nullptr, "Tripod"));
+            tripod->x = 300;
+            tripod->y = 680;
+            tripod->iSetDown();
+            lab->iLink(*tripod, target, 2);
+            frames(2);
+            ASSERT_EQ(target.iLink, tripod);
+        }
+        iDevice& pourer = standing("Beaker1", {700, 420});
+        add(pourer, "H2O", 50);
+        frames(5);
+        pourOver(pourer, target);
+        ASSERT_TRUE(pourer.iPouring);
+        const DisplayObject* layer = pourer.parent();
+        ASSERT_EQ(layer, target.parent());
+        const auto& order = layer->children();
+        auto at = [&order](const iDevice& v) {
+            return std::find_if(order.begin(), order.end(),
+                                [&v](const auto& child) { return child.get() == &v; });
+        };
+        EXPECT_GT(at(pourer), at(target));
+        lab->iClear(1);
+        frames(2);
+    }
 }
 
 TEST_F(ContainerPourTest, AHandleBelow80DegreesPoursNothing) {
