@@ -136,7 +136,6 @@ void iDevice::iLeak() {
     mine.cIsPour = iIsLeak;
     device->cIsLeak = iIsLeak;
     if (pourTargetLost()) {
-        if (iPourTID >= 0) letGoOfHandle();
         iPutDown();
         if (auto* target = dynamic_cast<iDevice*>(leakToObj); target && target->leakMeObj == this)
             target->leakMeObj = nullptr;
@@ -219,6 +218,8 @@ void iDevice::placeStream() {
 
 void iDevice::iPutDown() {
     if (!iPouring) return;
+    // A finger still on the hidden handle tips the vessel no more.
+    if (iPourTID >= 0) letGoOfHandle();
     iPour->visible = false;
     cancel(moveHandler_);
     cancel(downHandler_);

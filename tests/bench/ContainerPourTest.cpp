@@ -176,6 +176,8 @@ TEST_F(ContainerPourTest, APourStopsWhenItsTargetIsClosedBurstOrTakenAway) {
         {"closed", [](iDevice& target) { target.iLidUp(); }},
         {"burst", [](iDevice& target) { target.device->cMt->cIsExp = true; }},
         {"taken away", [](iDevice& target) { target.x -= 200; }},
+        {"picked up", [this](iDevice& target) { target.iDrag(1); }},
+        {"deleted", [](iDevice& target) { target.iDelete(true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
