@@ -100,6 +100,15 @@ TEST_F(ControlOverlayTest, TheButtonsLeaveTheVesselsOwnControlsFreeAndStayOnTheS
         for (const DisplayObject* button : shownButtons())
             EXPECT_FALSE(button->hitTestObject(*c.control)) << button->name;
     }
+    // With none of its own controls showing, the column stands as near as ever, off the
+    // vessel beside.
+    auto& plain = placed("Beaker1");
+    overlay().iSet(&plain);
+    frames(20);
+    const double plainX = overlay().child("btnClear")->x;
+    overlay().iSet(&lidded);
+    frames(20);
+    EXPECT_LT(plainX, overlay().child("btnClear")->x);
 
     auto& atTheFront = placed("Beaker1");
     atTheFront.y = 750;
