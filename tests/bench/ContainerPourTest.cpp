@@ -176,12 +176,13 @@ TEST_F(ContainerPourTest, APourStopsWhenItsTargetIsClosedBurstOrTakenAway) {
         {"closed", [](iDevice& target) { target.iLidUp(); }},
         {"burst", [](iDevice& target) { target.device->cMt->cIsExp = true; }},
         {"taken away", [](iDevice& target) { target.x -= 200; }},
-        {"picked up", [this](iDevice& target) { target.iDrag(1); }},
+        {"picked up", [](iDevice& target) { target.iDrag(1); }},
         {"deleted", [](iDevice& target) { target.iDelete(true); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         iDevice& target = standing("Beaker1", {300, 560});
+        const auto kept = target.shared_from_this(); // a deleted target stays readable here
         iDevice& pourer = pouringWater(target, 100);
         tipFully(pourer);
         frames(5);
