@@ -144,6 +144,13 @@ void AppRoot::build() {
         app.services_.store.finishWrites(); // tells the writes that ended, starts queued ones
         app.frameHandler();
     });
+    // Escape closes what lies on top, in the window and in a script alike; a text field that
+    // has the keyboard takes it first, and the stage tells no one then.
+    services_.stage.onKey([self = std::weak_ptr<DisplayObject>(weak_from_this())](
+                              const std::string& key, bool pressed) {
+        auto root = self.lock();
+        if (root && pressed && key == "Escape") static_cast<AppRoot&>(*root).closeTopmost();
+    });
     // A problem told during the intro is shown in full over the built app.
     if (saveNotice_->visible) showNotice(saveNotice_->text().toStdString());
 }

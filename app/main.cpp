@@ -307,7 +307,6 @@ int main(int argc, char** argv) {
         qCInfo(startLog, "first frame drawn %lld ms after main, at %lld ms", sinceStart.elapsed(),
                QDateTime::currentMSecsSinceEpoch());
     };
-    window.onEscape = [&root] { root->closeTopmost(); };
     QSettings placement("corvane", corvane::kAppId);
     QObject::connect(&app, &QGuiApplication::aboutToQuit, [&] {
         if (root->myLab && root->myLab->iStore) root->myLab->iStore();

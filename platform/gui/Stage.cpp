@@ -175,8 +175,10 @@ void Stage::key(const std::string& name, bool pressed) {
             focus_->setCaret(name == "Home" ? 0 : static_cast<int>(focus_->text().size()));
         else if (name == "Enter" && focus_->onEnter)
             focus_->onEnter();
-        else if (name == "Escape")
-            setFocus(nullptr);
+        else if (name == "Escape") {
+            setFocus(nullptr); // the field takes it: nothing else closes
+            return;
+        }
     }
     const auto handlers = keyHandlers_;
     for (const auto& h : handlers) h(name, pressed);

@@ -43,6 +43,8 @@ class Stage : public DisplayObject {
     void setFocus(InputField* field);
     InputField* focus() const { return focus_; }
     // Text typed and named keys ("Enter", "Backspace", "Escape", "Left", "Right", "Up", "Down").
+    // A key goes to the field that has the keyboard, then to the key handlers; an Escape that
+    // takes the keyboard from a field goes no further.
     void typeText(const QString& text);
     void key(const std::string& name, bool pressed = true);
     void onKey(KeyHandler handler) { keyHandlers_.push_back(std::move(handler)); }

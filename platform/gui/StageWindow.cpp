@@ -209,11 +209,9 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
         stage_.key("Backspace");
     else if (const char* caretKey = caretKeyName(e->key()))
         stage_.key(caretKey);
-    else if (e->key() == Qt::Key_Escape) {
-        const bool typing = stage_.focus() != nullptr;
+    else if (e->key() == Qt::Key_Escape)
         stage_.key("Escape");
-        if (!typing && onEscape) onEscape();
-    } else if (!e->text().isEmpty() && e->text().at(0).isPrint())
+    else if (!e->text().isEmpty() && e->text().at(0).isPrint())
         stage_.typeText(e->text());
 }
 

@@ -12,14 +12,11 @@ class Accelerometer;
 
 // A desktop window showing the stage letterboxed into any size with its aspect kept, drawn at
 // the screen's full resolution. Mouse and touch input reach the stage in stage units; the
-// arrow keys tilt the bench (or move the caret of a field that has the keyboard), Escape
-// closes what is on top, F11 toggles full screen and Ctrl+Q quits.
+// arrow keys tilt the bench (or move the caret of a field that has the keyboard), Escape goes
+// to the stage's keys like any other, F11 toggles full screen and Ctrl+Q quits.
 class StageWindow : public QRasterWindow {
   public:
     StageWindow(Stage& stage, Accelerometer& tilt);
-
-    // Run at Escape when no field takes it: closes the topmost card, dialog or tray.
-    std::function<void()> onEscape;
 
     // Shows the window with the size, position and full screen kept in `settings`, and keeps
     // them there.

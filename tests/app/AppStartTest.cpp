@@ -41,7 +41,7 @@ TEST_F(AppFixture, EscapeClosesTheWelcome) {
     start();
     frames(AppRoot::kIntroFrames + 20);
     ASSERT_TRUE(root->iWc);
-    EXPECT_TRUE(root->closeTopmost());
+    stage->key("Escape");
     frames(iWelcome::kFrames + 6);
     EXPECT_EQ(root->iWc->parent(), nullptr);
     EXPECT_EQ(panel().alpha, 1);

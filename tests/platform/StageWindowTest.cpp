@@ -75,18 +75,20 @@ TEST_F(StageWindowTest, AWindowLargerThanItsScreenIsFittedToIt) {
     }
 }
 
-TEST_F(StageWindowTest, EscapeClosesWhatIsOnTopUnlessAFieldTakesIt) {
+TEST_F(StageWindowTest, EscapeReachesTheStageUnlessAFieldTakesIt) {
     StageWindow window(stage, tilt);
-    int closes = 0;
-    window.onEscape = [&closes] { ++closes; };
+    int escapes = 0;
+    stage.onKey([&escapes](const std::string& key, bool pressed) {
+        if (key == "Escape" && pressed) ++escapes;
+    });
     press(window, Qt::Key_Escape);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(escapes, 1);
 
     auto field = std::make_shared<InputField>("name", 200, 30);
     stage.addChild(field);
     stage.setFocus(field.get());
     press(window, Qt::Key_Escape);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(escapes, 1);
     EXPECT_EQ(stage.focus(), nullptr) << "the field gave up the focus";
 }
 
