@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 SubBand::SubBand(std::string name, Part part) : DisplayObject(std::move(name)), part(part) {
     touchEnabled = false;
@@ -54,16 +55,16 @@ QRectF SubSurfaceLine::ownBounds() const {
 
 void SubSurfaceLine::paint(QPainter& p) const {
     // The line reaches from wall to wall at its height, or at the brim of a vessel filled to
-    // it; a tipped vessel's walls change with its turn.
+    // it.
     double left = -width / 2, right = width / 2, offsetY = 0;
     const ContentsLayer* layer = ContentsLayer::holding(*this, offsetY);
     const double drop = brimDrop();
     offsetY += drop;
     p.translate(0, drop);
     if (layer) {
-        if (offsetY != spanY_ || layer->isTipped() || spanTipped_) {
-            spanY_ = offsetY;
-            spanTipped_ = layer->isTipped();
+        if (offsetY != spanY_) {
+            // A tipped vessel's walls move with its turn: the span is found again each time.
+            spanY_ = layer->isTipped() ? std::numeric_limits<double>::quiet_NaN() : offsetY;
             span_ = layer->spanAt(offsetY);
         }
         left = span_.first;

@@ -55,8 +55,7 @@ class SubSurfaceLine : public DisplayObject {
     // The line `w` stage units wide, centred on the painter's origin.
     void drawLine(QPainter& p, double w) const;
 
-    mutable double spanY_ = 1;                 // the height the span was found for
-    mutable bool spanTipped_ = false;          // the span was found in a tipped vessel
+    mutable double spanY_ = 1; // the height the span was found for; NaN in a tipped vessel
     mutable std::pair<double, double> span_{}; // the inside's walls there, stage units
     mutable DevicePicture picture_;
     mutable double pictureWidth_ = 0; // stage units

@@ -298,8 +298,8 @@ void iControl::placeRingReadout() {
     const iBase* under = stand ? stand->iLinkBox[0].view : nullptr;
     const auto* heater = dynamic_cast<const Ignitable*>(under);
     if (!heater) return;
-    // The ring's height on its pole: its place on the bench is scaled by the stand's depth,
-    // and read 136 for 176 at the back of the desk.
+    // The ring's height on its pole, not its place on the bench, which the stand's depth
+    // scales.
     const auto* ring = dynamic_cast<const iSteelRing*>(iDv);
     const double ringY = ring ? ring->height : iDv->y - stand->y;
     auto* board = static_cast<Clip*>(child("Board"));

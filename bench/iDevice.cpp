@@ -508,8 +508,7 @@ void iDevice::iTestHit() {
         iPotObj = nullptr;
         return;
     }
-    // Let go over a vessel it was not ready to pour into, it lands on a holder it meets: a
-    // funnel hung on a ring stayed unhung over the beaker on the stand's foot.
+    // Let go over a vessel it was not ready to pour into, it lands on a holder it meets.
     if (dynamic_cast<iDevice*>(hit)) hit = iLabs->iHitHolder(*this);
     iBase* holder = ownerOf(hit);
     if (!holder || !holder->isHolder()) return;

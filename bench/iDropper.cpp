@@ -1,13 +1,12 @@
 #include "bench/iDropper.h"
 
-#include "bench/iSub.h"
-
 #include "bench/ActionType.h"
 #include "bench/HitArea.h"
 #include "bench/PourFlow.h"
 #include "bench/iLab.h"
 #include "bench/iPanLink.h"
 #include "bench/iReport.h"
+#include "bench/iSub.h"
 #include "platform/gui/Clip.h"
 #include "platform/gui/Stage.h"
 #include "sim/cDevice.h"

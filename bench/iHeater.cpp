@@ -251,8 +251,7 @@ void iHeater::iStopDrag() {
 }
 
 void iHeater::iTestHit() {
-    // A heater a tripod has already jumped onto stays where it is: a reopened lab put it there
-    // twice, and the report said so twice.
+    // A heater a tripod has already jumped onto stays where it is.
     if (iLink) return;
     if (iBase* holder = iLabs->iHitForHeater(*this)) iLabs->iLink(*holder, *this, 1);
 }

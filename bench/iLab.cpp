@@ -313,8 +313,7 @@ iBase* iLab::iHitForHeater(const iBase& h) const {
 
 iLab::TripodHit iLab::iHitTripod(const iBase& t) const {
     iBase* heater = firstLive([&t](const iBase& w) {
-        // A heater on a stand's foot stays there: a tripod took it as well, and the stand's
-        // lamp heated the tripod's vessel wherever the stand was carried.
+        // A heater on a stand's foot is the stand's alone.
         return &w != &t && w.isHeater() && w.iLinked.empty() && !w.iLink &&
                areasOverlap(w, "iHitObj2", t, "iHitObj");
     });

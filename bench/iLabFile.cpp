@@ -52,9 +52,8 @@ double keptAtOrBelow(double point) {
 }
 
 // The temperature written for m: its own as the text keeps it, moved off a melting or boiling
-// point into m's own state. A matter read back on such a point takes the lower state, and
-// melting and boiling hold matter right there: the water of melting ice came back as ice and
-// the steam of a boiling flask as water, their latent heat lost.
+// point into m's own state, since a matter read back on such a point takes the lower state and
+// melting and boiling hold matter right there.
 double writtenTemp(const cMatter& m) {
     const double kept = LabTextFormat::iRound(m.cTemp);
     switch (m.cState) {
@@ -92,8 +91,7 @@ std::optional<LabRecord> recordOf(const iBase& v) {
     r.modelKind = kind->modelKind;
     r.uid = v.iUID;
     if (const auto* container = dynamic_cast<const iDevice*>(&v)) {
-        // A vessel pouring is written where it is drawn, lifted over the vessel it pours into:
-        // at its own place it reopened inside that vessel, and on a tripod took its gauze.
+        // A vessel pouring is written where it is drawn, lifted over the vessel it pours into.
         if (container->iPouring) r.y += iDevice::kPourLift;
         r.flag = container->iIsCap;
         r.contents = contentsOf(*container);
@@ -136,8 +134,7 @@ std::vector<std::string> iLab::iLoadMain(const std::string& text) {
     std::vector<std::string> passedOver = std::move(lab.passedOver);
     if (lab.hasStrip) {
         iFmls->iLoad(lab.stripIds, lab.stripCount);
-        // A reaction still running when the lab was saved is on the strip already: it was
-        // written again at every start.
+        // A reaction still running when the lab was saved is on the strip already.
         iFmlBox = lab.stripIds.empty() ? std::string() : lab.stripIds.back();
     }
     takeSettings(lab);

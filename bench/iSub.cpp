@@ -298,7 +298,7 @@ void iSub::leave() {
         removeChild(iF);
         iF.reset();
     }
-    // What it asked for stops with it: the steam of water that boiled away rose on for ever.
+    // What it asked for stops with it.
     iCtn->doEffect(this, "");
     iIsIgn = false;
     fading_ = false;

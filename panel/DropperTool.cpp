@@ -52,8 +52,8 @@ void DropperTool::moveDr(QPointF at) {
 }
 
 iBase* DropperTool::stillSucking(QPointF at) const {
-    // A small vessel's body ends below the sucking height: the dropper let go of 100 mL
-    // beakers and flasks, test tubes and dishes before it could suck.
+    // A small vessel's body ends below the sucking height, so the dropper keeps to it while
+    // the finger rises to suck.
     iBase* over = contact();
     const iDropper* d = dropper();
     if (!over || !d || d->isSucked || !over->isContainer()) return nullptr;

@@ -22,7 +22,7 @@ class FlameTool : public HandTool {
     // What the container under the flame asks for.
     void iStopIgn();
     // Gone out over a container that has oxygen again, it shows burning, as it does when it
-    // leaves: it heated on, drawn as gone out.
+    // leaves.
     void iRelightIgn();
     void iBlastIgn();
     void iMoreIgn();

@@ -52,7 +52,7 @@ std::shared_ptr<DisplayObject> toolPage() {
 
 std::shared_ptr<DisplayObject> resetPage() {
     auto page = card("Reset", "Clear the bench");
-    // Room for a second line, which was cut off.
+    // Room for the sentence's second line.
     page->addChild(caption("Every apparatus and substance on the bench will be removed.", 580, 18,
                            QPointF(0, -80), 2));
     auto button = std::make_shared<iBtnCo>("btnReset", "panel", "pillButton", QPointF(0, 70));

@@ -77,7 +77,7 @@ iElement::iElement(const QString& displayName, int state, int colour, int patter
     Btn = press.get();
     addChild(press);
     // The chooser's formula markup is set large; the tile shows it at a little over half, and
-    // a formula too long for one line smaller still: C12H22O11 broke before its last subscript.
+    // a formula too long for one line smaller still, so that it stays on one line.
     constexpr double kNameWidth = 112, kNameScale = 0.55, kWidestName = 200;
     auto name = std::make_shared<TextField>("SubName", kNameWidth, 60);
     name->setHtml(displayName);

@@ -50,8 +50,7 @@ void Stage::bubble(TouchKind kind, DisplayObject* target, const TouchEvent& even
 void Stage::touchBegin(int id, QPointF pos) {
     if (id == 0) pointer_ = pos;
     DisplayObject* target = targetAt(pos);
-    // A touch gives the keys to the text field it lands on and takes them from any other: a
-    // field that had lost the focus could never get it back.
+    // A touch gives the keys to the text field it lands on and takes them from any other.
     if (auto* field = dynamic_cast<InputField*>(target); field != focus_) setFocus(field);
     const TouchEvent event{id, pos, target};
     pressed_[id] = target == this ? std::weak_ptr<DisplayObject>() : target->weak_from_this();
